@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace corvanta::platform {
+
+// Course paths are written the Windows way ('\' or '/', relative to the
+// working directory, '.' and '..' parts) and their letter case need not match
+// the files on disk. This is the one place that turns them into real paths.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // True for an existing entry that is not a directory; "" never exists.
+  virtual bool Exists(std::string_view path) = 0;
+
+  // Absolute, with '.' and '..' resolved, in native form; "" stays "".
+  // Existence is not required; an entry that does exist is named as it is
+  // on disk.
+  virtual std::string Expand(std::string_view path) = 0;
+};
+
+// Purely lexical: '\' and '/' both separate, doubled separators collapse,
+// '..' stops at the root. No file system access.
+std::string LexicalExpand(std::string_view path, std::string_view workingDir);
+
+// A path starting with a drive letter ("C:\...") names nothing where there
+// are no drives.
+bool IsDriveLetterPath(std::string_view path);
+
+// The real file system, relative to the process's current working
+// directory. Directory listings read for letter-case matching are kept for
+// the object's lifetime, so make one per batch of lookups (for instance one
+// catalogue load) rather than one for the program.
+class RealFileSystem final : public FileSystem {
+ public:
+  RealFileSystem();
+  ~RealFileSystem() override;
+  bool Exists(std::string_view path) override;
+  std::string Expand(std::string_view path) override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// One-off forms of the above, for callers that look up a single path.
+bool PathExists(std::string_view path);
+std::string ExpandPath(std::string_view path);
+
+}  // namespace corvanta::platform

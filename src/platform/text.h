@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace corvanta::platform {
+
+// Course files are authored on Windows, where an 8-bit text is in the ANSI
+// code page (Windows-1252 for the publishers we know of). Inside the program
+// every text is UTF-8; these turn a file's bytes into that form.
+
+bool IsValidUtf8(std::string_view bytes);
+
+std::string Windows1252ToUtf8(std::string_view bytes);
+
+// Unpaired surrogates become U+FFFD; an odd trailing byte is dropped.
+std::string Utf16LeToUtf8(std::string_view bytes);
+
+// UTF-16LE with its byte-order mark, UTF-8 (byte-order mark skipped) when the
+// bytes are valid UTF-8, and Windows-1252 otherwise.
+std::string DecodeCourseText(std::string_view bytes);
+
+// Cuts to at most maxChars code points without splitting a sequence.
+std::string_view TruncateUtf8(std::string_view text, std::size_t maxChars);
+
+// Case folding as Windows compares file and key names: ASCII, Latin-1 and
+// Latin Extended-A letters; other characters compare as they are.
+std::string FoldCase(std::string_view utf8);
+
+}  // namespace corvanta::platform

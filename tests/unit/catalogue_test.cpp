@@ -1,0 +1,215 @@
+#include "core/catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/ini.h"
+#include "platform/paths.h"
+#include "test_support.h"
+
+namespace corvanta {
+namespace {
+
+using testing::ScopedChdir;
+using testing::TempDir;
+
+// A row as the tests write it: paths relative to the course folder, '@' for
+// "the course folder", so expectations read like the catalogue does.
+struct Row {
+  std::string caption;
+  std::string video;
+  std::string page;
+  std::string document;
+  int icon;
+};
+
+std::vector<LessonEntry> Expected(const std::string& root, const std::vector<Row>& rows) {
+  std::vector<LessonEntry> out;
+  for (const Row& r : rows) {
+    auto abs = [&](const std::string& rel) { return rel.empty() ? rel : root + "/" + rel; };
+    out.push_back({r.caption, {abs(r.video), abs(r.page), abs(r.document)}, r.icon});
+  }
+  return out;
+}
+
+std::vector<LessonEntry> LoadIn(const TempDir& course) {
+  ScopedChdir in(course.path());
+  auto rows = LoadCatalogue();
+  EXPECT_TRUE(rows.has_value());
+  return rows.value_or(std::vector<LessonEntry>{});
+}
+
+const Row kDefaults{"", "data/buy.htm", "workbook/nopage.htm", "", LessonEntry::kFallbackVideo};
+
+TEST(CatalogueTest, WorkedExample) {
+  const std::string root = COURSEWARE_FIXTURES "/worked-example";
+  ScopedChdir in(root);
+  const auto rows = LoadCatalogue();
+  ASSERT_TRUE(rows.has_value());
+  EXPECT_EQ(*rows, Expected(root, {
+      {"Tuning Up", "data/lesson01.htm", "workbook/lesson01.htm", "workbook/lesson01.doc", 0},
+      {"Open Chords", "data/buy.htm", "workbook/lesson02.htm", "workbook/lesson02.doc", 1},
+      {"Strumming", "data/lesson03.htm", "workbook/lesson03.htm", "", 0},
+  }));
+}
+
+TEST(CatalogueTest, MissingCatalogueIsToldApart) {
+  TempDir course;
+  {
+    ScopedChdir in(course.path());
+    EXPECT_FALSE(LoadCatalogue().has_value());
+  }
+  course.MakeDir("data/lessons.ini");  // a folder of that name is no catalogue
+  {
+    ScopedChdir in(course.path());
+    EXPECT_FALSE(LoadCatalogue().has_value());
+  }
+}
+
+struct CountRowsCase {
+  const char* name;
+  std::string ini;
+  std::size_t rows;
+  friend void PrintTo(const CountRowsCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CatalogueCountTest : public ::testing::TestWithParam<CountRowsCase> {};
+
+TEST_P(CatalogueCountTest, GivesOneRowPerCountedLesson) {
+  TempDir course;
+  course.Write("data/lessons.ini", GetParam().ini);
+  EXPECT_EQ(LoadIn(course).size(), GetParam().rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, CatalogueCountTest,
+    ::testing::Values(CountRowsCase{"empty_file", "", 0},
+                      CountRowsCase{"no_lessons_section", "[l1]\ntitle=a", 0},
+                      CountRowsCase{"no_count_key", "[lessons]\n", 0},
+                      CountRowsCase{"empty_count", "[lessons]\ncount=", 0},
+                      CountRowsCase{"zero", "[lessons]\ncount=0", 0},
+                      CountRowsCase{"negative", "[lessons]\ncount=-3", 0},
+                      CountRowsCase{"letters", "[lessons]\ncount=abc", 0},
+                      CountRowsCase{"trailing_letters", "[lessons]\ncount=10abc", 0},
+                      CountRowsCase{"hex_0x", "[lessons]\ncount=0x0A", 10},
+                      CountRowsCase{"hex_0X", "[lessons]\ncount=0X0a", 10},
+                      CountRowsCase{"hex_dollar", "[lessons]\ncount=$A", 10},
+                      CountRowsCase{"hex_x", "[lessons]\ncount=xA", 10},
+                      CountRowsCase{"decimal", "[LESSONS]\nCount=10", 10},
+                      CountRowsCase{"minus_one", "[lessons]\ncount=$FFFFFFFF", 0},
+                      CountRowsCase{"quoted", "[lessons]\ncount=\"4\"", 4},
+                      CountRowsCase{"capped", "[lessons]\ncount=2147483647", 100000}),
+    [](const auto& tp) { return std::string(tp.param.name); });
+
+TEST(CatalogueTest, CountedLessonsWithoutSectionsGetTheDefaults) {
+  TempDir course;
+  course.Write("data/lessons.ini",
+               "[lessons]\ncount=5\n[l1]\ntitle=One\n[l3]\ntitle=Three\n[l4]\ntitle=Four\n");
+  const auto rows = LoadIn(course);
+  ASSERT_EQ(rows.size(), 5u);
+  Row one = kDefaults, three = kDefaults, four = kDefaults;
+  one.caption = "One", three.caption = "Three", four.caption = "Four";
+  EXPECT_EQ(rows, Expected(course.str(), {one, kDefaults, three, four, kDefaults}));
+}
+
+TEST(CatalogueTest, SectionsBeyondCountAreIgnored) {
+  TempDir course;
+  std::string ini = "[lessons]\ncount=2\n";
+  for (int n = 1; n <= 5; ++n) ini += "[l" + std::to_string(n) + "]\ntitle=T" + std::to_string(n) + "\n";
+  course.Write("data/lessons.ini", ini);
+  const auto rows = LoadIn(course);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1].caption, "T2");
+}
+
+TEST(CatalogueTest, SectionNamesAreDecimalWithoutLeadingZeros) {
+  TempDir course;
+  course.Write("data/lessons.ini",
+               "[lessons]\ncount=11\n[l01]\ntitle=zero-padded\n[L11]\ntitle=Eleven\n");
+  const auto rows = LoadIn(course);
+  ASSERT_EQ(rows.size(), 11u);
+  EXPECT_EQ(rows[0].caption, "");
+  EXPECT_EQ(rows[10].caption, "Eleven");
+}
+
+struct LessonCase {
+  const char* name;
+  std::string section;           // the body of [l1]
+  std::vector<std::string> files;  // existing files besides the catalogue
+  Row row;
+  friend void PrintTo(const LessonCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CatalogueLessonTest : public ::testing::TestWithParam<LessonCase> {};
+
+TEST_P(CatalogueLessonTest, ResolvesTheLessonsPaths) {
+  TempDir course;
+  course.Write("data/lessons.ini", "[lessons]\r\ncount=1\r\n[l1]\r\n" + GetParam().section);
+  for (const auto& f : GetParam().files) course.Write(f);
+  course.MakeDir("data/dir.htm");
+  EXPECT_EQ(LoadIn(course), Expected(course.str(), {GetParam().row}));
+}
+
+const std::vector<std::string> kLessonFiles = {"data/v.htm", "workbook/h.htm", "workbook/w.odt"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Lessons, CatalogueLessonTest,
+    ::testing::Values(
+        LessonCase{"all_present",
+                   "title=T\r\nvsource=.\\data\\v.htm\r\nhsource=workbook/h.htm\r\nwsource=.\\workbook\\w.odt",
+                   kLessonFiles, {"T", "data/v.htm", "workbook/h.htm", "workbook/w.odt", 0}},
+        LessonCase{"empty_section", "", kLessonFiles, kDefaults},
+        LessonCase{"empty_title_keeps_icon", "title=\r\nvsource=data\\v.htm", kLessonFiles,
+                   {"", "data/v.htm", "workbook/nopage.htm", "", 0}},
+        LessonCase{"fallback_named_literally_is_grey",
+                   "vsource=.\\data\\buy.htm", {"data/buy.htm"},
+                   {"", "data/buy.htm", "workbook/nopage.htm", "", 1}},
+        LessonCase{"fallback_named_literally_missing_is_grey", "vsource=.\\data\\buy.htm", {},
+                   {"", "data/buy.htm", "workbook/nopage.htm", "", 1}},
+        LessonCase{"fallback_named_otherwise_is_violet", "vsource=data\\buy.htm", {"data/buy.htm"},
+                   {"", "data/buy.htm", "workbook/nopage.htm", "", 0}},
+        LessonCase{"fallback_in_other_case_is_violet", "vsource=.\\DATA\\BUY.HTM",
+                   {"data/buy.htm"}, {"", "data/buy.htm", "workbook/nopage.htm", "", 0}},
+        LessonCase{"video_names_a_directory", "vsource=data\\dir.htm", kLessonFiles, kDefaults},
+        LessonCase{"document_names_a_directory", "wsource=data\\dir.htm", kLessonFiles, kDefaults},
+        LessonCase{"dot_dot_resolved",
+                   "vsource=data\\..\\data\\v.htm\r\nhsource=.\\workbook\\..\\workbook\\h.htm",
+                   kLessonFiles, {"", "data/v.htm", "workbook/h.htm", "", 0}},
+        LessonCase{"case_mismatch_named_as_on_disk",
+                   "vsource=.\\Data\\V.HTM\r\nwsource=WORKBOOK\\W.ODT", kLessonFiles,
+                   {"", "data/v.htm", "workbook/nopage.htm", "workbook/w.odt", 0}},
+        LessonCase{"drive_letter_names_nothing", "vsource=C:\\Course\\data\\v.htm", kLessonFiles,
+                   kDefaults},
+        LessonCase{"blank_and_quoted_values",
+                   "  vsource = \"data\\v.htm\" \r\nhsource='workbook\\h.htm'", kLessonFiles,
+                   {"", "data/v.htm", "workbook/h.htm", "", 0}}),
+    [](const auto& tp) { return std::string(tp.param.name); });
+
+TEST(CatalogueTest, AbsolutePathsAndDuplicateTitles) {
+  TempDir course, elsewhere;
+  elsewhere.Write("v.htm");
+  course.Write("data/lessons.ini", "[lessons]\ncount=2\n[l1]\ntitle=Same\nvsource=" +
+                                       elsewhere.str() + "/v.htm\n[l2]\ntitle=Same\n");
+  const auto rows = LoadIn(course);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].subItems[0], elsewhere.str() + "/v.htm");
+  EXPECT_EQ(rows[0].imageIndex, 0);
+  EXPECT_EQ(rows[1].caption, "Same");
+  EXPECT_EQ(rows[1].imageIndex, 1);
+}
+
+TEST(CatalogueTest, LongTitleIsCutTo2047Characters) {
+  TempDir course;
+  course.Write("data/lessons.ini", "[lessons]\ncount=1\n[l1]\ntitle=" + std::string(5000, 'T'));
+  EXPECT_EQ(LoadIn(course).at(0).caption, std::string(2047, 'T'));
+}
+
+TEST(CatalogueTest, AccentedTitlesFromAWindowsAuthoredCatalogue) {
+  TempDir course;
+  course.Write("data/lessons.ini", "[lessons]\r\ncount=1\r\n[l1]\r\ntitle=\xC9tude \x96 Barr\xE9\r\n");
+  EXPECT_EQ(LoadIn(course).at(0).caption, "\xC3\x89tude \xE2\x80\x93 Barr\xC3\xA9");
+}
+
+}  // namespace
+}  // namespace corvanta

@@ -1,0 +1,83 @@
+#include "platform/ini.h"
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+namespace corvanta::platform {
+namespace {
+
+struct IniCase {
+  const char* name;
+  std::string file;
+  const char* section;
+  const char* key;
+  std::string expected;  // "<default>" when the lookup must fall back
+  friend void PrintTo(const IniCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class IniLookupTest : public ::testing::TestWithParam<IniCase> {};
+
+TEST_P(IniLookupTest, ReadsAsWindowsDoes) {
+  const IniCase& c = GetParam();
+  EXPECT_EQ(ParsedIni(c.file).ReadString(c.section, c.key, "<default>"), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FinePoints, IniLookupTest,
+    ::testing::Values(
+        IniCase{"crlf", "[a]\r\nk=v\r\nj=w\r\n", "a", "j", "w"},
+        IniCase{"lf", "[a]\nk=v\n", "a", "k", "v"},
+        IniCase{"cr_only", "[a]\rk=v\rj=w", "a", "j", "w"},
+        IniCase{"mixed_line_ends", "[a]\r\nk=v\rj=w\nm=x", "a", "m", "x"},
+        IniCase{"last_line_without_end", "[a]\nk=v", "a", "k", "v"},
+        IniCase{"section_case", "[LESSONS]\ncount=3", "lessons", "count", "3"},
+        IniCase{"key_case", "[l2]\nTitle=Open", "L2", "TITLE", "Open"},
+        IniCase{"no_prefix_match_section", "[l1]\nk=v", "l", "k", "<default>"},
+        IniCase{"no_prefix_match_key", "[a]\ntitle=v", "a", "tit", "<default>"},
+        IniCase{"key_is_not_prefix_of_longer", "[a]\nt=v", "a", "title", "<default>"},
+        IniCase{"blanks_around_names", "  [ a ]  \n \t k \t= v", "a", "k", "v"},
+        IniCase{"text_after_bracket_ignored", "[a] trailing\nk=v", "a", "k", "v"},
+        IniCase{"header_without_bracket", "[a\nk=v", "a", "k", "v"},
+        IniCase{"split_at_first_equals", "[a]\nk=x=y", "a", "k", "x=y"},
+        IniCase{"blanks_around_value", "[a]\nk=  v w \t", "a", "k", "v w"},
+        IniCase{"double_quotes_removed", "[a]\nk=\" v \"", "a", "k", " v "},
+        IniCase{"single_quotes_removed", "[a]\nk='v'", "a", "k", "v"},
+        IniCase{"outermost_quotes_only", "[a]\nk=\"'v'\"", "a", "k", "'v'"},
+        IniCase{"mismatched_quotes_stay", "[a]\nk=\"v'", "a", "k", "\"v'"},
+        IniCase{"lone_quote_stays", "[a]\nk=\"", "a", "k", "\""},
+        IniCase{"semicolon_in_value_is_data", "[a]\nk=v ; not a comment", "a", "k",
+                "v ; not a comment"},
+        IniCase{"hash_in_value_is_data", "[a]\nk=#1", "a", "k", "#1"},
+        IniCase{"comment_line", "[a]\n;k=v", "a", "k", "<default>"},
+        IniCase{"indented_comment_line", "[a]\n  ; k=v", "a", "k", "<default>"},
+        IniCase{"line_without_equals", "[a]\nk", "a", "k", "<default>"},
+        IniCase{"first_duplicate_section_counts", "[a]\nk=1\n[A]\nk=2\nj=3", "a", "k", "1"},
+        IniCase{"later_duplicate_keys_not_found", "[a]\nk=1\n[a]\nj=3", "a", "j", "<default>"},
+        IniCase{"first_key_wins_even_empty", "[a]\nk=\nk=2", "a", "k", ""},
+        IniCase{"lines_before_first_section", "k=v\n[a]\nj=w", "a", "k", "<default>"},
+        IniCase{"value_ends_at_nul", std::string("[a]\nk=ab\0cd", 11), "a", "k", "ab"},
+        IniCase{"empty_file", "", "a", "k", "<default>"},
+        IniCase{"cut_to_2047", "[a]\nk=" + std::string(3000, 'x'), "a", "k",
+                std::string(2047, 'x')},
+        IniCase{"cut_counts_characters", "[a]\nk=" + std::string(2046, 'x') + "\xC3\xA9\xC3\xA9",
+                "a", "k", std::string(2046, 'x') + "\xC3\xA9"}),
+    [](const auto& tp) { return std::string(tp.param.name); });
+
+TEST(IniFileTest, ReadsAndDecodesAWindowsAuthoredFile) {
+  testing::TempDir dir;
+  dir.Write("lessons.ini", "[l1]\r\ntitle=\xC9tude en r\xE9\r\n");
+  const auto ini = OpenIniFile((dir.path() / "lessons.ini").string());
+  EXPECT_EQ(ini->ReadString("l1", "title", ""), "\xC3\x89tude en r\xC3\xA9");
+}
+
+TEST(IniFileTest, UnreadableFileGivesDefaults) {
+  testing::TempDir dir;
+  dir.MakeDir("folder.ini");
+  for (const std::string& path : {dir.str() + "/missing.ini", dir.str() + "/folder.ini"}) {
+    EXPECT_EQ(OpenIniFile(path)->ReadString("lessons", "count", "d"), "d") << path;
+  }
+}
+
+}  // namespace
+}  // namespace corvanta::platform

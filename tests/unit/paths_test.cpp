@@ -1,0 +1,101 @@
+#include "platform/paths.h"
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+namespace corvanta::platform {
+namespace {
+
+struct ExpandCase {
+  const char* path;
+  const char* expected;
+  friend void PrintTo(const ExpandCase& c, std::ostream* os) { *os << c.path; }
+};
+
+class LexicalExpandTest : public ::testing::TestWithParam<ExpandCase> {};
+
+TEST_P(LexicalExpandTest, ResolvesAgainstTheWorkingDirectory) {
+  EXPECT_EQ(LexicalExpand(GetParam().path, "/course"), GetParam().expected) << GetParam().path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LexicalExpandTest,
+    ::testing::Values(ExpandCase{"", ""}, ExpandCase{".\\data\\lesson01.htm", "/course/data/lesson01.htm"},
+                      ExpandCase{"./data/welcome.htm", "/course/data/welcome.htm"},
+                      ExpandCase{"data\\..\\data\\lesson01.htm", "/course/data/lesson01.htm"},
+                      ExpandCase{"data\\\\x//y", "/course/data/x/y"},
+                      ExpandCase{"..\\other\\a.htm", "/other/a.htm"},
+                      ExpandCase{"..\\..\\..\\..\\a.htm", "/a.htm"},
+                      ExpandCase{"/abs/./p/../q", "/abs/q"}, ExpandCase{"\\abs\\q", "/abs/q"},
+                      ExpandCase{"/..", "/"}, ExpandCase{".", "/course"},
+                      ExpandCase{"data\\", "/course/data"},
+                      ExpandCase{"a b\\c#d%e.htm", "/course/a b/c#d%e.htm"}),
+    [](const auto& tp) { return "case_" + std::to_string(tp.index); });
+
+TEST(LexicalExpandTest, KeepsLongPathsWhole) {
+  const std::string deep(600, 'd');
+  EXPECT_EQ(LexicalExpand(deep + "\\x.htm", "/c"), "/c/" + deep + "/x.htm");
+}
+
+class RealFileSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    course_.Write("data/lesson01.htm");
+    course_.Write("Workbook/Lesson01.DOC");
+    course_.Write("data/\xC3\xA9tude.htm");  // étude
+    course_.Write("both/a.htm", "lower");
+    course_.Write("both/A.htm", "upper");
+    course_.MakeDir("data/folder.htm");
+  }
+  testing::TempDir course_;
+};
+
+TEST_F(RealFileSystemTest, ExistenceFollowsWindowsRules) {
+  testing::ScopedChdir in(course_.path());
+  RealFileSystem fs;
+  const struct {
+    const char* path;
+    bool exists;
+  } cases[] = {
+      {".\\data\\lesson01.htm", true},
+      {"data/lesson01.htm", true},
+      {".\\Data\\LESSON01.HTM", true},  // authored on a case-blind file system
+      {"workbook\\lesson01.doc", true},
+      {"data\\\xC3\x89TUDE.htm", true},  // ÉTUDE
+      {"data\\..\\data\\lesson01.htm", true},
+      {"nothing\\..\\data\\lesson01.htm", true},  // '..' is lexical, as on Windows
+      {"data\\folder.htm", false},                 // a directory is not a file
+      {"data", false},
+      {"", false},
+      {"data\\lesson02.htm", false},
+      {"C:\\Course\\data\\lesson01.htm", false},
+      {"data\\lesson01.htm\\x", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fs.Exists(c.path), c.exists) << c.path;
+  EXPECT_TRUE(fs.Exists(course_.str() + "/data/lesson01.htm"));
+}
+
+TEST_F(RealFileSystemTest, ExpansionNamesFoundFilesAsOnDisk) {
+  testing::ScopedChdir in(course_.path());
+  RealFileSystem fs;
+  const std::string root = course_.str();
+  EXPECT_EQ(fs.Expand(".\\Data\\LESSON01.HTM"), root + "/data/lesson01.htm");
+  EXPECT_EQ(fs.Expand("WORKBOOK\\lesson01.doc"), root + "/Workbook/Lesson01.DOC");
+  EXPECT_EQ(fs.Expand("Data\\Missing.htm"), root + "/Data/Missing.htm");  // untested, lexical
+  EXPECT_EQ(fs.Expand(""), "");
+  // An exact match wins over one that differs only in case.
+  EXPECT_EQ(fs.Expand("both\\A.htm"), root + "/both/A.htm");
+  EXPECT_EQ(fs.Expand("both\\a.htm"), root + "/both/a.htm");
+  EXPECT_EQ(fs.Expand("BOTH\\a.HTM"), root + "/both/A.htm");  // the smallest name otherwise
+}
+
+TEST_F(RealFileSystemTest, FollowsTheWorkingDirectoryOfItsCreation) {
+  testing::ScopedChdir in(course_.path() / "data");
+  EXPECT_TRUE(PathExists("lesson01.htm"));
+  EXPECT_FALSE(PathExists(".\\data\\lesson01.htm"));
+  EXPECT_EQ(ExpandPath("..\\workbook\\lesson01.doc"), course_.str() + "/Workbook/Lesson01.DOC");
+}
+
+}  // namespace
+}  // namespace corvanta::platform
