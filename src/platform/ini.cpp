@@ -1,5 +1,6 @@
 #include "platform/ini.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/text.h"
@@ -25,9 +26,15 @@ std::string_view Unquote(std::string_view v) {
 // A value is handed out as a C string on Windows, so it ends at a NUL byte.
 std::string_view UpToNul(std::string_view v) { return v.substr(0, v.find('\0')); }
 
+constexpr std::size_t kIndexedSectionSize = 16;
+
 }  // namespace
 
-ParsedIni::ParsedIni(std::string_view text) {
+ParsedIni::ParsedIni(std::string utf8Text) : text_(std::move(utf8Text)) {
+  const std::string_view text = text_;
+  values_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '=')));
+  // Only the first section of a name counts; keys under a later one are
+  // never found, so they are skipped. Within a section the first key wins.
   Section* current = nullptr;
   std::size_t pos = 0;
   while (pos < text.size()) {
@@ -45,18 +52,28 @@ ParsedIni::ParsedIni(std::string_view text) {
     if (line.empty() || line.front() == ';') continue;
     if (line.front() == '[') {
       std::string_view name = line.substr(1);
-      name = Trim(name.substr(0, name.find(']')));
-      // Only the first section of a name counts; keys under a later one are
-      // never found, so they are read into nowhere.
-      auto [it, inserted] = sections_.try_emplace(FoldCase(name));
+      auto [it, inserted] = sections_.try_emplace(FoldCase(Trim(name.substr(0, name.find(']')))));
       current = inserted ? &it->second : nullptr;
+      if (current != nullptr) current->first = values_.size();
       continue;
     }
     const std::size_t eq = line.find('=');
     if (current == nullptr || eq == std::string_view::npos) continue;
-    const std::string_view value = Unquote(Trim(line.substr(eq + 1)));
-    current->try_emplace(FoldCase(Trim(line.substr(0, eq))),
-                         TruncateUtf8(UpToNul(value), kIniValueMaxChars));
+    std::string_view key = Trim(line.substr(0, eq));
+    if (std::string folded = FoldCase(key); folded != key) {
+      key = foldedKeys_.emplace_back(std::move(folded));
+    }
+    values_.push_back(
+        {key, TruncateUtf8(UpToNul(Unquote(Trim(line.substr(eq + 1)))), kIniValueMaxChars)});
+    ++current->count;
+  }
+  for (auto& [name, section] : sections_) {
+    if (section.count < kIndexedSectionSize) continue;
+    section.index = std::make_unique<std::unordered_map<std::string_view, std::string_view>>();
+    for (std::size_t i = section.first + section.count; i-- > section.first;) {
+      // Walking backwards, so that the first of equal keys is the one kept.
+      (*section.index)[values_[i].key] = values_[i].value;
+    }
   }
 }
 
@@ -64,9 +81,15 @@ std::string ParsedIni::ReadString(std::string_view section, std::string_view key
                                   std::string_view defaultValue) const {
   const auto s = sections_.find(FoldCase(section));
   if (s == sections_.end()) return std::string(defaultValue);
-  const auto k = s->second.find(FoldCase(key));
-  if (k == s->second.end()) return std::string(defaultValue);
-  return k->second;
+  const std::string folded = FoldCase(key);
+  if (s->second.count >= kIndexedSectionSize) {
+    const auto it = s->second.index->find(folded);
+    return std::string(it == s->second.index->end() ? defaultValue : it->second);
+  }
+  for (std::size_t i = s->second.first; i < s->second.first + s->second.count; ++i) {
+    if (values_[i].key == folded) return std::string(values_[i].value);
+  }
+  return std::string(defaultValue);
 }
 
 std::unique_ptr<IniFile> OpenIniFile(const std::string& path) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace corvanta::platform {
 
@@ -24,12 +26,28 @@ inline constexpr std::size_t kIniValueMaxChars = 2047;
 // Parsed once from the text; every lookup is then a hash lookup.
 class ParsedIni final : public IniFile {
  public:
-  explicit ParsedIni(std::string_view utf8Text);
+  explicit ParsedIni(std::string utf8Text);
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view defaultValue) const override;
 
  private:
-  using Section = std::unordered_map<std::string, std::string>;
+  struct Value {
+    std::string_view key;  // folded: into text_, or into foldedKeys_
+    std::string_view value;
+  };
+  struct Section {
+    std::size_t first = 0;  // into values_
+    std::size_t count = 0;
+    // Built only for sections with many keys; catalogue sections have four.
+    std::unique_ptr<std::unordered_map<std::string_view, std::string_view>> index;
+  };
+
+  // Values are views into text_, which the object keeps. Each section's
+  // values stand together in file order, so a lookup is one hash lookup of
+  // the section and a short scan.
+  std::string text_;
+  std::deque<std::string> foldedKeys_;  // only keys that folding changed
+  std::vector<Value> values_;
   std::unordered_map<std::string, Section> sections_;
 };
 

@@ -9,85 +9,125 @@
 
 namespace corvanta::platform {
 
+// Lookups are answered from directory listings, read once per directory and
+// kept for the object's lifetime: a catalogue names thousands of files in a
+// few folders, and one readdir is far cheaper than a stat per name.
 struct RealFileSystem::Impl {
+  enum class Kind { kMissing, kFile, kDirectory };
+  struct Entry {
+    std::string name;
+    Kind kind;
+  };
   struct Listing {
     bool readable = false;
-    std::unordered_map<std::string, std::vector<std::string>> byFoldedName;
+    // Entries sit in the map's nodes: one memory access fewer per lookup
+    // than a map of vectors, which counts with tens of thousands of files.
+    std::unordered_multimap<std::string, Entry> byFoldedName;
   };
+  struct Found {
+    std::string path;
+    Kind kind = Kind::kMissing;
+  };
+
   std::unordered_map<std::string, Listing> listings;
   // Lexical directory path -> the same directory as named on disk.
   std::unordered_map<std::string, std::optional<std::string>> resolvedDirs;
   std::string cwd;
+  // Callers ask whether a path exists and then for its expansion.
+  std::string lastPath;
+  Found lastFound;
+
+  static std::string Join(const std::string& dir, std::string_view name) {
+    std::string out = dir;
+    if (out != "/") out += '/';
+    out += name;
+    return out;
+  }
+
+  static Kind KindOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return Kind::kMissing;
+    return S_ISDIR(st.st_mode) ? Kind::kDirectory : Kind::kFile;
+  }
 
   const Listing& ListingOf(const std::string& dir) {
     auto [it, inserted] = listings.try_emplace(dir);
-    if (inserted) {
-      std::error_code ec;
-      std::filesystem::directory_iterator entries(dir, ec);
-      if (!ec) {
-        it->second.readable = true;
-        for (const auto& entry : entries) {
-          std::string name = entry.path().filename().string();
-          it->second.byFoldedName[FoldCase(name)].push_back(std::move(name));
-        }
+    if (!inserted) return it->second;
+    std::error_code ec;
+    std::filesystem::directory_iterator entries(dir, ec);
+    if (ec) return it->second;
+    it->second.readable = true;
+    it->second.byFoldedName.reserve(1024);
+    for (; entries != std::filesystem::directory_iterator(); entries.increment(ec)) {
+      if (ec) break;
+      std::string name = entries->path().filename().string();
+      // The entry's type comes with the listing (is_symlink and
+      // is_directory read it without a stat; symlink_status would not).
+      // Links are followed: a linked file or folder serves like any other.
+      Kind kind = Kind::kFile;
+      if (entries->is_symlink(ec) || ec) {
+        kind = KindOf(Join(dir, name));
+      } else if (entries->is_directory(ec)) {
+        kind = Kind::kDirectory;
       }
+      std::string folded = FoldCase(name);
+      it->second.byFoldedName.emplace(std::move(folded), Entry{std::move(name), kind});
     }
     return it->second;
   }
 
   // An exact name is preferred; among several that differ only in case the
   // smallest wins, so the choice does not depend on directory order.
-  std::optional<std::string> MatchInDir(const std::string& dir, const std::string& name) {
+  Found Lookup(const std::string& dir, std::string_view name) {
     const Listing& listing = ListingOf(dir);
-    const auto it = listing.byFoldedName.find(FoldCase(name));
-    if (it == listing.byFoldedName.end()) return std::nullopt;
-    const std::string* best = nullptr;
-    for (const std::string& candidate : it->second) {
-      if (candidate == name) return candidate;
-      if (best == nullptr || candidate < *best) best = &candidate;
+    if (!listing.readable) {
+      // A folder we may pass through but not list: exact names only.
+      std::string path = Join(dir, name);
+      const Kind kind = KindOf(path);
+      return {std::move(path), kind};
     }
-    return *best;
+    const auto [first, last] = listing.byFoldedName.equal_range(FoldCase(name));
+    if (first == last) return {};
+    const Entry* best = nullptr;
+    for (auto it = first; it != last; ++it) {
+      const Entry& candidate = it->second;
+      if (candidate.name == name) {
+        best = &candidate;
+        break;
+      }
+      if (best == nullptr || candidate.name < best->name) best = &candidate;
+    }
+    if (best->kind == Kind::kMissing) return {};
+    return {Join(dir, best->name), best->kind};
   }
 
-  static std::string Join(const std::string& dir, const std::string& name) {
-    return dir == "/" ? "/" + name : dir + "/" + name;
-  }
-
-  // `absolute` is lexically expanded. Walks it component by component from
-  // the root, letter case ignored where the exact name is missing.
-  std::optional<std::string> ResolveOnDisk(const std::string& absolute) {
-    const std::size_t slash = absolute.rfind('/');
-    const std::string dirPart = slash == 0 ? "/" : absolute.substr(0, slash);
-    const std::string name = absolute.substr(slash + 1);
-    const std::optional<std::string> dir = ResolveDir(dirPart);
-    if (!dir) return std::nullopt;
-    const std::optional<std::string> match = MatchInDir(*dir, name);
-    if (!match) return std::nullopt;
-    return Join(*dir, *match);
-  }
-
-  std::optional<std::string> ResolveDir(const std::string& dir) {
-    if (dir == "/") return dir;
+  const std::optional<std::string>& ResolveDir(const std::string& dir) {
     if (const auto it = resolvedDirs.find(dir); it != resolvedDirs.end()) return it->second;
     std::optional<std::string> resolved;
-    struct stat st {};
-    if (::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (dir == "/") {
       resolved = dir;
-    } else if (auto onDisk = ResolveOnDisk(dir)) {
-      if (::stat(onDisk->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) resolved = std::move(onDisk);
+    } else if (Found found = Find(dir); found.kind == Kind::kDirectory) {
+      resolved = std::move(found.path);
     }
-    resolvedDirs.emplace(dir, resolved);
-    return resolved;
+    // Nodes of an unordered_map stay put, so the reference outlives rehashes.
+    return resolvedDirs.emplace(dir, std::move(resolved)).first->second;
   }
 
-  // The existing entry that `path` names, as named on disk.
-  std::optional<std::string> Find(std::string_view path, struct stat& st) {
-    if (path.empty() || IsDriveLetterPath(path)) return std::nullopt;
-    std::string absolute = LexicalExpand(path, cwd);
-    if (::stat(absolute.c_str(), &st) == 0) return absolute;
-    auto onDisk = ResolveOnDisk(absolute);
-    if (onDisk && ::stat(onDisk->c_str(), &st) == 0) return onDisk;
-    return std::nullopt;
+  // `absolute` is lexically expanded: '/'-separated with no '.' or '..'.
+  Found Find(const std::string& absolute) {
+    const std::size_t slash = absolute.rfind('/');
+    if (slash == std::string::npos || absolute == "/") return {absolute, Kind::kDirectory};
+    const std::optional<std::string>& dir = ResolveDir(slash == 0 ? "/" : absolute.substr(0, slash));
+    if (!dir) return {};
+    return Lookup(*dir, std::string_view(absolute).substr(slash + 1));
+  }
+
+  const Found& FindCoursePath(std::string_view path) {
+    if (path != lastPath) {
+      lastPath = path;
+      lastFound = path.empty() || IsDriveLetterPath(path) ? Found{} : Find(LexicalExpand(path, cwd));
+    }
+    return lastFound;
   }
 };
 
@@ -100,14 +140,13 @@ RealFileSystem::RealFileSystem() : impl_(std::make_unique<Impl>()) {
 RealFileSystem::~RealFileSystem() = default;
 
 bool RealFileSystem::Exists(std::string_view path) {
-  struct stat st {};
-  return impl_->Find(path, st) && !S_ISDIR(st.st_mode);
+  return impl_->FindCoursePath(path).kind == Impl::Kind::kFile;
 }
 
 std::string RealFileSystem::Expand(std::string_view path) {
   if (path.empty()) return {};
-  struct stat st {};
-  if (auto found = impl_->Find(path, st)) return std::move(*found);
+  const Impl::Found& found = impl_->FindCoursePath(path);
+  if (found.kind != Impl::Kind::kMissing) return found.path;
   return LexicalExpand(path, impl_->cwd);
 }
 
@@ -118,28 +157,26 @@ bool IsDriveLetterPath(std::string_view path) {
 
 std::string LexicalExpand(std::string_view path, std::string_view workingDir) {
   if (path.empty()) return {};
-  std::vector<std::string_view> parts;
-  auto push = [&parts](std::string_view text) {
+  std::string out;
+  out.reserve(workingDir.size() + path.size() + 1);
+  // Appends the parts of `text` to `out`, which never ends in '/'.
+  auto append = [&out](std::string_view text) {
     std::size_t pos = 0;
     while (pos <= text.size()) {
       std::size_t end = text.find_first_of("/\\", pos);
       if (end == std::string_view::npos) end = text.size();
       const std::string_view part = text.substr(pos, end - pos);
       if (part == "..") {
-        if (!parts.empty()) parts.pop_back();
+        out.resize(out.empty() ? 0 : out.rfind('/'));
       } else if (!part.empty() && part != ".") {
-        parts.push_back(part);
+        out += '/';
+        out += part;
       }
       pos = end + 1;
     }
   };
-  if (path.front() != '/' && path.front() != '\\') push(workingDir);
-  push(path);
-  std::string out;
-  for (const std::string_view part : parts) {
-    out += '/';
-    out += part;
-  }
+  if (path.front() != '/' && path.front() != '\\') append(workingDir);
+  append(path);
   return out.empty() ? "/" : out;
 }
 

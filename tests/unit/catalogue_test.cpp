@@ -54,6 +54,21 @@ TEST(CatalogueTest, WorkedExample) {
   }));
 }
 
+TEST(CatalogueTest, SampleCourse) {
+  const std::string root = COURSEWARE_SAMPLE_COURSE;
+  ScopedChdir in(root);
+  const auto rows = LoadCatalogue();
+  ASSERT_TRUE(rows.has_value());
+  EXPECT_EQ(*rows, Expected(root, {
+      {"Tuning Up", "data/lesson01.htm", "workbook/lesson01.htm", "workbook/lesson01.odt", 0},
+      {"Open Chords", "data/lesson02.htm", "workbook/lesson02.htm", "workbook/lesson02.odt", 0},
+      {"Strumming", "data/buy.htm", "workbook/lesson03.htm", "workbook/lesson03.odt", 1},
+      {"Your First Song", "data/lesson04.htm", "workbook/lesson04.htm", "", 0},
+      {"Fingerpicking \xC3\x89tude", "data/lesson05.htm", "workbook/lesson05.htm",
+       "workbook/lesson05.odt", 0},
+  }));
+}
+
 TEST(CatalogueTest, MissingCatalogueIsToldApart) {
   TempDir course;
   {

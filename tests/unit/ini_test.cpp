@@ -64,6 +64,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "a", "k", std::string(2046, 'x') + "\xC3\xA9"}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
+TEST(IniFileTest, LargeSectionsKeepTheFirstOfEqualKeys) {
+  std::string file = "[big]\n";
+  for (int i = 0; i < 100; ++i) file += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+  file += "K7=late\nk50=late\n[other]\nk7=other\n";
+  const ParsedIni ini(file);
+  EXPECT_EQ(ini.ReadString("big", "k7", ""), "7");
+  EXPECT_EQ(ini.ReadString("BIG", "k50", ""), "50");
+  EXPECT_EQ(ini.ReadString("big", "k99", ""), "99");
+  EXPECT_EQ(ini.ReadString("big", "k100", "none"), "none");
+  EXPECT_EQ(ini.ReadString("other", "k7", ""), "other");
+}
+
 TEST(IniFileTest, ReadsAndDecodesAWindowsAuthoredFile) {
   testing::TempDir dir;
   dir.Write("lessons.ini", "[l1]\r\ntitle=\xC9tude en r\xE9\r\n");

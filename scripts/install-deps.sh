@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building (and, with --test, testing)
+# Corvanta Courseware needs. Quick when everything is already there.
+set -euo pipefail
+
+packages=(
+  # build
+  build-essential cmake ninja-build pkg-config
+  libwxgtk3.2-dev libwxgtk-webview3.2-dev libglib2.0-dev
+  # run: video in the page view, the desktop's default applications, fonts
+  gstreamer1.0-libav gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-gl
+  shared-mime-info desktop-file-utils fonts-liberation fonts-dejavu-core
+)
+if [[ ${1:-} == --test ]]; then
+  packages+=(
+    libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+    xvfb xauth openbox xdotool wmctrl x11-utils imagemagick
+    python3 python3-pyatspi at-spi2-core dbus dbus-x11
+  )
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Runs a command inside a desktop of its own: an X server (Xvfb), a window
+# manager (Openbox) and a session bus with the accessibility bus, all ended
+# when the command ends. Used by the tests, which need real windows.
+set -euo pipefail
+
+display_no=$(( 90 + RANDOM % 400 ))
+while [[ -e /tmp/.X11-unix/X$display_no || -e /tmp/.X$display_no-lock ]]; do
+  display_no=$(( display_no + 1 ))
+done
+export DISPLAY=:$display_no
+Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+cleanup() { kill "$wm" "$xvfb" 2>/dev/null || true; wait 2>/dev/null || true; }
+trap cleanup EXIT
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start on $DISPLAY" >&2; exit 1; }
+
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+chmod 700 "$XDG_RUNTIME_DIR"
+export NO_AT_BRIDGE=0 GTK_A11Y=atspi
+openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+
+dbus-run-session -- "$@"
