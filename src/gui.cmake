@@ -1,0 +1,57 @@
+# The windows: a thin layer over the core, linked by the program and by the
+# GUI tests.
+find_package(wxWidgets 3.2 REQUIRED COMPONENTS webview core base)
+include(${wxWidgets_USE_FILE})
+find_package(PkgConfig)
+
+file(GLOB picture_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/forms/*.png)
+set(pictures_cpp ${CMAKE_CURRENT_BINARY_DIR}/pictures_data.cpp)
+string(REPLACE ";" "|" picture_list "${picture_files}")
+add_custom_command(
+  OUTPUT ${pictures_cpp}
+  COMMAND ${CMAKE_COMMAND} "-DINPUTS=${picture_list}" -DOUTPUT=${pictures_cpp}
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/forms/embed.cmake
+  DEPENDS ${picture_files} ${CMAKE_CURRENT_SOURCE_DIR}/forms/embed.cmake
+  COMMENT "Embedding the window pictures"
+  VERBATIM)
+
+if(wxWidgets_CXX_FLAGS MATCHES "__WXGTK__" OR wxWidgets_DEFINITIONS MATCHES "__WXGTK__")
+  pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
+  set(toolkit_sources forms/listfocus_gtk.cpp)
+  set(toolkit_libraries PkgConfig::GTK3)
+else()
+  set(toolkit_sources forms/listfocus_other.cpp)
+endif()
+
+if(WIN32)
+  set(shell_sources platform/shell_open_win.cpp)
+else()
+  pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
+  set(shell_sources platform/shell_open_gio.cpp)
+endif()
+add_library(courseware_shell STATIC ${shell_sources})
+target_include_directories(courseware_shell PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+if(NOT WIN32)
+  target_link_libraries(courseware_shell PRIVATE PkgConfig::GIO)
+endif()
+courseware_warnings(courseware_shell)
+
+add_library(courseware_gui STATIC
+  application.cpp
+  unitmain.cpp
+  unitmiscfuncs.cpp
+  unitworkbookwindow.cpp
+  forms/pictures.cpp
+  pageview/webpageview.cpp
+  ${toolkit_sources}
+  ${pictures_cpp})
+target_include_directories(courseware_gui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(courseware_gui PUBLIC courseware_core courseware_shell ${wxWidgets_LIBRARIES}
+                                      ${toolkit_libraries})
+target_compile_definitions(courseware_gui PUBLIC COURSEWARE_WEBSITE="${COURSEWARE_WEBSITE}")
+courseware_warnings(courseware_gui)
+
+add_executable(corvanta-courseware WIN32 MACOSX_BUNDLE main.cpp)
+target_link_libraries(corvanta-courseware PRIVATE courseware_gui)
+courseware_warnings(corvanta-courseware)
+install(TARGETS corvanta-courseware RUNTIME DESTINATION bin BUNDLE DESTINATION .)

@@ -1,0 +1,97 @@
+#include "application.h"
+
+#include <wx/evtloop.h>
+#include <wx/msgdlg.h>
+
+#include "core/error.h"
+#include "core/messages.h"
+#include "unitmain.h"
+#include "unitworkbookwindow.h"
+
+namespace corvanta {
+namespace {
+TApplication* theApplication = nullptr;
+}
+
+TApplication& Application() { return *theApplication; }
+
+TApplication::TApplication(PageViewFactory pageViews) : pageViews_(std::move(pageViews)) {
+  theApplication = this;
+}
+
+std::string DescribeError(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const Error& e) {
+    return e.details().empty() ? e.what() : std::string(e.what()) + "\n\n" + e.details();
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "Unknown error";
+  }
+}
+
+bool TApplication::OnInit() {
+  SetAppName("corvanta-courseware");
+  SetAppDisplayName(wxString::FromUTF8(std::string(kApplicationTitle)));
+  SetExitOnFrameDelete(false);
+  try {
+    CreateMainWindow();
+    CreateWorkbookWindow();
+  } catch (...) {
+    // A window that cannot be built (no web engine, say) ends start-up.
+    wxMessageBox(wxString::FromUTF8(DescribeError(std::current_exception())),
+                 "Application Error", wxOK | wxICON_ERROR);
+    exitCode_ = 1;
+    return false;
+  }
+  return true;
+}
+
+int TApplication::OnRun() {
+  // The loop shows the main window, whether or not a quit request waits.
+  frmMain->Show();
+  if (quitTakenBeforeLoop_) CallAfter(&TApplication::TakeQuitRequest);
+  return wxApp::OnRun();
+}
+
+void TApplication::RequestQuit() { CallAfter(&TApplication::TakeQuitRequest); }
+
+void TApplication::TakeQuitRequest() {
+  wxEventLoopBase* loop = GetMainLoop();
+  if (loop == nullptr || !loop->IsRunning()) {
+    // Taken by a nested loop (a modal box) before the message loop started:
+    // keep it for the message loop.
+    quitTakenBeforeLoop_ = true;
+    return;
+  }
+  terminated_ = true;
+  ExitMainLoop();
+}
+
+void TApplication::ShowApplicationError(std::exception_ptr error) {
+  wxWindow* focus = wxWindow::FindFocus();
+  wxMessageBox(wxString::FromUTF8(ApplicationErrorText(DescribeError(error))), GetAppDisplayName(),
+               wxOK | wxICON_ERROR, frmMain != nullptr && frmMain->IsShown() ? frmMain : nullptr);
+  if (focus != nullptr) focus->SetFocus();
+}
+
+bool TApplication::OnExceptionInMainLoop() {
+  ShowApplicationError(std::current_exception());
+  return true;
+}
+
+void TApplication::OnUnhandledException() {
+  wxMessageBox(wxString::FromUTF8(DescribeError(std::current_exception())), "Application Error",
+               wxOK | wxICON_ERROR);
+}
+
+int RunApplication(int argc, char** argv, PageViewFactory pageViews) {
+  auto* app = new TApplication(std::move(pageViews));
+  wxApp::SetInstance(app);
+  const int loopResult = wxEntry(argc, argv);
+  // wxEntry gives -1 when start-up failed; every ordinary end is 0.
+  return loopResult == 0 ? 0 : 1;
+}
+
+}  // namespace corvanta

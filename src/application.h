@@ -1,0 +1,56 @@
+#pragma once
+
+#include <wx/app.h>
+
+#include <exception>
+#include <string>
+
+#include "pageview/pageview.h"
+
+namespace corvanta {
+
+// The application object: start-up in a fixed order, the quit request, the
+// error box for errors no handler deals with, and the end of the program.
+class TApplication : public wxApp {
+ public:
+  explicit TApplication(PageViewFactory pageViews);
+
+  // Queues the request to end the program. It takes effect when the message
+  // loop takes it from the queue, even when made before the loop runs, and
+  // cannot be withdrawn.
+  void RequestQuit();
+  bool Terminated() const { return terminated_; }
+
+  // Reports an error that an event handler raised and nothing handled: a
+  // box with the title as caption, the error icon and one OK. The program
+  // goes on and the focus returns to where it was.
+  void ShowApplicationError(std::exception_ptr error);
+
+  std::unique_ptr<PageView> CreatePageView(wxWindow* parent) const { return pageViews_(parent); }
+
+  // The process's exit code: 1 when start-up failed, 0 otherwise.
+  int ExitCode() const { return exitCode_; }
+
+  bool OnInit() override;
+  int OnRun() override;
+  bool OnExceptionInMainLoop() override;
+  void OnUnhandledException() override;
+
+ private:
+  void TakeQuitRequest();
+
+  PageViewFactory pageViews_;
+  bool terminated_ = false;
+  bool quitTakenBeforeLoop_ = false;
+  int exitCode_ = 0;
+};
+
+TApplication& Application();
+
+// Runs the whole program; returns the exit code.
+int RunApplication(int argc, char** argv, PageViewFactory pageViews);
+
+// The message of an exception, for the boxes that report it.
+std::string DescribeError(std::exception_ptr error);
+
+}  // namespace corvanta

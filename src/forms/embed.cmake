@@ -1,0 +1,18 @@
+# Writes OUTPUT, a C++ source holding each PNG named in INPUTS as bytes, and
+# a table of them by file name. Run at build time by the gui target.
+string(REPLACE "|" ";" INPUTS "${INPUTS}")
+set(table "")
+set(body "// Generated from src/forms/*.png; do not edit.\n#include \"forms/pictures_data.h\"\n\nnamespace corvanta::forms {\nnamespace {\n")
+foreach(input IN LISTS INPUTS)
+  get_filename_component(name "${input}" NAME)
+  string(MAKE_C_IDENTIFIER "${name}" id)
+  file(READ "${input}" hex HEX)
+  string(LENGTH "${hex}" hexlen)
+  math(EXPR size "${hexlen} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(APPEND body "const unsigned char ${id}[] = {${bytes}};\n")
+  string(APPEND table "    {\"${name}\", ${id}, ${size}},\n")
+endforeach()
+string(APPEND body "}  // namespace\n\nconst EmbeddedFile kEmbeddedPictures[] = {\n${table}};\nconst std::size_t kEmbeddedPictureCount = sizeof kEmbeddedPictures / sizeof kEmbeddedPictures[0];\n\n}  // namespace corvanta::forms\n")
+file(WRITE "${OUTPUT}.tmp" "${body}")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)

@@ -1,0 +1,49 @@
+#pragma once
+
+// The two windows' layouts in design pixels: 96 pixels per inch and the
+// desktop's normal text size. The windows scale them as a whole.
+namespace corvanta::forms {
+
+struct Rect {
+  int left, top, width, height;
+};
+
+namespace main_window {
+inline constexpr int kClientWidth = 570;
+inline constexpr int kClientHeight = 497;
+// Children of the window.
+inline constexpr Rect kPanel2{0, 0, 570, 77};  // white banner strip
+inline constexpr Rect kPanel1{8, 88, 169, 401};
+inline constexpr Rect kPanel3{192, 88, 369, 401};
+// Children of Panel1.
+inline constexpr Rect kLabel2{8, 8, 59, 17};
+inline constexpr Rect kLstVwLessons{8, 28, 153, 181};
+inline constexpr Rect kBBtnAbout{24, 240, 121, 25};
+inline constexpr Rect kBevel2{32, 267, 105, 7};
+inline constexpr Rect kBBtnWebsite{24, 280, 121, 25};
+inline constexpr Rect kBBtnOnlineHelp{24, 312, 121, 25};
+inline constexpr Rect kBevel1{32, 339, 105, 7};
+inline constexpr Rect kBBtnExit{24, 352, 121, 25};
+// Children of Panel3.
+inline constexpr Rect kWbBrwsrVideo{8, 8, 353, 353};
+inline constexpr Rect kBBtnShowWkbk{16, 368, 161, 25};
+inline constexpr Rect kBBtnHideWkbk{16, 368, 161, 25};
+inline constexpr Rect kBBtnOpenInWord{192, 368, 161, 25};
+inline constexpr int kTitleColumnWidth = 148;
+inline constexpr int kLogoWidth = 550;
+inline constexpr int kLogoHeight = 72;
+}  // namespace main_window
+
+namespace workbook_window {
+inline constexpr int kOuterWidth = 442;
+inline constexpr int kDesignOuterHeight = 427;
+inline constexpr int kPanel1Height = 39;
+inline constexpr Rect kBBtnHide{8, 8, 153, 25};
+}  // namespace workbook_window
+
+// Font sizes in pixels of character height.
+inline constexpr int kFormFontPixels = 11;   // "MS Sans Serif", 8 points
+inline constexpr int kListFontPixels = 13;   // "Tahoma"
+inline constexpr int kLabelFontPixels = 15;  // "Arial", bold italic
+
+}  // namespace corvanta::forms

@@ -1,0 +1,19 @@
+#include <gtk/gtk.h>
+#include <wx/dataview.h>
+
+#include "forms/listfocus.h"
+
+namespace corvanta::forms {
+
+void FocusWithoutSelecting(wxDataViewCtrl* list) {
+  GtkTreeView* view = GTK_TREE_VIEW(list->GtkGetTreeView());
+  GtkTreeSelection* selection = gtk_tree_view_get_selection(view);
+  // In multiple-selection mode the tree view only places its cursor when it
+  // takes the focus; switching back keeps the (empty) selection.
+  const GtkSelectionMode mode = gtk_tree_selection_get_mode(selection);
+  gtk_tree_selection_set_mode(selection, GTK_SELECTION_MULTIPLE);
+  gtk_widget_grab_focus(GTK_WIDGET(view));
+  gtk_tree_selection_set_mode(selection, mode);
+}
+
+}  // namespace corvanta::forms

@@ -1,0 +1,54 @@
+// Windows: the file system already ignores letter case and takes both
+// separators, so the system's own functions answer directly.
+#include <windows.h>
+
+#include "platform/paths.h"
+
+namespace corvanta::platform {
+namespace {
+
+std::wstring Widen(std::string_view utf8) {
+  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring out(n, L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+  return out;
+}
+
+std::string Narrow(const std::wstring& wide) {
+  const int n = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(n, '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), static_cast<int>(wide.size()), out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+}  // namespace
+
+struct RealFileSystem::Impl {};
+
+RealFileSystem::RealFileSystem() = default;
+RealFileSystem::~RealFileSystem() = default;
+
+bool RealFileSystem::Exists(std::string_view path) {
+  if (path.empty()) return false;
+  const DWORD attributes = GetFileAttributesW(Widen(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string RealFileSystem::Expand(std::string_view path) {
+  if (path.empty()) return {};
+  const std::wstring wide = Widen(path);
+  // Long paths are kept whole: the buffer grows to what the system asks for.
+  DWORD n = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  std::wstring out(n, L'\0');
+  n = GetFullPathNameW(wide.c_str(), n, out.data(), nullptr);
+  out.resize(n);
+  return Narrow(out);
+}
+
+bool IsDriveLetterPath(std::string_view) { return false; }
+
+std::string LexicalExpand(std::string_view path, std::string_view) {
+  return RealFileSystem().Expand(path);
+}
+
+}  // namespace corvanta::platform

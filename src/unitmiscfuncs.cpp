@@ -1,0 +1,59 @@
+#include "unitmiscfuncs.h"
+
+#include <wx/app.h>
+#include <wx/artprov.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/display.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+
+#include "core/messages.h"
+#include "platform/shell_open.h"
+
+namespace corvanta {
+
+void ShowErrorMessage(const std::string& text) {
+  // No parent: the box must work before any window of the program is shown,
+  // and stays centred on the screen rather than on a window.
+  wxDialog box(nullptr, wxID_ANY, "Error", wxDefaultPosition, wxDefaultSize,
+               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+  const wxRect screen = wxDisplay(static_cast<unsigned>(0)).GetGeometry();
+
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  row->Add(new wxStaticBitmap(&box, wxID_ANY, wxArtProvider::GetBitmapBundle(wxART_ERROR, wxART_MESSAGE_BOX)),
+           0, wxALIGN_TOP | wxRIGHT, box.FromDIP(12));
+  auto* label = new wxStaticText(&box, wxID_ANY, wxString::FromUTF8(text));
+  label->Wrap(screen.width / 2);
+  row->Add(label, 1, wxALIGN_CENTER_VERTICAL);
+
+  auto* ok = new wxButton(&box, wxID_OK, "OK");
+  ok->SetDefault();
+  box.SetAffirmativeId(wxID_OK);
+  box.SetEscapeId(wxID_OK);
+
+  auto* column = new wxBoxSizer(wxVERTICAL);
+  column->Add(row, 0, wxALL, box.FromDIP(14));
+  column->Add(ok, 0, wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT | wxBOTTOM, box.FromDIP(12));
+  box.SetSizerAndFit(column);
+  box.CentreOnScreen();
+  ok->SetFocus();
+  box.ShowModal();
+}
+
+std::uint32_t ShellOpenFile(const std::string& fileOrLink, const std::string& /*parameters*/,
+                            const std::string& /*directory*/, int /*showCommand*/,
+                            wxWindow* /*owner*/) {
+  // Texts of any length are handed over whole: no fixed buffers.
+  return platform::TheDesktopShell().Open(fileOrLink);
+}
+
+void OpenWebPage(const std::string& link) {
+  // Let what is already queued (repaints, a further click) run first.
+  if (wxTheApp != nullptr) wxTheApp->Yield(true);
+  const std::uint32_t result = ShellOpenFile(link, "", "", kShowDefault, nullptr);
+  if (!platform::ShellAccepted(result)) ShowErrorMessage(OpenFailedMessage(link));
+}
+
+}  // namespace corvanta

@@ -1,0 +1,98 @@
+#include "unitworkbookwindow.h"
+
+#include <wx/button.h>
+#include <wx/display.h>
+#include <wx/panel.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+
+#include "application.h"
+#include "core/placement.h"
+#include "forms/layout.h"
+#include "forms/pictures.h"
+#include "platform/paths.h"
+#include "unitmain.h"
+
+namespace corvanta {
+
+TfrmWkbkWindow* frmWkbkWindow = nullptr;
+
+namespace layout = forms::workbook_window;
+
+TfrmWkbkWindow::TfrmWkbkWindow() = default;
+
+void TfrmWkbkWindow::Construct(wxWindow* owner) {
+  // Owned by the main window: no taskbar entry of its own, kept above it,
+  // and minimised and restored with it.
+  Create(owner, wxID_ANY, "Workbook", wxDefaultPosition, wxDefaultSize,
+         wxDEFAULT_FRAME_STYLE | wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT);
+  SetIcons(forms::ApplicationIcons());
+  SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+  SetFont(frmMain->GetFont());
+  const double scale = frmMain->LayoutScale();
+  auto px = [scale](int d) { return static_cast<int>(d * scale + 0.5); };
+
+  auto* column = new wxBoxSizer(wxVERTICAL);
+  WbBrwsrWkbk = Application().CreatePageView(this);
+  column->Add(WbBrwsrWkbk->Window(), 1, wxEXPAND);
+  Panel1 = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(-1, px(layout::kPanel1Height)));
+  BBtnHide = new wxButton(Panel1, wxID_ANY, "Hide Workbook Window");
+  BBtnHide->SetSize(px(layout::kBBtnHide.left), px(layout::kBBtnHide.top),
+                    px(layout::kBBtnHide.width), px(layout::kBBtnHide.height));
+  BBtnHide->SetBitmap(forms::LoadPicture(forms::Picture::kGlyphClosedBook));
+  BBtnHide->SetBitmapMargins(px(4), 0);
+  BBtnHide->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { BBtnHideClick(); });
+  column->Add(Panel1, 0, wxEXPAND);
+  SetSizer(column);
+
+  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) {
+    FormClose();
+    Hide();
+  });
+  Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+    event.Skip();
+    if (event.IsShown() && !placedOnScreen_) CallAfter(&TfrmWkbkWindow::Place);
+  });
+  try {
+    FormCreate();
+  } catch (...) {
+    Application().ShowApplicationError(std::current_exception());
+  }
+}
+
+void TfrmWkbkWindow::FormCreate() {
+  Place();
+  WbBrwsrWkbk->Navigate(platform::ExpandPath(".\\workbook\\welcome.htm"));
+}
+
+void TfrmWkbkWindow::Place() {
+  // Under X11 a window's frame is only known once the window manager has
+  // framed it, so the placement is made again when the window is first on
+  // screen, from the main window's frame as it then stands.
+  placedOnScreen_ = IsShownOnScreen();
+  const wxRect main = frmMain->GetRect();
+  const int screenWidth = wxDisplay(static_cast<unsigned>(0)).GetGeometry().width;
+  const OuterRect r = WorkbookPlacement(screenWidth, main.y, main.height, layout::kOuterWidth);
+  SetSize(r.left, r.top, r.width, r.height);
+}
+
+void TfrmWkbkWindow::BBtnHideClick() { Close(); }
+
+void TfrmWkbkWindow::FormClose() {
+  ++closeCount_;
+  frmMain->BBtnShowWkbk->Show();
+  frmMain->BBtnHideWkbk->Hide();
+}
+
+void CreateWorkbookWindow() {
+  frmWkbkWindow = new TfrmWkbkWindow();
+  try {
+    frmWkbkWindow->Construct(frmMain);
+  } catch (...) {
+    frmWkbkWindow->Destroy();
+    frmWkbkWindow = nullptr;
+    throw;
+  }
+}
+
+}  // namespace corvanta

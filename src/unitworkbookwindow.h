@@ -1,0 +1,43 @@
+#pragma once
+
+#include <wx/frame.h>
+
+#include <memory>
+
+#include "pageview/pageview.h"
+
+class wxButton;
+class wxPanel;
+
+namespace corvanta {
+
+// The second window: the chosen lesson's workbook page, beside the main
+// window. Closing it only hides it.
+class TfrmWkbkWindow : public wxFrame {
+ public:
+  TfrmWkbkWindow();
+  void Construct(wxWindow* owner);
+
+  std::unique_ptr<PageView> WbBrwsrWkbk;
+  wxPanel* Panel1 = nullptr;
+  wxButton* BBtnHide = nullptr;
+
+  void BBtnHideClick();
+  void FormCreate();
+  void FormClose();
+
+  // How many times FormClose has run (the tests count it).
+  int CloseCount() const { return closeCount_; }
+
+ private:
+  void Place();
+  bool placedOnScreen_ = false;
+  int closeCount_ = 0;
+};
+
+extern TfrmWkbkWindow* frmWkbkWindow;
+
+// Creates frmWkbkWindow; needs frmMain.
+void CreateWorkbookWindow();
+
+}  // namespace corvanta
