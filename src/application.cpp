@@ -1,11 +1,11 @@
 #include "application.h"
 
 #include <wx/evtloop.h>
-#include <wx/msgdlg.h>
 
 #include "core/error.h"
 #include "core/messages.h"
 #include "unitmain.h"
+#include "unitmiscfuncs.h"
 #include "unitworkbookwindow.h"
 
 namespace corvanta {
@@ -40,8 +40,7 @@ bool TApplication::OnInit() {
     CreateWorkbookWindow();
   } catch (...) {
     // A window that cannot be built (no web engine, say) ends start-up.
-    wxMessageBox(wxString::FromUTF8(DescribeError(std::current_exception())),
-                 "Application Error", wxOK | wxICON_ERROR);
+    ShowMessageBox("Application Error", DescribeError(std::current_exception()), BoxIcon::kError);
     exitCode_ = 1;
     return false;
   }
@@ -66,13 +65,13 @@ void TApplication::TakeQuitRequest() {
     return;
   }
   terminated_ = true;
-  ExitMainLoop();
+  EndMessageLoop();
 }
 
 void TApplication::ShowApplicationError(std::exception_ptr error) {
   wxWindow* focus = wxWindow::FindFocus();
-  wxMessageBox(wxString::FromUTF8(ApplicationErrorText(DescribeError(error))), GetAppDisplayName(),
-               wxOK | wxICON_ERROR, frmMain != nullptr && frmMain->IsShown() ? frmMain : nullptr);
+  ShowMessageBox(std::string(kApplicationTitle), ApplicationErrorText(DescribeError(error)),
+                 BoxIcon::kError);
   if (focus != nullptr) focus->SetFocus();
 }
 
@@ -82,8 +81,7 @@ bool TApplication::OnExceptionInMainLoop() {
 }
 
 void TApplication::OnUnhandledException() {
-  wxMessageBox(wxString::FromUTF8(DescribeError(std::current_exception())), "Application Error",
-               wxOK | wxICON_ERROR);
+  ShowMessageBox("Application Error", DescribeError(std::current_exception()), BoxIcon::kError);
 }
 
 int RunApplication(int argc, char** argv, PageViewFactory pageViews) {

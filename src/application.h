@@ -33,6 +33,10 @@ class TApplication : public wxApp {
 
   bool OnInit() override;
   int OnRun() override;
+
+ protected:
+  // Stops the message loop once it has taken the quit request.
+  virtual void EndMessageLoop() { ExitMainLoop(); }
   bool OnExceptionInMainLoop() override;
   void OnUnhandledException() override;
 

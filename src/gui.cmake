@@ -48,6 +48,11 @@ add_library(courseware_gui STATIC
 target_include_directories(courseware_gui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(courseware_gui PUBLIC courseware_core courseware_shell ${wxWidgets_LIBRARIES}
                                       ${toolkit_libraries})
+# What links the windows (the program, the GUI tests) builds against the same
+# wxWidgets.
+target_include_directories(courseware_gui SYSTEM PUBLIC ${wxWidgets_INCLUDE_DIRS})
+target_compile_definitions(courseware_gui PUBLIC ${wxWidgets_DEFINITIONS})
+target_compile_options(courseware_gui PUBLIC ${wxWidgets_CXX_FLAGS})
 target_compile_definitions(courseware_gui PUBLIC COURSEWARE_WEBSITE="${COURSEWARE_WEBSITE}")
 courseware_warnings(courseware_gui)
 

@@ -3,7 +3,6 @@
 #include <wx/button.h>
 #include <wx/dataview.h>
 #include <wx/fontenum.h>
-#include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/statbmp.h>
@@ -18,6 +17,7 @@
 #include "forms/listfocus.h"
 #include "forms/pictures.h"
 #include "platform/paths.h"
+#include "platform/shell_open.h"
 #include "unitmiscfuncs.h"
 #include "unitworkbookwindow.h"
 
@@ -63,9 +63,25 @@ void TfrmMain::Construct() {
     // the window stays until the message loop has stopped.
     Application().RequestQuit();
   });
+  // The desktop places a new window where it likes; the left edge then goes
+  // to the screen's left edge and the top stays. Under X11 the window
+  // manager places the window some time after it is mapped, so the move is
+  // made when its placement arrives (or, failing that, soon after showing).
   Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
     event.Skip();
-    if (event.IsShown() && !placed_) CallAfter(&TfrmMain::OnFirstShown);
+    if (!event.IsShown() || placementWatch_.IsRunning() || placed_) return;
+    placementWatch_.StartOnce(1500);
+    CallAfter([this] { forms::FocusWithoutSelecting(LstVwLessons); });
+  });
+  auto placement = [this](wxEvent& event) {
+    event.Skip();
+    if (!placed_ && placementWatch_.IsRunning() && IsShownOnScreen()) KeepLeftEdgeAtZero();
+  };
+  Bind(wxEVT_MOVE, placement);
+  Bind(wxEVT_ACTIVATE, placement);
+  placementWatch_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+    KeepLeftEdgeAtZero();
+    placed_ = true;
   });
   try {
     FormCreate();
@@ -161,14 +177,12 @@ void TfrmMain::FormCreate() {
   WbBrwsrVideo->Navigate(platform::ExpandPath("./data/welcome.htm"));
 }
 
-void TfrmMain::OnFirstShown() {
-  // The desktop places a new window where it likes; the left edge is then
-  // moved to the screen's left edge, the top kept. Under X11 the position is
-  // only known once the window manager has framed the window.
-  placed_ = true;
+void TfrmMain::KeepLeftEdgeAtZero() {
   const wxPoint at = GetPosition();
-  if (at.x != 0) Move(0, at.y);
-  forms::FocusWithoutSelecting(LstVwLessons);
+  if (at.x == 0) return;
+  Move(0, at.y);
+  placed_ = true;
+  placementWatch_.Stop();
 }
 
 void TfrmMain::LoadLessons() {
@@ -250,10 +264,34 @@ void TfrmMain::BBtnHideWkbkClick() {
 
 void TfrmMain::BBtnExitClick() { Close(); }
 
-void TfrmMain::BBtnOpenInWordClick() {}
-void TfrmMain::BBtnWebsiteClick() {}
-void TfrmMain::BBtnOnlineHelpClick() {}
-void TfrmMain::BBtnAboutClick() {}
+void TfrmMain::BBtnOpenInWordClick() {
+  const int row = SelectedRow();
+  if (row == wxNOT_FOUND) return;
+  const std::string document =
+      Lesson(static_cast<std::size_t>(row)).subItems[LessonEntry::kWordSource];
+  if (!platform::PathExists(document)) {
+    ShowErrorMessage(std::string(kMissingDocumentMessage));
+    return;
+  }
+  // Straight to the desktop: no window events run between the test and the
+  // request.
+  const std::uint32_t result = ShellOpenFile(document, "", "", kShowDefault, nullptr);
+  if (!platform::ShellAccepted(result)) ShowErrorMessage(OpenFailedMessage(document));
+}
+
+void TfrmMain::BBtnWebsiteClick() { OpenWebPage(CourseLink(COURSEWARE_WEBSITE, kWebsitePath)); }
+
+void TfrmMain::BBtnOnlineHelpClick() {
+  OpenWebPage(CourseLink(COURSEWARE_WEBSITE, kOnlineHelpPath));
+}
+
+void TfrmMain::BBtnAboutClick() {
+  // The application's box, owned by no window; every window of the program
+  // waits for it, and the focus goes back where it was.
+  wxWindow* focus = wxWindow::FindFocus();
+  ShowMessageBox(std::string(kAboutTitle), DisplayText(kAboutText), BoxIcon::kNone);
+  if (focus != nullptr) focus->SetFocus();
+}
 
 void CreateMainWindow() {
   frmMain = new TfrmMain();

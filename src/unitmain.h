@@ -1,6 +1,7 @@
 #pragma once
 
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include <memory>
 #include <string>
@@ -73,11 +74,12 @@ class TfrmMain : public wxFrame {
   void BuildLayout();
   int Px(int designPixels) const;
   void OnSelectionChanged(wxDataViewEvent& event);
-  void OnFirstShown();
+  void KeepLeftEdgeAtZero();
 
   int lastSelection_ = -1;  // the row the last change report saw selected
   double scale_ = 1.0;
   bool placed_ = false;
+  wxTimer placementWatch_;
 };
 
 extern TfrmMain* frmMain;

@@ -10,21 +10,27 @@
 #include <wx/stattext.h>
 
 #include "core/messages.h"
+#include "forms/pictures.h"
 #include "platform/shell_open.h"
 
 namespace corvanta {
 
-void ShowErrorMessage(const std::string& text) {
+void ShowMessageBox(const std::string& title, const std::string& text, BoxIcon icon) {
   // No parent: the box must work before any window of the program is shown,
-  // and stays centred on the screen rather than on a window.
-  wxDialog box(nullptr, wxID_ANY, "Error", wxDefaultPosition, wxDefaultSize,
-               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+  // and stands centred on the screen rather than on a window.
+  wxDialog box(nullptr, wxID_ANY, wxString::FromUTF8(title), wxDefaultPosition, wxDefaultSize,
+               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "messagebox");
+  box.SetIcons(forms::ApplicationIcons());
   const wxRect screen = wxDisplay(static_cast<unsigned>(0)).GetGeometry();
 
   auto* row = new wxBoxSizer(wxHORIZONTAL);
-  row->Add(new wxStaticBitmap(&box, wxID_ANY, wxArtProvider::GetBitmapBundle(wxART_ERROR, wxART_MESSAGE_BOX)),
-           0, wxALIGN_TOP | wxRIGHT, box.FromDIP(12));
-  auto* label = new wxStaticText(&box, wxID_ANY, wxString::FromUTF8(text));
+  if (icon == BoxIcon::kError) {
+    row->Add(new wxStaticBitmap(&box, wxID_ANY,
+                                wxArtProvider::GetBitmapBundle(wxART_ERROR, wxART_MESSAGE_BOX)),
+             0, wxALIGN_TOP | wxRIGHT, box.FromDIP(12));
+  }
+  auto* label = new wxStaticText(&box, wxID_ANY, wxString::FromUTF8(text), wxDefaultPosition,
+                                 wxDefaultSize, 0, "message");
   label->Wrap(screen.width / 2);
   row->Add(label, 1, wxALIGN_CENTER_VERTICAL);
 
@@ -41,6 +47,8 @@ void ShowErrorMessage(const std::string& text) {
   ok->SetFocus();
   box.ShowModal();
 }
+
+void ShowErrorMessage(const std::string& text) { ShowMessageBox("Error", text, BoxIcon::kError); }
 
 std::uint32_t ShellOpenFile(const std::string& fileOrLink, const std::string& /*parameters*/,
                             const std::string& /*directory*/, int /*showCommand*/,

@@ -9,6 +9,14 @@ class wxWindow;
 
 namespace corvanta {
 
+enum class BoxIcon { kNone, kError };
+
+// The program's message box: `text` beside the icon, wrapped to at most half
+// the screen's width, and one "OK" that is also the default and the cancel
+// button; centred on the screen and modal to every window of the program.
+// Returns when the user has dismissed it.
+void ShowMessageBox(const std::string& title, const std::string& text, BoxIcon icon);
+
 // Shows a modal box titled "Error" with the error icon, `text` wrapped to at
 // most half the screen's width and one "OK" button, centred on the screen;
 // returns when the user has dismissed it. No other window of the program

@@ -26,3 +26,26 @@ inline std::string OpenFailedMessage(std::string_view target) {
 }
 
 }  // namespace corvanta
+
+namespace corvanta {
+
+// The About box's five lines, joined by a line feed then a carriage return
+// (that order, as the program has always written them).
+inline constexpr std::string_view kAboutText =
+    "Corvanta Courseware Version 1.0\n\r"
+    "\n\r"
+    "Copyright \xC2\xA9 Corvanta Courseware. All rights reserved.\n\r"
+    "Application, video clips, workbook and documentation\n\r"
+    "may not be copied or shared without permission.";
+
+// A text as a box shows it: a line feed followed by a carriage return is one
+// line break, not two.
+std::string DisplayText(std::string_view text);
+
+// The course website's links: the site's address followed by a fixed path
+// and query.
+inline constexpr std::string_view kWebsitePath = "/?r=cw100";
+inline constexpr std::string_view kOnlineHelpPath = "/help/?r=cw100";
+std::string CourseLink(std::string_view site, std::string_view pathAndQuery);
+
+}  // namespace corvanta

@@ -22,6 +22,9 @@ class PageView {
   // The address last asked for, as a URL ("" before the first request).
   virtual std::string RequestedUrl() const = 0;
 
+  // The address the engine is showing now ("" when it cannot tell).
+  virtual std::string CurrentUrl() const = 0;
+
   virtual wxWindow* Window() = 0;
 };
 

@@ -34,6 +34,7 @@ class WebPageView final : public PageView {
   }
 
   std::string RequestedUrl() const override { return requested_; }
+  std::string CurrentUrl() const override { return view_->GetCurrentURL().utf8_string(); }
   wxWindow* Window() override { return view_; }
 
  private:

@@ -1,0 +1,129 @@
+#include "gui_support.h"
+
+#include <gtest/gtest.h>
+
+#include "unitmain.h"
+#include "unitworkbookwindow.h"
+
+namespace corvanta::testing {
+
+GuiTestApp::GuiTestApp() : TApplication(CreateWebPageView) {}
+
+bool GuiTestApp::OnInit() {
+  SetAppName("corvanta-courseware-tests");
+  return true;
+}
+
+int GuiTestApp::OnRun() {
+  // The tests run inside the message loop, as the program's handlers do.
+  CallAfter([this] {
+    result_ = RUN_ALL_TESTS();
+    ExitMainLoop();
+  });
+  return wxApp::OnRun();
+}
+
+GuiTestApp& TestApp() { return static_cast<GuiTestApp&>(Application()); }
+
+bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return done();
+    wxTheApp->ProcessPendingEvents();
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->DispatchTimeout(20);
+  }
+  return true;
+}
+
+void Settle(int ms) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  WaitFor([&] { return std::chrono::steady_clock::now() > until; }, ms + 1000);
+}
+
+namespace {
+
+wxDialog* OpenBox() {
+  for (wxWindow* w : wxTopLevelWindows) {
+    auto* dialog = dynamic_cast<wxDialog*>(w);
+    if (dialog != nullptr && dialog->GetName() == "messagebox" && dialog->IsModal()) return dialog;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string Unwrapped(std::string text) {
+  for (char& c : text) {
+    if (c == '\n') c = ' ';
+  }
+  return text;
+}
+
+std::vector<SeenBox> DismissingBoxes(const std::function<void()>& action, int waitMs) {
+  std::vector<SeenBox> seen;
+  wxTimer watch;
+  watch.Bind(wxEVT_TIMER, [&seen](wxTimerEvent&) {
+    wxDialog* box = OpenBox();
+    if (box == nullptr || !box->IsShownOnScreen()) return;
+    SeenBox s;
+    s.title = box->GetTitle().utf8_string();
+    if (auto* text = dynamic_cast<wxStaticText*>(box->FindWindowByName("message"))) {
+      s.text = text->GetLabel().utf8_string();
+    }
+    for (wxWindow* w : wxTopLevelWindows) {
+      if (w != box && w->IsShown()) s.anyProgramWindowShown = true;
+    }
+    seen.push_back(s);
+    box->EndModal(wxID_OK);
+  });
+  watch.Start(50);
+  action();
+  if (waitMs > 0) Settle(waitMs);
+  watch.Stop();
+  return seen;
+}
+
+ProgramWindows::ProgramWindows(const std::filesystem::path& course)
+    : oldDir_(std::filesystem::current_path()) {
+  std::filesystem::current_path(course);
+  CreateMainWindow();
+  CreateWorkbookWindow();
+}
+
+ProgramWindows::~ProgramWindows() {
+  if (frmMain != nullptr) {
+    frmMain->Destroy();  // the workbook window goes with it
+    WaitFor([] { return wxTopLevelWindows.empty(); }, 5000);
+  }
+  frmMain = nullptr;
+  frmWkbkWindow = nullptr;
+  std::filesystem::current_path(oldDir_);
+}
+
+void ProgramWindows::ShowMain() {
+  frmMain->Show();
+  WaitFor([] { return frmMain->IsShownOnScreen() && frmMain->GetPosition().x == 0; });
+  Settle(300);
+}
+
+std::string CourseFixture(const std::string& name) {
+  return std::string(COURSEWARE_FIXTURES) + "/" + name;
+}
+
+}  // namespace corvanta::testing
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+  auto* app = new corvanta::testing::GuiTestApp();
+  wxApp::SetInstance(app);
+  if (!wxEntryStart(argc, argv)) return 2;
+  int result = 2;
+  if (app->CallOnInit()) {
+    app->OnRun();
+    result = app->Result();
+  }
+  app->OnExit();
+  wxEntryCleanup();
+  return result;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <wx/dialog.h>
+#include <wx/evtloop.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "application.h"
+
+namespace corvanta::testing {
+
+// The test program's application object: the tests create the windows
+// themselves and run inside its message loop.
+class GuiTestApp : public TApplication {
+ public:
+  GuiTestApp();
+  bool OnInit() override;
+  int OnRun() override;
+  int Result() const { return result_; }
+  // How often the message loop would have stopped on a quit request.
+  int QuitsTaken() const { return quitsTaken_; }
+
+ protected:
+  void EndMessageLoop() override { ++quitsTaken_; }
+
+ private:
+  int result_ = 1;
+  int quitsTaken_ = 0;
+};
+
+GuiTestApp& TestApp();
+
+// Handles events until `done` holds or `timeoutMs` has passed; returns
+// whether it holds.
+bool WaitFor(const std::function<bool()>& done, int timeoutMs = 10000);
+
+// Handles the events that are waiting, and those that arrive within `ms`.
+void Settle(int ms = 200);
+
+// A box of the program's, as the user saw it.
+struct SeenBox {
+  std::string title;
+  std::string text;
+  bool anyProgramWindowShown = false;  // besides the box itself
+};
+
+// A box's text with the line breaks of its wrapping taken out again.
+std::string Unwrapped(std::string text);
+
+// Runs `action`, dismissing with OK every message box it shows (also boxes
+// shown while `action` is still running), and returns what they said.
+std::vector<SeenBox> DismissingBoxes(const std::function<void()>& action, int waitMs = 0);
+
+// The two windows of the program, made in a course folder (the working
+// directory for their lifetime) and destroyed afterwards.
+class ProgramWindows {
+ public:
+  explicit ProgramWindows(const std::filesystem::path& course);
+  ~ProgramWindows();
+  // Shows the main window as the message loop would, and waits until the
+  // desktop has placed it.
+  void ShowMain();
+
+ private:
+  std::filesystem::path oldDir_;
+};
+
+std::string CourseFixture(const std::string& name);
+
+}  // namespace corvanta::testing

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/dataview.h>
+#include <wx/panel.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+
+#include "core/error.h"
+#include "core/messages.h"
+#include "forms/layout.h"
+#include "gui_support.h"
+#include "unitmain.h"
+#include "unitworkbookwindow.h"
+
+namespace corvanta::testing {
+namespace {
+
+namespace layout = forms::main_window;
+
+int Scaled(int design) { return static_cast<int>(std::lround(design * frmMain->LayoutScale())); }
+
+TEST(MainWindowTest, WindowProperties) {
+  ProgramWindows windows(CourseFixture("worked-example"));
+  windows.ShowMain();
+  EXPECT_EQ(frmMain->GetTitle(), "Corvanta Courseware");
+  const long style = frmMain->GetWindowStyleFlag();
+  EXPECT_FALSE(style & wxRESIZE_BORDER) << "the border is fixed";
+  EXPECT_FALSE(style & wxMAXIMIZE_BOX);
+  EXPECT_TRUE(style & wxMINIMIZE_BOX);
+  EXPECT_EQ(frmMain->GetClientSize(), wxSize(Scaled(570), Scaled(497)));
+  EXPECT_EQ(frmMain->GetPosition().x, 0) << "left edge at the screen's left edge";
+  EXPECT_EQ(wxTheApp->GetTopWindow(), frmMain);
+  EXPECT_TRUE(frmMain->GetIcons().GetIconCount() > 0);
+}
+
+TEST(MainWindowTest, ControlsStandWhereTheLayoutPutsThem) {
+  ProgramWindows windows(CourseFixture("worked-example"));
+  windows.ShowMain();
+  const struct {
+    const char* name;
+    wxWindow* control;
+    wxWindow* parent;
+    forms::Rect rect;
+  } cases[] = {
+      {"Panel2", frmMain->Panel2, frmMain, layout::kPanel2},
+      {"Panel1", frmMain->Panel1, frmMain, layout::kPanel1},
+      {"Panel3", frmMain->Panel3, frmMain, layout::kPanel3},
+      {"LstVwLessons", frmMain->LstVwLessons, frmMain->Panel1, layout::kLstVwLessons},
+      {"BBtnAbout", frmMain->BBtnAbout, frmMain->Panel1, layout::kBBtnAbout},
+      {"BBtnWebsite", frmMain->BBtnWebsite, frmMain->Panel1, layout::kBBtnWebsite},
+      {"BBtnOnlineHelp", frmMain->BBtnOnlineHelp, frmMain->Panel1, layout::kBBtnOnlineHelp},
+      {"BBtnExit", frmMain->BBtnExit, frmMain->Panel1, layout::kBBtnExit},
+      {"WbBrwsrVideo", frmMain->WbBrwsrVideo->Window(), frmMain->Panel3, layout::kWbBrwsrVideo},
+      {"BBtnShowWkbk", frmMain->BBtnShowWkbk, frmMain->Panel3, layout::kBBtnShowWkbk},
+      {"BBtnHideWkbk", frmMain->BBtnHideWkbk, frmMain->Panel3, layout::kBBtnHideWkbk},
+      {"BBtnOpenInWord", frmMain->BBtnOpenInWord, frmMain->Panel3, layout::kBBtnOpenInWord},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.control->GetParent(), c.parent);
+    EXPECT_EQ(c.control->GetRect(), wxRect(Scaled(c.rect.left), Scaled(c.rect.top),
+                                           Scaled(c.rect.width), Scaled(c.rect.height)));
+  }
+  EXPECT_EQ(frmMain->Label2->GetLabel(), "Lessons");
+  EXPECT_EQ(frmMain->Label2->GetPosition(), wxPoint(Scaled(8), Scaled(8)));
+  EXPECT_TRUE(frmMain->Label2->GetFont().GetWeight() == wxFONTWEIGHT_BOLD);
+  EXPECT_TRUE(frmMain->Label2->GetFont().GetStyle() == wxFONTSTYLE_ITALIC);
+  EXPECT_EQ(frmMain->Panel2->GetBackgroundColour(), *wxWHITE);
+  // The banner at its own size, centred in the white strip.
+  EXPECT_EQ(frmMain->Image1->GetRect(), wxRect(Scaled(10), Scaled(2) + (Scaled(77) - Scaled(2) * 2 - Scaled(72)) / 2,
+                                               Scaled(550), Scaled(72)));
+  // GTK's tree view gives its last visible column the list's spare pixels.
+  const int titleWidth = frmMain->LstVwLessons->GetColumn(0)->GetWidth();
+  EXPECT_GE(titleWidth, Scaled(layout::kTitleColumnWidth));
+  EXPECT_LE(titleWidth, frmMain->LstVwLessons->GetClientSize().x);
+}
+
+TEST(MainWindowTest, KeyboardOrderAndFirstFocus) {
+  ProgramWindows windows(CourseFixture("worked-example"));
+  windows.ShowMain();
+  auto order = [](wxWindow* parent) {
+    std::vector<wxWindow*> out;
+    for (wxWindow* child : parent->GetChildren()) {
+      if (child->IsFocusable() || dynamic_cast<wxPanel*>(child) != nullptr) out.push_back(child);
+    }
+    return out;
+  };
+  EXPECT_EQ(order(frmMain), (std::vector<wxWindow*>{frmMain->Panel1, frmMain->Panel2, frmMain->Panel3}));
+  EXPECT_EQ(order(frmMain->Panel1),
+            (std::vector<wxWindow*>{frmMain->LstVwLessons, frmMain->BBtnAbout, frmMain->BBtnWebsite,
+                                    frmMain->BBtnOnlineHelp, frmMain->BBtnExit}));
+  EXPECT_EQ(order(frmMain->Panel3),
+            (std::vector<wxWindow*>{frmMain->WbBrwsrVideo->Window(), frmMain->BBtnShowWkbk,
+                                    frmMain->BBtnOpenInWord}))
+      << "the hidden Hide button takes no focus";
+  EXPECT_TRUE(WaitFor([] {
+    wxWindow* focus = wxWindow::FindFocus();
+    return focus != nullptr && (focus == frmMain->LstVwLessons || focus->GetParent() == frmMain->LstVwLessons);
+  })) << "the lesson list has the focus";
+  EXPECT_EQ(frmMain->SelectedRow(), wxNOT_FOUND) << "taking the focus selects no lesson";
+  EXPECT_TRUE(frmMain->BBtnShowWkbk->IsShown());
+  EXPECT_FALSE(frmMain->BBtnHideWkbk->IsShown());
+  EXPECT_TRUE(frmMain->BBtnOpenInWord->IsEnabled());
+}
+
+TEST(MainWindowTest, RowsAndIconsComeFromTheCatalogue) {
+  const std::string root = CourseFixture("worked-example");
+  ProgramWindows windows(root);
+  ASSERT_EQ(frmMain->LessonCount(), 3u);
+  const std::vector<LessonEntry> expected = {
+      {"Tuning Up", {root + "/data/lesson01.htm", root + "/workbook/lesson01.htm", root + "/workbook/lesson01.doc"}, 0},
+      {"Open Chords", {root + "/data/buy.htm", root + "/workbook/lesson02.htm", root + "/workbook/lesson02.doc"}, 1},
+      {"Strumming", {root + "/data/lesson03.htm", root + "/workbook/lesson03.htm", ""}, 0},
+  };
+  for (std::size_t row = 0; row < expected.size(); ++row) EXPECT_EQ(frmMain->Lesson(row), expected[row]);
+  EXPECT_EQ(frmMain->LstVwLessons->GetColumnCount(), 4u);
+  EXPECT_TRUE(frmMain->LstVwLessons->GetColumn(1)->IsHidden());
+  EXPECT_EQ(frmMain->SelectedRow(), wxNOT_FOUND);
+  EXPECT_EQ(frmMain->WbBrwsrVideo->RequestedUrl(), "file://" + root + "/data/welcome.htm");
+  EXPECT_EQ(TestApp().QuitsTaken(), 0);
+}
+
+TEST(MainWindowTest, MissingCatalogueIsReportedBeforeAnyWindowShows) {
+  for (const bool asFolder : {false, true}) {
+    SCOPED_TRACE(asFolder ? "a folder named lessons.ini" : "no catalogue");
+    const auto course = std::filesystem::temp_directory_path() / ("courseware-gui-empty" + std::to_string(asFolder));
+    std::filesystem::remove_all(course);
+    std::filesystem::create_directories(course / "data");
+    if (asFolder) std::filesystem::create_directories(course / "data" / "lessons.ini");
+    const int quitsBefore = TestApp().QuitsTaken();
+    std::unique_ptr<ProgramWindows> windows;
+    const auto boxes = DismissingBoxes([&] { windows = std::make_unique<ProgramWindows>(course); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Error");
+    EXPECT_EQ(Unwrapped(boxes[0].text), std::string(kMissingCatalogueMessage));
+    EXPECT_FALSE(boxes[0].anyProgramWindowShown);
+    // Start-up goes on: the window is made, empty, and sent to its welcome
+    // page; the queued quit request is then taken.
+    ASSERT_NE(frmMain, nullptr);
+    EXPECT_EQ(frmMain->LessonCount(), 0u);
+    EXPECT_EQ(frmMain->WbBrwsrVideo->RequestedUrl(), "file://" + course.string() + "/data/welcome.htm");
+    EXPECT_TRUE(WaitFor([&] { return TestApp().QuitsTaken() > quitsBefore; }));
+    windows.reset();
+    std::filesystem::remove_all(course);
+  }
+}
+
+TEST(MainWindowTest, ErrorsOfEventHandlersGoToTheApplicationErrorBox) {
+  ProgramWindows windows(CourseFixture("worked-example"));
+  windows.ShowMain();
+  const struct {
+    std::string message;
+    std::string shown;
+  } cases[] = {
+      {"The page could not be shown", "The page could not be shown."},
+      {"Already ends in a full stop.", "Already ends in a full stop."},
+      {"Ends in a blank ", "Ends in a blank "},
+      {"Ends in a comma,", "Ends in a comma,"},
+      {"Ends in a dash-", "Ends in a dash-"},
+      {"Ends in a slash/", "Ends in a slash/."},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    // A handler that fails, reached the way a click reaches a handler.
+    wxButton* button = frmMain->BBtnAbout;
+    auto fail = [&c](wxCommandEvent&) { throw Error(c.message); };
+    button->Bind(wxEVT_CHECKBOX, fail);
+    const auto boxes = DismissingBoxes([&] {
+      wxCommandEvent click(wxEVT_CHECKBOX, button->GetId());
+      click.SetEventObject(button);
+      button->HandleWindowEvent(click);
+    });
+    button->Unbind(wxEVT_CHECKBOX, fail);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Corvanta Courseware");
+    EXPECT_EQ(boxes[0].text, c.shown);
+    EXPECT_TRUE(frmMain->IsShown()) << "the program goes on";
+  }
+}
+
+}  // namespace
+}  // namespace corvanta::testing
