@@ -11,7 +11,12 @@ done
 export DISPLAY=:$display_no
 Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-cleanup() { kill "$wm" "$xvfb" 2>/dev/null || true; wait 2>/dev/null || true; }
+cleanup() {
+  kill "$wm" 2>/dev/null || true
+  wait "$wm" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+}
 trap cleanup EXIT
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start on $DISPLAY" >&2; exit 1; }
@@ -26,4 +31,6 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 
-dbus-run-session -- "$@"
+# The bus and accessibility daemons speak on stderr about their own start
+# and end; only the command's output is kept.
+dbus-run-session -- bash -c '"$@" 2>&3' desktop "$@" 3>&2 2>/dev/null

@@ -57,16 +57,17 @@ int TApplication::OnRun() {
 void TApplication::RequestQuit() { CallAfter(&TApplication::TakeQuitRequest); }
 
 void TApplication::TakeQuitRequest() {
-  wxEventLoopBase* loop = GetMainLoop();
-  if (loop == nullptr || !loop->IsRunning()) {
-    // Taken by a nested loop (a modal box) before the message loop started:
-    // keep it for the message loop.
+  if (GetMainLoop() == nullptr) {
+    // Taken by a modal box's loop before the message loop exists: keep it
+    // for the message loop.
     quitTakenBeforeLoop_ = true;
     return;
   }
   terminated_ = true;
   EndMessageLoop();
 }
+
+void TApplication::EndMessageLoop() { GetMainLoop()->ScheduleExit(0); }
 
 void TApplication::ShowApplicationError(std::exception_ptr error) {
   wxWindow* focus = wxWindow::FindFocus();

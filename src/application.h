@@ -35,8 +35,9 @@ class TApplication : public wxApp {
   int OnRun() override;
 
  protected:
-  // Stops the message loop once it has taken the quit request.
-  virtual void EndMessageLoop() { ExitMainLoop(); }
+  // Stops the message loop once it has taken the quit request; from a nested
+  // loop (a modal box) the message loop stops when control returns to it.
+  virtual void EndMessageLoop();
   bool OnExceptionInMainLoop() override;
   void OnUnhandledException() override;
 

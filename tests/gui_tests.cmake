@@ -10,3 +10,18 @@ courseware_warnings(gui_tests)
 # Each test in a process of its own, with the desktop that the test command
 # provides (DISPLAY, a window manager and the accessibility bus).
 gtest_discover_tests(gui_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS gui TIMEOUT 120)
+set_tests_properties(${gui_tests_TESTS} PROPERTIES RESOURCE_LOCK desktop)
+
+# End-to-end: the real program started in course folders.
+add_executable(courseware_no_web_engine e2e/no_engine_main.cpp)
+target_link_libraries(courseware_no_web_engine PRIVATE courseware_gui)
+courseware_warnings(courseware_no_web_engine)
+
+foreach(module test_startup)
+  add_test(NAME e2e.${module}
+           COMMAND /usr/bin/python3 -m unittest -v ${module}
+           WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
+  set_tests_properties(e2e.${module} PROPERTIES
+    LABELS e2e TIMEOUT 300 RESOURCE_LOCK desktop
+    ENVIRONMENT "COURSEWARE_BIN=$<TARGET_FILE:corvanta-courseware>;COURSEWARE_NO_ENGINE_BIN=$<TARGET_FILE:courseware_no_web_engine>;COURSEWARE_SAMPLE_COURSE=${PROJECT_SOURCE_DIR}/sample-course;PYTHONDONTWRITEBYTECODE=1")
+endforeach()

@@ -1,0 +1,134 @@
+"""Starts the real program in a course folder and looks at it as a user, or a
+screen reader, would: over the accessibility bus (AT-SPI)."""
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+import pyatspi
+
+PROGRAM = os.environ["COURSEWARE_BIN"]
+NO_ENGINE_PROGRAM = os.environ.get("COURSEWARE_NO_ENGINE_BIN", "")
+SAMPLE_COURSE = os.environ["COURSEWARE_SAMPLE_COURSE"]
+
+
+def wait_for(condition, timeout=20.0, interval=0.1):
+    """Polls `condition` until it gives something true; returns it, or None."""
+    until = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value or time.monotonic() > until:
+            return value
+        time.sleep(interval)
+
+
+def copy_sample_course():
+    folder = tempfile.mkdtemp(prefix="courseware-e2e-")
+    course = os.path.join(folder, "course")
+    shutil.copytree(SAMPLE_COURSE, course)
+    return course
+
+
+class Program:
+    def __init__(self, course, binary=PROGRAM, env=None):
+        self.process = subprocess.Popen([binary], cwd=course, env=env or os.environ.copy(),
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def wait(self, timeout=20.0):
+        return self.process.wait(timeout=timeout)
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.kill()
+
+    # --- the accessibility tree -------------------------------------------
+    def application(self):
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            try:
+                if app is not None and app.get_process_id() == self.process.pid:
+                    return app
+            except Exception:
+                continue
+        return None
+
+    def window(self, title, timeout=20.0):
+        def find():
+            app = self.application()
+            if app is None:
+                return None
+            for i in range(app.childCount):
+                w = app.getChildAtIndex(i)
+                if w is not None and w.name == title and showing(w):
+                    return w
+            return None
+        return wait_for(find, timeout)
+
+    def windows_shown(self):
+        app = self.application()
+        if app is None:
+            return []
+        return [app.getChildAtIndex(i).name for i in range(app.childCount)
+                if showing(app.getChildAtIndex(i))]
+
+
+def window_manager_lists(title):
+    """Whether the window manager has taken on a window of that title."""
+    out = subprocess.run(["wmctrl", "-l"], capture_output=True, text=True).stdout
+    return any(line.split(None, 3)[-1] == title for line in out.splitlines() if line.strip())
+
+
+def showing(node):
+    try:
+        return node.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:
+        return False
+
+
+def descendants(node, role=None):
+    out = []
+    def walk(n):
+        for i in range(n.childCount):
+            c = n.getChildAtIndex(i)
+            if c is None:
+                continue
+            if role is None or c.getRoleName() == role:
+                out.append(c)
+            walk(c)
+    walk(node)
+    return out
+
+
+def texts(window):
+    return [label.name for label in descendants(window, "label")]
+
+
+def press(window, button_name):
+    for button in descendants(window, "push button"):
+        if button.name == button_name and showing(button):
+            button.queryAction().doAction(0)
+            return
+    raise AssertionError(f"no button {button_name!r} shown in {window.name!r}")
+
+
+def lesson_cells(window):
+    """The lesson list's title cells, top to bottom, with whether each is selected."""
+    table = descendants(window, "table")[0]
+    return [(c.name, c.getState().contains(pyatspi.STATE_SELECTED))
+            for c in descendants(table, "table cell") if c.name]
+
+
+def page_title(window, timeout=20.0, index=0):
+    def find():
+        documents = descendants(window, "document web")
+        return documents[index].name if len(documents) > index and documents[index].name else None
+    return wait_for(find, timeout)

@@ -1,0 +1,64 @@
+import os
+import subprocess
+import tempfile
+import unittest
+
+from program import (NO_ENGINE_PROGRAM, Program, copy_sample_course, lesson_cells, press, texts,
+                     wait_for, window_manager_lists)
+
+MISSING_CATALOGUE = ("Unable to find Corvanta Courseware configuration file.  "
+                     "Please re-install Courseware or contact support.")
+
+
+class StartUp(unittest.TestCase):
+    def test_missing_catalogue_is_reported_then_the_program_ends(self):
+        for variant in ("missing", "folder"):
+            with self.subTest(variant), tempfile.TemporaryDirectory() as course:
+                os.mkdir(os.path.join(course, "data"))
+                if variant == "folder":
+                    os.mkdir(os.path.join(course, "data", "lessons.ini"))
+                with Program(course) as program:
+                    box = program.window("Error")
+                    self.assertIsNotNone(box, "the error box is shown")
+                    self.assertEqual(" ".join(texts(box)).replace("\n", " "), MISSING_CATALOGUE)
+                    self.assertEqual(program.windows_shown(), ["Error"],
+                                     "no other window of the program is on screen")
+                    press(box, "OK")
+                    # Nothing further is asked: the program ends by itself.
+                    self.assertEqual(program.wait(), 0)
+
+    def test_a_normal_start_closed_through_the_window_manager(self):
+        course = copy_sample_course()
+        with Program(course) as program:
+            main = program.window("Corvanta Courseware")
+            self.assertIsNotNone(main)
+            self.assertEqual(program.windows_shown(), ["Corvanta Courseware"],
+                             "the workbook window starts hidden")
+            self.assertTrue(wait_for(lambda: window_manager_lists("Corvanta Courseware")))
+            subprocess.run(["wmctrl", "-c", "Corvanta Courseware"], check=True)
+            self.assertEqual(program.wait(), 0)
+
+    def test_a_window_that_cannot_be_built_stops_start_up(self):
+        self.assertTrue(NO_ENGINE_PROGRAM, "the test build without a web engine is named")
+        course = copy_sample_course()
+        with Program(course, binary=NO_ENGINE_PROGRAM) as program:
+            box = program.window("Application Error")
+            self.assertIsNotNone(box)
+            self.assertIn("No web engine is available", " ".join(texts(box)))
+            self.assertEqual(program.windows_shown(), ["Application Error"])
+            press(box, "OK")
+            self.assertEqual(program.wait(), 1)
+
+    def test_a_screen_reader_reads_the_lessons(self):
+        course = copy_sample_course()
+        with Program(course) as program:
+            main = program.window("Corvanta Courseware")
+            cells = wait_for(lambda: lesson_cells(main))
+            self.assertEqual([name for name, _ in cells],
+                             ["Tuning Up", "Open Chords", "Strumming", "Your First Song",
+                              "Fingerpicking \u00c9tude"])
+            self.assertFalse(any(selected for _, selected in cells), "no lesson is chosen yet")
+
+
+if __name__ == "__main__":
+    unittest.main()
