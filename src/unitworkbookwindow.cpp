@@ -2,6 +2,7 @@
 
 #include <wx/button.h>
 #include <wx/display.h>
+#include <wx/utils.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -74,6 +75,21 @@ void TfrmWkbkWindow::Place() {
   const int screenWidth = wxDisplay(static_cast<unsigned>(0)).GetGeometry().width;
   const OuterRect r = WorkbookPlacement(screenWidth, main.y, main.height, layout::kOuterWidth);
   SetSize(r.left, r.top, r.width, r.height);
+}
+
+bool TfrmWkbkWindow::Show(bool show) {
+  wxWindow* active = wxGetActiveWindow();
+  if (show && !IsShown() && active != nullptr && active != this) {
+    const int from = wxDisplay::GetFromWindow(this);
+    const int to = wxDisplay::GetFromWindow(active);
+    if (from != wxNOT_FOUND && to != wxNOT_FOUND && from != to) {
+      auto rect = [](const wxRect& r) { return OuterRect{r.x, r.y, r.width, r.height}; };
+      const OuterRect r = OntoMonitor(rect(GetRect()), rect(wxDisplay(static_cast<unsigned>(from)).GetGeometry()),
+                                      rect(wxDisplay(static_cast<unsigned>(to)).GetGeometry()));
+      SetSize(r.left, r.top, r.width, r.height);
+    }
+  }
+  return wxFrame::Show(show);
 }
 
 void TfrmWkbkWindow::BBtnHideClick() { Close(); }

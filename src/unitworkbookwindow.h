@@ -22,6 +22,10 @@ class TfrmWkbkWindow : public wxFrame {
   wxPanel* Panel1 = nullptr;
   wxButton* BBtnHide = nullptr;
 
+  // Going from hidden to shown, the window first moves onto the monitor of
+  // the active window when it stands on another one.
+  bool Show(bool show = true) override;
+
   void BBtnHideClick();
   void FormCreate();
   void FormClose();

@@ -1,6 +1,8 @@
 add_executable(gui_tests
   gui/gui_support.cpp
-  gui/main_window_test.cpp)
+  gui/main_window_test.cpp
+  gui/workbook_test.cpp
+  gui/gui_x11.cpp)
 target_include_directories(gui_tests PRIVATE gui)
 target_link_libraries(gui_tests PRIVATE courseware_gui GTest::gtest)
 target_compile_definitions(gui_tests PRIVATE

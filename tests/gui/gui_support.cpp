@@ -1,6 +1,9 @@
 #include "gui_support.h"
 
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <wx/dataview.h>
 
 #include "unitmain.h"
 #include "unitworkbookwindow.h"
@@ -104,6 +107,42 @@ void ProgramWindows::ShowMain() {
   frmMain->Show();
   WaitFor([] { return frmMain->IsShownOnScreen() && frmMain->GetPosition().x == 0; });
   Settle(300);
+}
+
+void Click(wxWindow* button) {
+  wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+  click.SetEventObject(button);
+  button->HandleWindowEvent(click);
+}
+
+int RunTool(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  if (::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void ClickRow(int row, bool withControl) {
+  // Two clicks closer than the desktop's double-click time would make one
+  // double-click.
+  static auto lastClick = std::chrono::steady_clock::time_point();
+  const auto sinceLast = std::chrono::steady_clock::now() - lastClick;
+  if (sinceLast < std::chrono::milliseconds(700)) {
+    Settle(static_cast<int>(700 - std::chrono::duration_cast<std::chrono::milliseconds>(sinceLast).count()));
+  }
+  wxDataViewListCtrl* list = frmMain->LstVwLessons;
+  const wxRect cell = list->GetItemRect(list->RowToItem(row), list->GetColumn(0));
+  const wxPoint at = list->ClientToScreen(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
+  std::vector<std::string> argv = {"xdotool", "mousemove", std::to_string(at.x), std::to_string(at.y)};
+  if (withControl) argv.insert(argv.end(), {"keydown", "ctrl"});
+  argv.insert(argv.end(), {"click", "1"});
+  if (withControl) argv.insert(argv.end(), {"keyup", "ctrl"});
+  RunTool(argv);
+  lastClick = std::chrono::steady_clock::now();
 }
 
 std::string CourseFixture(const std::string& name) {

@@ -73,4 +73,17 @@ class ProgramWindows {
 
 std::string CourseFixture(const std::string& name);
 
+// Clicks a button as the keyboard or mouse would reach its handler.
+void Click(wxWindow* button);
+
+// Runs a desktop tool (xdotool, wmctrl) with its arguments, without a shell;
+// returns its exit code.
+int RunTool(const std::vector<std::string>& argv);
+
+// The X window id of a top-level window, for the desktop tools.
+std::string XWindowId(wxWindow* window);
+
+// Clicks the lesson list's row with the real mouse.
+void ClickRow(int row, bool withControl = false);
+
 }  // namespace corvanta::testing

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/dataview.h>
+#include <wx/display.h>
+#include <wx/webview.h>
+
+#include "core/file_url.h"
+#include "gui_support.h"
+#include "unitmain.h"
+#include "unitworkbookwindow.h"
+
+namespace corvanta::testing {
+namespace {
+
+std::string Url(const std::string& path) { return FileUrlFromPath(path); }
+
+bool ShowsPages(const LessonEntry& lesson) {
+  return frmMain->WbBrwsrVideo->CurrentUrl() == Url(lesson.subItems[0]) &&
+         frmWkbkWindow->WbBrwsrWkbk->CurrentUrl() == Url(lesson.subItems[1]);
+}
+
+class WorkbookTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    windows_ = std::make_unique<ProgramWindows>(COURSEWARE_SAMPLE_COURSE);
+    windows_->ShowMain();
+  }
+  void TearDown() override { windows_.reset(); }
+
+  static void ShowWorkbook() {
+    Click(frmMain->BBtnShowWkbk);
+    ASSERT_TRUE(WaitFor([] { return frmWkbkWindow->IsShownOnScreen(); }));
+    // The window manager frames the window, then it is placed again.
+    ASSERT_TRUE(WaitFor([] { return frmWkbkWindow->GetRect().GetRight() + 1 == wxDisplay(0u).GetGeometry().width; }));
+    Settle(300);
+  }
+
+  std::unique_ptr<ProgramWindows> windows_;
+};
+
+TEST_F(WorkbookTest, StartsHiddenOnItsWelcomePage) {
+  EXPECT_FALSE(frmWkbkWindow->IsShown());
+  EXPECT_EQ(frmWkbkWindow->GetTitle(), "Workbook");
+  EXPECT_TRUE(frmWkbkWindow->GetWindowStyleFlag() & wxRESIZE_BORDER);
+  EXPECT_TRUE(frmWkbkWindow->GetWindowStyleFlag() & wxFRAME_NO_TASKBAR);
+  EXPECT_EQ(frmWkbkWindow->GetParent(), frmMain) << "owned by the main window";
+  EXPECT_EQ(frmWkbkWindow->WbBrwsrWkbk->RequestedUrl(),
+            Url(std::string(COURSEWARE_SAMPLE_COURSE) + "/workbook/welcome.htm"));
+  EXPECT_EQ(frmWkbkWindow->BBtnHide->GetRect(), wxRect(8, 8, 153, 25));
+  EXPECT_EQ(frmWkbkWindow->BBtnHide->GetLabel(), "Hide Workbook Window");
+}
+
+TEST_F(WorkbookTest, ShownAgainstTheRightEdgeLevelWithTheMainWindow) {
+  ShowWorkbook();
+  const wxRect main = frmMain->GetRect(), workbook = frmWkbkWindow->GetRect();
+  EXPECT_EQ(workbook.GetRight() + 1, wxDisplay(0u).GetGeometry().width);
+  EXPECT_EQ(workbook.width, 442);
+  EXPECT_EQ(workbook.y, main.y);
+  EXPECT_EQ(workbook.height, main.height);
+  EXPECT_FALSE(frmMain->BBtnShowWkbk->IsShown());
+  EXPECT_TRUE(frmMain->BBtnHideWkbk->IsShown());
+  EXPECT_EQ(frmMain->BBtnHideWkbk->GetRect(), frmMain->BBtnShowWkbk->GetRect());
+}
+
+TEST_F(WorkbookTest, EveryWayOfClosingItHidesItAndRestoresTheShowButton) {
+  const struct {
+    const char* way;
+    std::function<void()> close;
+  } ways[] = {
+      {"its own button", [] { Click(frmWkbkWindow->BBtnHide); }},
+      {"the close box", [] { RunTool({"wmctrl", "-i", "-c", XWindowId(frmWkbkWindow)}); }},
+      {"Alt+F4", [] {
+         RunTool({"xdotool", "windowactivate", "--sync", XWindowId(frmWkbkWindow)});
+         RunTool({"xdotool", "key", "--clearmodifiers", "alt+F4"});
+       }},
+  };
+  ClickRow(1);
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.way);
+    ShowWorkbook();
+    const wxRect before = frmWkbkWindow->GetRect();
+    const std::string page = frmWkbkWindow->WbBrwsrWkbk->CurrentUrl();
+    const int closes = frmWkbkWindow->CloseCount();
+    w.close();
+    ASSERT_TRUE(WaitFor([] { return !frmWkbkWindow->IsShown(); }));
+    EXPECT_EQ(frmWkbkWindow->CloseCount(), closes + 1);
+    EXPECT_TRUE(frmMain->BBtnShowWkbk->IsShown());
+    EXPECT_FALSE(frmMain->BBtnHideWkbk->IsShown());
+    EXPECT_TRUE(frmMain->IsShown()) << "the program goes on";
+    // Shown again: the same page, at the same place and size.
+    Click(frmMain->BBtnShowWkbk);
+    ASSERT_TRUE(WaitFor([] { return frmWkbkWindow->IsShownOnScreen(); }));
+    EXPECT_TRUE(WaitFor([&] { return frmWkbkWindow->GetRect() == before; })) << "moved or resized";
+    EXPECT_EQ(frmWkbkWindow->WbBrwsrWkbk->CurrentUrl(), page);
+    Click(frmMain->BBtnHideWkbk);
+    ASSERT_TRUE(WaitFor([] { return !frmWkbkWindow->IsShown(); }));
+  }
+}
+
+TEST_F(WorkbookTest, HidingFromTheMainWindowIsNoClose) {
+  ShowWorkbook();
+  const int closes = frmWkbkWindow->CloseCount();
+  Click(frmMain->BBtnHideWkbk);
+  ASSERT_TRUE(WaitFor([] { return !frmWkbkWindow->IsShown(); }));
+  EXPECT_EQ(frmWkbkWindow->CloseCount(), closes);
+  EXPECT_TRUE(frmMain->BBtnShowWkbk->IsShown());
+  EXPECT_FALSE(frmMain->BBtnHideWkbk->IsShown());
+}
+
+TEST_F(WorkbookTest, ChoosingLessonsWithTheMouseAndTheKeyboard) {
+  // Lesson 4 has no workbook document; lesson 3's video falls back.
+  ClickRow(3);
+  EXPECT_TRUE(WaitFor([] { return ShowsPages(frmMain->Lesson(3)); }));
+  EXPECT_FALSE(frmMain->BBtnOpenInWord->IsEnabled());
+  EXPECT_FALSE(frmWkbkWindow->IsShown()) << "choosing changes the page, not the visibility";
+
+  RunTool({"xdotool", "key", "--clearmodifiers", "Up"});
+  ASSERT_TRUE(WaitFor([] { return frmMain->SelectedRow() == 2; }));
+  EXPECT_TRUE(WaitFor([] { return ShowsPages(frmMain->Lesson(2)); }));
+  EXPECT_EQ(frmMain->WbBrwsrVideo->CurrentUrl(), Url(std::string(COURSEWARE_SAMPLE_COURSE) + "/data/buy.htm"));
+  EXPECT_TRUE(frmMain->BBtnOpenInWord->IsEnabled());
+
+  // Showing the window later shows the page chosen while it was hidden.
+  ShowWorkbook();
+  EXPECT_EQ(frmWkbkWindow->WbBrwsrWkbk->CurrentUrl(), Url(frmMain->Lesson(2).subItems[1]));
+
+  ClickRow(0);
+  EXPECT_TRUE(WaitFor([] { return ShowsPages(frmMain->Lesson(0)); }));
+  EXPECT_TRUE(frmMain->BBtnOpenInWord->IsEnabled());
+}
+
+TEST_F(WorkbookTest, LeavingTheListWithoutASelection) {
+  ClickRow(1);
+  ASSERT_TRUE(WaitFor([] { return ShowsPages(frmMain->Lesson(1)); }));
+  ClickRow(1, /*withControl=*/true);  // GTK's way of unselecting
+  ASSERT_TRUE(WaitFor([] { return frmMain->SelectedRow() == wxNOT_FOUND; }));
+  EXPECT_FALSE(frmMain->BBtnOpenInWord->IsEnabled());
+  Settle(500);
+  EXPECT_TRUE(ShowsPages(frmMain->Lesson(1))) << "both views keep the last lesson's pages";
+}
+
+TEST_F(WorkbookTest, ChoosingTheSelectedRowAgainReloadsNothing) {
+  auto* video = dynamic_cast<wxWebView*>(frmMain->WbBrwsrVideo->Window());
+  ASSERT_NE(video, nullptr);
+  // Loads of the lesson's page; the view's first blank page may report late.
+  const std::string lessonPage = Url(frmMain->Lesson(0).subItems[0]);
+  int loads = 0;
+  video->Bind(wxEVT_WEBVIEW_LOADED, [&loads, &lessonPage](wxWebViewEvent& e) {
+    if (e.GetURL().utf8_string() == lessonPage) ++loads;
+    e.Skip();
+  });
+  ClickRow(0);
+  ASSERT_TRUE(WaitFor([&] { return loads > 0 && ShowsPages(frmMain->Lesson(0)); }));
+  Settle(500);
+  const int after = loads;
+  ClickRow(0);
+  ClickRow(0);
+  Settle(1000);
+  EXPECT_EQ(loads, after) << "a playing video is not reloaded";
+  EXPECT_EQ(frmMain->SelectedRow(), 0);
+}
+
+}  // namespace
+}  // namespace corvanta::testing

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "core/error.h"
+#include "core/file_url.h"
+#include "core/messages.h"
+
+namespace corvanta {
+namespace {
+
+TEST(MessagesTest, ApplicationErrorTextAddsAFullStopAboveTheFullStop) {
+  const struct {
+    const char* message;
+    const char* shown;
+  } cases[] = {{"Failed", "Failed."},   {"Failed.", "Failed."}, {"Failed!", "Failed!"},
+               {"Failed -", "Failed -"}, {"Failed/", "Failed/."}, {"", ""},
+               {"(code 5)", "(code 5)"}, {"Caf\xC3\xA9", "Caf\xC3\xA9."}};
+  for (const auto& c : cases) EXPECT_EQ(ApplicationErrorText(c.message), c.shown) << c.message;
+}
+
+TEST(MessagesTest, NavigationErrorMessageFallsBackInTurn) {
+  EXPECT_EQ(NavigationErrorMessage("Unspecified error. \r\n", "sys", 5), "Unspecified error");
+  EXPECT_EQ(NavigationErrorMessage(" ..\t", "The parameter is incorrect.", 5),
+            "The parameter is incorrect.");
+  EXPECT_EQ(NavigationErrorMessage("", "", 0x80004005), "OLE error 80004005");
+}
+
+TEST(MessagesTest, FileUrlsEncodeWhatWouldChangeTheirMeaning) {
+  const struct {
+    const char* path;
+    const char* url;
+  } cases[] = {
+      {"/course/data/lesson01.htm", "file:///course/data/lesson01.htm"},
+      {"/my course/#1 100%.htm", "file:///my%20course/%231%20100%25.htm"},
+      {"/c/\xC3\x89tude?.htm", "file:///c/%C3%89tude%3F.htm"},
+      {"/c/a;b&c=d+e'f\".htm", "file:///c/a%3Bb%26c%3Dd%2Be%27f%22.htm"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FileUrlFromPath(c.path), c.url);
+}
+
+TEST(MessagesTest, AboutTextLinesAreJoinedByLineFeedThenCarriageReturn) {
+  const std::string_view text = kAboutText;
+  EXPECT_TRUE(text.starts_with("Corvanta Courseware Version 1.0\n\r\n\r"));
+  std::size_t separators = 0;
+  for (std::size_t at = text.find("\n\r"); at != std::string_view::npos; at = text.find("\n\r", at + 2)) {
+    ++separators;
+  }
+  EXPECT_EQ(separators, 4u) << "five lines";
+  EXPECT_FALSE(text.ends_with("\r")) << "nothing follows the last line";
+  EXPECT_EQ(DisplayText(text).find('\r'), std::string::npos);
+  EXPECT_EQ(DisplayText("a\n\rb\n\r\n\rc"), "a\nb\n\nc");
+}
+
+TEST(MessagesTest, CourseLinksEndInTheFixedPaths) {
+  EXPECT_EQ(CourseLink("http://www.corvanta.example", kWebsitePath), "http://www.corvanta.example/?r=cw100");
+  EXPECT_EQ(CourseLink("http://www.corvanta.example/", kOnlineHelpPath),
+            "http://www.corvanta.example/help/?r=cw100");
+  EXPECT_EQ(OpenFailedMessage("/c/My Doc.odt"), "An error occurred trying to open \"/c/My Doc.odt\"");
+  EXPECT_EQ(OpenFailedMessage(""), "An error occurred trying to open \"\"");
+}
+
+}  // namespace
+}  // namespace corvanta
