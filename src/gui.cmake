@@ -42,6 +42,7 @@ add_library(courseware_gui STATIC
   unitmiscfuncs.cpp
   unitworkbookwindow.cpp
   forms/pictures.cpp
+  forms/placementwatch.cpp
   pageview/webpageview.cpp
   ${toolkit_sources}
   ${pictures_cpp})

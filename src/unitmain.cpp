@@ -15,6 +15,7 @@
 #include "core/messages.h"
 #include "forms/layout.h"
 #include "forms/listfocus.h"
+#include "forms/placementwatch.h"
 #include "forms/pictures.h"
 #include "platform/paths.h"
 #include "platform/shell_open.h"
@@ -64,24 +65,16 @@ void TfrmMain::Construct() {
     Application().RequestQuit();
   });
   // The desktop places a new window where it likes; the left edge then goes
-  // to the screen's left edge and the top stays. Under X11 the window
-  // manager places the window some time after it is mapped, so the move is
-  // made when its placement arrives (or, failing that, soon after showing).
+  // to the screen's left edge and the top stays where the desktop put it.
+  placement_ = std::make_unique<forms::PlacementWatch>(this, [this] {
+    if (const wxPoint at = GetPosition(); at.x != 0) Move(0, at.y);
+  });
   Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
     event.Skip();
-    if (!event.IsShown() || placementWatch_.IsRunning() || placed_) return;
-    placementWatch_.StartOnce(1500);
-    CallAfter([this] { forms::FocusWithoutSelecting(LstVwLessons); });
-  });
-  auto placement = [this](wxEvent& event) {
-    event.Skip();
-    if (!placed_ && placementWatch_.IsRunning() && IsShownOnScreen()) KeepLeftEdgeAtZero();
-  };
-  Bind(wxEVT_MOVE, placement);
-  Bind(wxEVT_ACTIVATE, placement);
-  placementWatch_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-    KeepLeftEdgeAtZero();
-    placed_ = true;
+    if (event.IsShown() && !focused_) {
+      focused_ = true;
+      CallAfter([this] { forms::FocusWithoutSelecting(LstVwLessons); });
+    }
   });
   try {
     FormCreate();
@@ -175,14 +168,6 @@ void TfrmMain::FormCreate() {
   SetPosition(wxPoint(0, GetPosition().y));
   LoadLessons();
   WbBrwsrVideo->Navigate(platform::ExpandPath("./data/welcome.htm"));
-}
-
-void TfrmMain::KeepLeftEdgeAtZero() {
-  const wxPoint at = GetPosition();
-  if (at.x == 0) return;
-  Move(0, at.y);
-  placed_ = true;
-  placementWatch_.Stop();
 }
 
 void TfrmMain::LoadLessons() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <wx/frame.h>
-#include <wx/timer.h>
 
 #include <memory>
 #include <string>
@@ -20,6 +19,9 @@ class wxStaticLine;
 class wxStaticText;
 
 namespace corvanta {
+namespace forms {
+class PlacementWatch;
+}
 
 // The window the student works in: the logo banner, the lesson list, the
 // page view that plays the chosen lesson's video page, and the commands.
@@ -74,12 +76,11 @@ class TfrmMain : public wxFrame {
   void BuildLayout();
   int Px(int designPixels) const;
   void OnSelectionChanged(wxDataViewEvent& event);
-  void KeepLeftEdgeAtZero();
 
   int lastSelection_ = -1;  // the row the last change report saw selected
   double scale_ = 1.0;
-  bool placed_ = false;
-  wxTimer placementWatch_;
+  bool focused_ = false;
+  std::unique_ptr<forms::PlacementWatch> placement_;
 };
 
 extern TfrmMain* frmMain;

@@ -11,6 +11,7 @@
 #include "core/placement.h"
 #include "forms/layout.h"
 #include "forms/pictures.h"
+#include "forms/placementwatch.h"
 #include "platform/paths.h"
 #include "unitmain.h"
 
@@ -50,10 +51,10 @@ void TfrmWkbkWindow::Construct(wxWindow* owner) {
     FormClose();
     Hide();
   });
-  Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
-    event.Skip();
-    if (event.IsShown() && !placedOnScreen_) CallAfter(&TfrmWkbkWindow::Place);
-  });
+  // Under X11 a window's frame is only known once the window manager has
+  // framed it: while the first show settles, the placement is made again
+  // from the main window's frame as it then stands.
+  placement_ = std::make_unique<forms::PlacementWatch>(this, [this] { Place(); });
   try {
     FormCreate();
   } catch (...) {
@@ -67,10 +68,6 @@ void TfrmWkbkWindow::FormCreate() {
 }
 
 void TfrmWkbkWindow::Place() {
-  // Under X11 a window's frame is only known once the window manager has
-  // framed it, so the placement is made again when the window is first on
-  // screen, from the main window's frame as it then stands.
-  placedOnScreen_ = IsShownOnScreen();
   const wxRect main = frmMain->GetRect();
   const int screenWidth = wxDisplay(static_cast<unsigned>(0)).GetGeometry().width;
   const OuterRect r = WorkbookPlacement(screenWidth, main.y, main.height, layout::kOuterWidth);

@@ -10,6 +10,9 @@ class wxButton;
 class wxPanel;
 
 namespace corvanta {
+namespace forms {
+class PlacementWatch;
+}
 
 // The second window: the chosen lesson's workbook page, beside the main
 // window. Closing it only hides it.
@@ -35,7 +38,7 @@ class TfrmWkbkWindow : public wxFrame {
 
  private:
   void Place();
-  bool placedOnScreen_ = false;
+  std::unique_ptr<forms::PlacementWatch> placement_;
   int closeCount_ = 0;
 };
 

@@ -132,3 +132,62 @@ def page_title(window, timeout=20.0, index=0):
         documents = descendants(window, "document web")
         return documents[index].name if len(documents) > index and documents[index].name else None
     return wait_for(find, timeout)
+
+
+def x_window(title, display=None):
+    env = dict(os.environ, **({"DISPLAY": display} if display else {}))
+    out = subprocess.run(["xdotool", "search", "--name", f"^{title}$"], capture_output=True,
+                         text=True, env=env).stdout.split()
+    return out[0] if out else None
+
+
+def frame_geometry(title, display=None):
+    """(left, top, width, height) of a window's outer frame, as the window manager drew it."""
+    env = dict(os.environ, **({"DISPLAY": display} if display else {}))
+    window = x_window(title, display)
+    if window is None:
+        return None
+    out = subprocess.run(["xwininfo", "-frame", "-id", window], capture_output=True, text=True,
+                         env=env).stdout
+    values = {}
+    for line in out.splitlines():
+        key, _, value = line.strip().partition(":")
+        values[key] = value.strip()
+    try:
+        return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
+                int(values["Width"]), int(values["Height"]))
+    except (KeyError, ValueError):
+        return None
+
+
+def window_state(title, display=None):
+    env = dict(os.environ, **({"DISPLAY": display} if display else {}))
+    out = subprocess.run(["xprop", "-id", x_window(title, display), "WM_STATE"],
+                         capture_output=True, text=True, env=env).stdout
+    return "Iconic" if "Iconic" in out else "Normal" if "Normal" in out else out
+
+
+class Desktop:
+    """A second X screen with its own window manager, of a chosen size."""
+
+    def __init__(self, width, height):
+        number = 700 + os.getpid() % 200
+        while os.path.exists(f"/tmp/.X11-unix/X{number}"):
+            number += 1
+        self.display = f":{number}"
+        self.xvfb = subprocess.Popen(["Xvfb", self.display, "-screen", "0", f"{width}x{height}x24",
+                                      "-nolisten", "tcp"], stderr=subprocess.DEVNULL)
+        env = dict(os.environ, DISPLAY=self.display)
+        wait_for(lambda: subprocess.run(["xdpyinfo"], env=env, capture_output=True).returncode == 0)
+        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stderr=subprocess.DEVNULL)
+        wait_for(lambda: "window id" in subprocess.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env, capture_output=True,
+            text=True).stdout)
+
+    def env(self):
+        return dict(os.environ, DISPLAY=self.display)
+
+    def close(self):
+        for p in (self.wm, self.xvfb):
+            p.terminate()
+            p.wait()
