@@ -1,5 +1,6 @@
 """Starts the real program in a course folder and looks at it as a user, or a
 screen reader, would: over the accessibility bus (AT-SPI)."""
+import json
 import os
 import shutil
 import subprocess
@@ -7,6 +8,7 @@ import tempfile
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 PROGRAM = os.environ["COURSEWARE_BIN"]
 NO_ENGINE_PROGRAM = os.environ.get("COURSEWARE_NO_ENGINE_BIN", "")
@@ -96,14 +98,26 @@ def showing(node):
 
 def descendants(node, role=None):
     out = []
+
     def walk(n):
-        for i in range(n.childCount):
-            c = n.getChildAtIndex(i)
+        # A page view's tree comes from the web engine's own process and goes
+        # away while a new page loads: parts that vanish mid-walk are skipped.
+        try:
+            children = [n.getChildAtIndex(i) for i in range(n.childCount)]
+        except GLib.GError:
+            return
+        for c in children:
             if c is None:
                 continue
-            if role is None or c.getRoleName() == role:
+            try:
+                child_role = c.getRoleName()
+            except GLib.GError:
+                continue
+            if role is None or child_role == role:
                 out.append(c)
-            walk(c)
+            # The pages' own content (a video's buttons, say) is not ours.
+            if child_role != "document web":
+                walk(c)
     walk(node)
     return out
 
@@ -112,10 +126,25 @@ def texts(window):
     return [label.name for label in descendants(window, "label")]
 
 
-def press(window, button_name):
+def click_at(node, display=None):
+    """A real mouse click in the middle of where the node is on screen.
+    (An accessible action would wait for the handler, which may be showing
+    a modal box.)"""
+    x, y, w, h = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    env = dict(os.environ, **({"DISPLAY": display} if display else {}))
+    subprocess.run(["xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "1"],
+                   check=True, env=env)
+
+
+def press(window, button_name, display=None):
     for button in descendants(window, "push button"):
-        if button.name == button_name and showing(button):
-            button.queryAction().doAction(0)
+        try:
+            found = button.name == button_name and showing(button)
+        except GLib.GError:
+            continue
+        if found:
+            click_at(button, display)
+            time.sleep(0.3)  # apart from a following click: no double-click
             return
     raise AssertionError(f"no button {button_name!r} shown in {window.name!r}")
 
@@ -191,3 +220,54 @@ class Desktop:
         for p in (self.wm, self.xvfb):
             p.terminate()
             p.wait()
+
+
+class DesktopApplications:
+    """A home of its own, where the desktop's default applications for
+    workbook documents and web links are the recorder (or nothing at all)."""
+
+    def __init__(self, register=True):
+        self.home = tempfile.mkdtemp(prefix="courseware-home-")
+        self.log = os.path.join(self.home, "recorded.jsonl")
+        data = os.path.join(self.home, ".local", "share")
+        config = os.path.join(self.home, ".config")
+        os.makedirs(os.path.join(data, "applications"))
+        os.makedirs(config)
+        if register:
+            recorder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "recorder.py")
+            for name, field, types in (
+                    ("recorder-documents", "%F", ["application/vnd.oasis.opendocument.text",
+                                                  "application/msword"]),
+                    ("recorder-browser", "%U", ["x-scheme-handler/http", "x-scheme-handler/https"])):
+                with open(os.path.join(data, "applications", name + ".desktop"), "w") as f:
+                    f.write("[Desktop Entry]\nType=Application\nName=Recorder\n"
+                            f"Exec=/usr/bin/python3 {recorder} {field}\n"
+                            f"MimeType={';'.join(types)};\nNoDisplay=true\n")
+            with open(os.path.join(config, "mimeapps.list"), "w") as f:
+                f.write("[Default Applications]\n")
+                f.write("application/vnd.oasis.opendocument.text=recorder-documents.desktop\n")
+                f.write("application/msword=recorder-documents.desktop\n")
+                f.write("x-scheme-handler/http=recorder-browser.desktop\n")
+                f.write("x-scheme-handler/https=recorder-browser.desktop\n")
+        self.environ = dict(os.environ, HOME=self.home, XDG_DATA_HOME=data,
+                            XDG_CONFIG_HOME=config, XDG_DATA_DIRS="/usr/share",
+                            RECORDER_LOG=self.log)
+
+    def recorded(self, timeout=10.0):
+        def read():
+            if not os.path.exists(self.log):
+                return None
+            with open(self.log, encoding="utf-8") as f:
+                return [json.loads(line) for line in f if line.strip()] or None
+        return wait_for(read, timeout) or []
+
+
+def choose_lesson(window, title):
+    """Clicks a lesson's row with the mouse, where a screen reader says it is."""
+    table = descendants(window, "table")[0]
+    for cell in descendants(table, "table cell"):
+        if cell.name == title:
+            click_at(cell)
+            wait_for(lambda: cell.getState().contains(pyatspi.STATE_SELECTED))
+            return
+    raise AssertionError(f"no lesson {title!r}")

@@ -10,7 +10,7 @@ class WorkbookWindow(unittest.TestCase):
         main = program.window("Corvanta Courseware")
         self.assertIsNotNone(main)
         self.assertTrue(wait_for(lambda: frame_geometry("Corvanta Courseware", display)))
-        press(main, "Show Workbook Window")
+        press(main, "Show Workbook Window", display)
         self.assertIsNotNone(program.window("Workbook"))
         return main
 
