@@ -37,8 +37,14 @@ class Program:
         self.process = subprocess.Popen([binary], cwd=course, env=env or os.environ.copy(),
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
-    def wait(self, timeout=20.0):
+    def wait(self, timeout=30.0):
         return self.process.wait(timeout=timeout)
+
+    def close_window(self, title):
+        """Closes the program's window as its close box does."""
+        window = wait_for(lambda: managed_window(title, self.process.pid))
+        assert window, f"the window manager has no window {title!r} of the program"
+        subprocess.run(["wmctrl", "-i", "-c", window], check=True)
 
     def kill(self):
         if self.process.poll() is None:
@@ -83,10 +89,16 @@ class Program:
                 if showing(app.getChildAtIndex(i))]
 
 
-def window_manager_lists(title):
-    """Whether the window manager has taken on a window of that title."""
-    out = subprocess.run(["wmctrl", "-l"], capture_output=True, text=True).stdout
-    return any(line.split(None, 3)[-1] == title for line in out.splitlines() if line.strip())
+def managed_window(title, pid, display=None):
+    """The id of the process's window of that title, once the window manager
+    has taken it on; None before."""
+    env = dict(os.environ, **({"DISPLAY": display} if display else {}))
+    out = subprocess.run(["wmctrl", "-lp"], capture_output=True, text=True, env=env).stdout
+    for line in out.splitlines():
+        parts = line.split(None, 4)
+        if len(parts) == 5 and parts[2] == str(pid) and parts[4] == title:
+            return parts[0]
+    return None
 
 
 def showing(node):

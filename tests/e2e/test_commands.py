@@ -4,7 +4,7 @@ import time
 import unittest
 
 from program import (DesktopApplications, Program, choose_lesson, copy_sample_course, press,
-                     texts, wait_for, window_manager_lists)
+                     texts, wait_for, managed_window)
 
 NOT_FOUND = ("The Word document could not be found.  "
              "The document may have been moved or deleted.")
@@ -21,7 +21,7 @@ class Commands(unittest.TestCase):
         self.addCleanup(program.kill)
         main = program.window("Corvanta Courseware")
         self.assertIsNotNone(main)
-        self.assertTrue(wait_for(lambda: window_manager_lists("Corvanta Courseware")))
+        self.assertTrue(wait_for(lambda: managed_window("Corvanta Courseware", program.process.pid)))
         time.sleep(0.5)
         return program, main
 

@@ -4,7 +4,7 @@ import tempfile
 import unittest
 
 from program import (NO_ENGINE_PROGRAM, Program, copy_sample_course, lesson_cells, press, texts,
-                     wait_for, window_manager_lists)
+                     wait_for, managed_window)
 
 MISSING_CATALOGUE = ("Unable to find Corvanta Courseware configuration file.  "
                      "Please re-install Courseware or contact support.")
@@ -34,8 +34,7 @@ class StartUp(unittest.TestCase):
             self.assertIsNotNone(main)
             self.assertEqual(program.windows_shown(), ["Corvanta Courseware"],
                              "the workbook window starts hidden")
-            self.assertTrue(wait_for(lambda: window_manager_lists("Corvanta Courseware")))
-            subprocess.run(["wmctrl", "-c", "Corvanta Courseware"], check=True)
+            program.close_window("Corvanta Courseware")
             self.assertEqual(program.wait(), 0)
 
     def test_a_window_that_cannot_be_built_stops_start_up(self):

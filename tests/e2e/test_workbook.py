@@ -2,7 +2,7 @@ import subprocess
 import unittest
 
 from program import (Desktop, Program, copy_sample_course, frame_geometry, press, wait_for,
-                     window_manager_lists, window_state, x_window)
+                     managed_window, window_state, x_window)
 
 
 class WorkbookWindow(unittest.TestCase):
@@ -17,14 +17,14 @@ class WorkbookWindow(unittest.TestCase):
     def test_closing_the_main_window_with_the_workbook_shown_ends_the_program(self):
         with Program(copy_sample_course()) as program:
             self.start_with_workbook_shown(program)
-            self.assertTrue(wait_for(lambda: window_manager_lists("Workbook")))
-            subprocess.run(["wmctrl", "-c", "Corvanta Courseware"], check=True)
+            self.assertTrue(wait_for(lambda: managed_window("Workbook", program.process.pid)))
+            program.close_window("Corvanta Courseware")
             self.assertEqual(program.wait(), 0)
 
     def test_minimising_the_main_window_takes_the_workbook_window_with_it(self):
         with Program(copy_sample_course()) as program:
             self.start_with_workbook_shown(program)
-            self.assertTrue(wait_for(lambda: window_manager_lists("Workbook")))
+            self.assertTrue(wait_for(lambda: managed_window("Workbook", program.process.pid)))
             subprocess.run(["xdotool", "windowminimize", x_window("Corvanta Courseware")], check=True)
             self.assertTrue(wait_for(lambda: window_state("Workbook") == "Iconic"))
             self.assertEqual(window_state("Corvanta Courseware"), "Iconic")

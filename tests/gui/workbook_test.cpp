@@ -75,6 +75,7 @@ TEST_F(WorkbookTest, EveryWayOfClosingItHidesItAndRestoresTheShowButton) {
        }},
   };
   ClickRow(1);
+  ASSERT_TRUE(WaitFor([] { return ShowsPages(frmMain->Lesson(1)); }));
   for (const auto& w : ways) {
     SCOPED_TRACE(w.way);
     ShowWorkbook();
