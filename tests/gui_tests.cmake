@@ -11,8 +11,9 @@ target_compile_definitions(gui_tests PRIVATE
 courseware_warnings(gui_tests)
 # Each test in a process of its own, with the desktop that the test command
 # provides (DISPLAY, a window manager and the accessibility bus).
-gtest_discover_tests(gui_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS gui TIMEOUT 120)
-set_tests_properties(${gui_tests_TESTS} PROPERTIES RESOURCE_LOCK desktop)
+# One desktop: these tests and the end-to-end ones take turns on it.
+gtest_discover_tests(gui_tests DISCOVERY_MODE PRE_TEST
+                     PROPERTIES LABELS gui TIMEOUT 120 RESOURCE_LOCK desktop)
 
 # End-to-end: the real program started in course folders.
 add_executable(courseware_no_web_engine e2e/no_engine_main.cpp)
