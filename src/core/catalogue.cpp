@@ -1,5 +1,6 @@
 #include "core/catalogue.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/ini.h"
@@ -90,6 +91,8 @@ std::optional<std::vector<LessonEntry>> LoadCatalogue(platform::FileSystem& fs) 
   if (!fs.Exists(kCataloguePath)) return std::nullopt;
   const std::unique_ptr<platform::IniFile> ini = platform::OpenIniFile(fs.Expand(kCataloguePath));
   std::vector<LessonEntry> rows;
+  rows.reserve(static_cast<std::size_t>(
+      std::clamp(ParseCount(ini->ReadString("lessons", "count", "")), 0, kMaxLessons)));
   ReadLessons(*ini, fs, [&rows](LessonEntry&& row) { rows.push_back(std::move(row)); });
   return rows;
 }

@@ -35,7 +35,7 @@ ParsedIni::ParsedIni(std::string utf8Text) : text_(std::move(utf8Text)) {
   values_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '=')));
   // Only the first section of a name counts; keys under a later one are
   // never found, so they are skipped. Within a section the first key wins.
-  Section* current = nullptr;
+  bool inSection = false;
   std::size_t pos = 0;
   while (pos < text.size()) {
     const std::size_t end = text.find_first_of("\r\n", pos);
@@ -52,22 +52,22 @@ ParsedIni::ParsedIni(std::string utf8Text) : text_(std::move(utf8Text)) {
     if (line.empty() || line.front() == ';') continue;
     if (line.front() == '[') {
       std::string_view name = line.substr(1);
-      auto [it, inserted] = sections_.try_emplace(FoldCase(Trim(name.substr(0, name.find(']')))));
-      current = inserted ? &it->second : nullptr;
-      if (current != nullptr) current->first = values_.size();
+      std::string folded = FoldCase(Trim(name.substr(0, name.find(']'))));
+      inSection = sectionIndex_.try_emplace(folded, sections_.size()).second;
+      if (inSection) sections_.push_back({std::move(folded), values_.size(), 0, nullptr});
       continue;
     }
     const std::size_t eq = line.find('=');
-    if (current == nullptr || eq == std::string_view::npos) continue;
+    if (!inSection || eq == std::string_view::npos) continue;
     std::string_view key = Trim(line.substr(0, eq));
     if (std::string folded = FoldCase(key); folded != key) {
       key = foldedKeys_.emplace_back(std::move(folded));
     }
     values_.push_back(
         {key, TruncateUtf8(UpToNul(Unquote(Trim(line.substr(eq + 1)))), kIniValueMaxChars)});
-    ++current->count;
+    ++sections_.back().count;
   }
-  for (auto& [name, section] : sections_) {
+  for (Section& section : sections_) {
     if (section.count < kIndexedSectionSize) continue;
     section.index = std::make_unique<std::unordered_map<std::string_view, std::string_view>>();
     for (std::size_t i = section.first + section.count; i-- > section.first;) {
@@ -77,16 +77,29 @@ ParsedIni::ParsedIni(std::string utf8Text) : text_(std::move(utf8Text)) {
   }
 }
 
+const ParsedIni::Section* ParsedIni::FindSection(const std::string& folded) const {
+  for (const std::size_t guess : {lastSection_, lastSection_ + 1}) {
+    if (guess < sections_.size() && sections_[guess].name == folded) {
+      lastSection_ = guess;
+      return &sections_[guess];
+    }
+  }
+  const auto it = sectionIndex_.find(folded);
+  if (it == sectionIndex_.end()) return nullptr;
+  lastSection_ = it->second;
+  return &sections_[it->second];
+}
+
 std::string ParsedIni::ReadString(std::string_view section, std::string_view key,
                                   std::string_view defaultValue) const {
-  const auto s = sections_.find(FoldCase(section));
-  if (s == sections_.end()) return std::string(defaultValue);
+  const Section* s = FindSection(FoldCase(section));
+  if (s == nullptr) return std::string(defaultValue);
   const std::string folded = FoldCase(key);
-  if (s->second.count >= kIndexedSectionSize) {
-    const auto it = s->second.index->find(folded);
-    return std::string(it == s->second.index->end() ? defaultValue : it->second);
+  if (s->count >= kIndexedSectionSize) {
+    const auto it = s->index->find(folded);
+    return std::string(it == s->index->end() ? defaultValue : it->second);
   }
-  for (std::size_t i = s->second.first; i < s->second.first + s->second.count; ++i) {
+  for (std::size_t i = s->first; i < s->first + s->count; ++i) {
     if (values_[i].key == folded) return std::string(values_[i].value);
   }
   return std::string(defaultValue);

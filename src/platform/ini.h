@@ -36,6 +36,7 @@ class ParsedIni final : public IniFile {
     std::string_view value;
   };
   struct Section {
+    std::string name;       // folded
     std::size_t first = 0;  // into values_
     std::size_t count = 0;
     // Built only for sections with many keys; catalogue sections have four.
@@ -48,7 +49,13 @@ class ParsedIni final : public IniFile {
   std::string text_;
   std::deque<std::string> foldedKeys_;  // only keys that folding changed
   std::vector<Value> values_;
-  std::unordered_map<std::string, Section> sections_;
+  std::vector<Section> sections_;  // in file order
+  std::unordered_map<std::string, std::size_t> sectionIndex_;
+  // Readers mostly go through a file in order (lesson 1, 2, 3, ...): the
+  // section after the last one found is tried before the index.
+  mutable std::size_t lastSection_ = 0;
+
+  const Section* FindSection(const std::string& folded) const;
 };
 
 // Reads and decodes the file (see DecodeCourseText); a file that cannot be

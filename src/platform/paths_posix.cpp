@@ -1,6 +1,7 @@
 // File systems where names are case-sensitive and '/' alone separates.
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -16,13 +17,43 @@ struct RealFileSystem::Impl {
   enum class Kind { kMissing, kFile, kDirectory };
   struct Entry {
     std::string name;
+    std::string folded;
     Kind kind;
   };
+  // A catalogue may name tens of thousands of files in one folder. An open
+  // table of 8-byte slots (a hash fragment and an entry's index) stays in
+  // the processor's cache far better than a node per name.
   struct Listing {
     bool readable = false;
-    // Entries sit in the map's nodes: one memory access fewer per lookup
-    // than a map of vectors, which counts with tens of thousands of files.
-    std::unordered_multimap<std::string, Entry> byFoldedName;
+    std::vector<Entry> entries;
+    std::vector<std::uint64_t> slots;  // 0: empty; else hash << 32 | (index + 1)
+
+    static std::uint32_t Hash(std::string_view folded) {
+      return static_cast<std::uint32_t>(std::hash<std::string_view>{}(folded));
+    }
+    void Index() {
+      std::size_t size = 16;
+      while (size < entries.size() * 2) size *= 2;
+      slots.assign(size, 0);
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::uint32_t h = Hash(entries[i].folded);
+        std::size_t at = h & (size - 1);
+        while (slots[at] != 0) at = (at + 1) & (size - 1);
+        slots[at] = (std::uint64_t{h} << 32) | (i + 1);
+      }
+    }
+    // Calls `visit` with each entry whose folded name is `folded`.
+    template <typename Visit>
+    void ForEachMatch(std::string_view folded, Visit visit) const {
+      if (slots.empty()) return;
+      const std::uint32_t h = Hash(folded);
+      const std::size_t mask = slots.size() - 1;
+      for (std::size_t at = h & mask; slots[at] != 0; at = (at + 1) & mask) {
+        if ((slots[at] >> 32) != h) continue;
+        const Entry& e = entries[(slots[at] & 0xFFFFFFFFu) - 1];
+        if (e.folded == folded) visit(e);
+      }
+    }
   };
   struct Found {
     std::string path;
@@ -57,7 +88,6 @@ struct RealFileSystem::Impl {
     std::filesystem::directory_iterator entries(dir, ec);
     if (ec) return it->second;
     it->second.readable = true;
-    it->second.byFoldedName.reserve(1024);
     for (; entries != std::filesystem::directory_iterator(); entries.increment(ec)) {
       if (ec) break;
       std::string name = entries->path().filename().string();
@@ -71,8 +101,9 @@ struct RealFileSystem::Impl {
         kind = Kind::kDirectory;
       }
       std::string folded = FoldCase(name);
-      it->second.byFoldedName.emplace(std::move(folded), Entry{std::move(name), kind});
+      it->second.entries.push_back({std::move(name), std::move(folded), kind});
     }
+    it->second.Index();
     return it->second;
   }
 
@@ -86,17 +117,18 @@ struct RealFileSystem::Impl {
       const Kind kind = KindOf(path);
       return {std::move(path), kind};
     }
-    const auto [first, last] = listing.byFoldedName.equal_range(FoldCase(name));
-    if (first == last) return {};
     const Entry* best = nullptr;
-    for (auto it = first; it != last; ++it) {
-      const Entry& candidate = it->second;
+    bool exact = false;
+    listing.ForEachMatch(FoldCase(name), [&](const Entry& candidate) {
+      if (exact) return;
       if (candidate.name == name) {
         best = &candidate;
-        break;
+        exact = true;
+      } else if (best == nullptr || candidate.name < best->name) {
+        best = &candidate;
       }
-      if (best == nullptr || candidate.name < best->name) best = &candidate;
-    }
+    });
+    if (best == nullptr) return {};
     if (best->kind == Kind::kMissing) return {};
     return {Join(dir, best->name), best->kind};
   }
