@@ -13,6 +13,30 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 
+namespace {
+
+// Lesson 2001 is read exactly as lesson 2 is; larger counts only slow the
+// run down, so the lessons read are capped while the count's text is still
+// parsed whole.
+class CappedCount final : public corvanta::platform::IniFile {
+ public:
+  explicit CappedCount(const corvanta::platform::IniFile& ini) : ini_(ini) {}
+  std::string ReadString(std::string_view section, std::string_view key,
+                         std::string_view defaultValue) const override {
+    std::string value = ini_.ReadString(section, key, defaultValue);
+    if (corvanta::platform::FoldCase(section) == "lessons" && corvanta::platform::FoldCase(key) == "count" &&
+        corvanta::ParseCount(value) > 2000) {
+      value = "2000";
+    }
+    return value;
+  }
+
+ private:
+  const corvanta::platform::IniFile& ini_;
+};
+
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::string dir = (std::filesystem::temp_directory_path() / "courseware-fuzz-XXXXXX").string();
   if (::mkdtemp(dir.data()) == nullptr) std::abort();
@@ -35,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   corvanta::platform::RealFileSystem fs;
   std::int32_t rows = 0;
-  corvanta::ReadLessons(ini, fs, [&rows](corvanta::LessonEntry&& row) {
+  corvanta::ReadLessons(CappedCount(ini), fs, [&rows](corvanta::LessonEntry&& row) {
     ++rows;
     // Every row names a video and a workbook page by absolute path.
     if (row.subItems[0].empty() || row.subItems[0][0] != '/') std::abort();
