@@ -8,6 +8,7 @@
 #include <wx/statbmp.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
+#include <wx/webview.h>
 
 #include <cmath>
 
@@ -154,6 +155,13 @@ void TfrmMain::BuildLayout() {
   at(Panel3, layout::kPanel3);
   WbBrwsrVideo = Application().CreatePageView(Panel3);
   at(WbBrwsrVideo->Window(), layout::kWbBrwsrVideo);
+  WbBrwsrVideo->Window()->Bind(wxEVT_WEBVIEW_FULLSCREEN_CHANGED, [this](wxWebViewEvent& event) {
+    SetVideoFullScreen(event.GetInt() != 0);
+  });
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    event.Skip();
+    if (!hiddenForVideo_.empty()) FillWithPageView();
+  });
   BBtnShowWkbk = button(Panel3, "Show Workbook Window", layout::kBBtnShowWkbk, &TfrmMain::BBtnShowWkbkClick);
   BBtnShowWkbk->SetBitmap(forms::LoadPicture(forms::Picture::kGlyphOpenBook));
   BBtnHideWkbk = button(Panel3, "Hide Workbook Window", layout::kBBtnHideWkbk, &TfrmMain::BBtnHideWkbkClick);
@@ -162,6 +170,36 @@ void TfrmMain::BuildLayout() {
   BBtnOpenInWord = button(Panel3, "Open Workbook In Word", layout::kBBtnOpenInWord, &TfrmMain::BBtnOpenInWordClick);
   BBtnOpenInWord->SetBitmap(forms::LoadPicture(forms::Picture::kGlyphDocument));
   for (wxButton* b : {BBtnShowWkbk, BBtnHideWkbk, BBtnOpenInWord}) b->SetBitmapMargins(Px(4), 0);
+}
+
+void TfrmMain::SetVideoFullScreen(bool on) {
+  wxWindow* video = WbBrwsrVideo->Window();
+  if (on == !hiddenForVideo_.empty()) return;
+  if (on) {
+    panel3Rect_ = Panel3->GetRect();
+    videoRect_ = video->GetRect();
+    for (wxWindowList* children : {&GetChildren(), &Panel3->GetChildren()}) {
+      for (wxWindow* child : *children) {
+        if (child != Panel3 && child != video && child->IsShown()) hiddenForVideo_.push_back(child);
+      }
+    }
+    for (wxWindow* w : hiddenForVideo_) w->Hide();
+    forms::SetResizable(this, true);
+    FillWithPageView();
+  } else {
+    forms::SetResizable(this, true);
+    for (wxWindow* w : hiddenForVideo_) w->Show();
+    hiddenForVideo_.clear();
+    Panel3->SetSize(panel3Rect_);
+    video->SetSize(videoRect_);
+    SetClientSize(Px(layout::kClientWidth), Px(layout::kClientHeight));
+    forms::SetResizable(this, false);
+  }
+}
+
+void TfrmMain::FillWithPageView() {
+  Panel3->SetSize(wxRect(wxPoint(0, 0), GetClientSize()));
+  WbBrwsrVideo->Window()->SetSize(wxRect(wxPoint(0, 0), Panel3->GetClientSize()));
 }
 
 void TfrmMain::FormCreate() {

@@ -76,10 +76,16 @@ class TfrmMain : public wxFrame {
   void BuildLayout();
   int Px(int designPixels) const;
   void OnSelectionChanged(wxDataViewEvent& event);
+  // A video in full screen: the window grows to the screen (the desktop
+  // does that) and the page view fills it; everything is put back after.
+  void SetVideoFullScreen(bool on);
+  void FillWithPageView();
 
   int lastSelection_ = -1;  // the row the last change report saw selected
   double scale_ = 1.0;
   bool focused_ = false;
+  std::vector<wxWindow*> hiddenForVideo_;
+  wxRect panel3Rect_, videoRect_;
   std::unique_ptr<forms::PlacementWatch> placement_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 class wxDataViewCtrl;
+class wxTopLevelWindow;
 
 namespace corvanta::forms {
 
@@ -8,5 +9,9 @@ namespace corvanta::forms {
 // the first row of a single-selection list that takes the focus with no
 // cursor; a list on Windows or macOS just shows its focus.)
 void FocusWithoutSelecting(wxDataViewCtrl* list);
+
+// Lets a fixed-size window be resized (by the desktop, for full screen) or
+// fixes it again at its size.
+void SetResizable(wxTopLevelWindow* window, bool resizable);
 
 }  // namespace corvanta::forms

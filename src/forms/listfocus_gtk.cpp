@@ -1,5 +1,6 @@
 #include <gtk/gtk.h>
 #include <wx/dataview.h>
+#include <wx/toplevel.h>
 
 #include "forms/listfocus.h"
 
@@ -14,6 +15,18 @@ void FocusWithoutSelecting(wxDataViewCtrl* list) {
   gtk_tree_selection_set_mode(selection, GTK_SELECTION_MULTIPLE);
   gtk_widget_grab_focus(GTK_WIDGET(view));
   gtk_tree_selection_set_mode(selection, mode);
+}
+
+}  // namespace corvanta::forms
+
+namespace corvanta::forms {
+
+void SetResizable(wxTopLevelWindow* window, bool resizable) {
+  // wxWidgets fixes a window without a resize border through GTK's own
+  // flag and equal minimum and maximum sizes; both are lifted here.
+  window->SetSizeHints(resizable ? wxDefaultSize : window->GetSize(),
+                       resizable ? wxDefaultSize : window->GetSize());
+  gtk_window_set_resizable(GTK_WINDOW(window->GetHandle()), resizable);
 }
 
 }  // namespace corvanta::forms

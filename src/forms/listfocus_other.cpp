@@ -1,9 +1,19 @@
 #include <wx/dataview.h>
+#include <wx/toplevel.h>
 
 #include "forms/listfocus.h"
 
 namespace corvanta::forms {
 
 void FocusWithoutSelecting(wxDataViewCtrl* list) { list->SetFocus(); }
+
+}  // namespace corvanta::forms
+
+namespace corvanta::forms {
+
+void SetResizable(wxTopLevelWindow* window, bool resizable) {
+  const long style = window->GetWindowStyleFlag();
+  window->SetWindowStyleFlag(resizable ? style | wxRESIZE_BORDER : style & ~wxRESIZE_BORDER);
+}
 
 }  // namespace corvanta::forms
