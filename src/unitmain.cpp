@@ -91,7 +91,8 @@ int TfrmMain::Px(int designPixels) const {
 void TfrmMain::BuildLayout() {
   // The layout is drawn for 96 pixels per inch; a desktop set to larger text
   // gets all of it larger, fonts included. HiDPI scaling GTK does itself.
-  scale_ = std::max(1.0, GetDPI().y / 96.0);
+  // GetDPI includes the HiDPI factor, which GTK applies by itself.
+  scale_ = std::max(1.0, GetDPI().y / (96.0 * GetContentScaleFactor()));
   auto at = [this](wxWindow* w, const forms::Rect& r) {
     w->SetSize(Px(r.left), Px(r.top), Px(r.width), Px(r.height));
   };
