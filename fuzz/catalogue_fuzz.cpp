@@ -24,8 +24,8 @@ class CappedCount final : public corvanta::platform::IniFile {
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view defaultValue) const override {
     std::string value = ini_.ReadString(section, key, defaultValue);
-    if (corvanta::platform::FoldCase(section) == "lessons" && corvanta::platform::FoldCase(key) == "count" &&
-        corvanta::ParseCount(value) > 2000) {
+    if (corvanta::platform::FoldCase(section) == "lessons" &&
+        corvanta::platform::FoldCase(key) == "count" && corvanta::ParseCount(value) > 2000) {
       value = "2000";
     }
     return value;

@@ -16,8 +16,8 @@
 #include "core/messages.h"
 #include "forms/layout.h"
 #include "forms/listfocus.h"
-#include "forms/placementwatch.h"
 #include "forms/pictures.h"
+#include "forms/placementwatch.h"
 #include "platform/paths.h"
 #include "platform/shell_open.h"
 #include "unitmiscfuncs.h"
@@ -56,9 +56,8 @@ TfrmMain::TfrmMain() = default;
 
 void TfrmMain::Construct() {
   // Fixed single border: no resizing and no maximize box.
-  Create(nullptr, wxID_ANY, wxString::FromUTF8(std::string(kApplicationTitle)),
-         wxDefaultPosition, wxDefaultSize,
-         wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX);
+  Create(nullptr, wxID_ANY, wxString::FromUTF8(std::string(kApplicationTitle)), wxDefaultPosition,
+         wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX);
   BuildLayout();
   Bind(wxEVT_CLOSE_WINDOW, [](wxCloseEvent&) {
     // Closing never hides the window first: it asks the program to end, and
@@ -99,7 +98,8 @@ void TfrmMain::BuildLayout() {
 
   SetIcons(forms::ApplicationIcons());
   SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
-  SetFont(PixelFont(Px(forms::kFormFontPixels), {"MS Sans Serif", "Liberation Sans", "DejaVu Sans"}));
+  SetFont(
+      PixelFont(Px(forms::kFormFontPixels), {"MS Sans Serif", "Liberation Sans", "DejaVu Sans"}));
   SetClientSize(Px(layout::kClientWidth), Px(layout::kClientHeight));
 
   // Creation order is keyboard order: the lesson list and Panel1's buttons,
@@ -108,14 +108,15 @@ void TfrmMain::BuildLayout() {
                        wxBORDER_SUNKEN | wxTAB_TRAVERSAL);
   at(Panel1, layout::kPanel1);
   Label2 = new wxStaticText(Panel1, wxID_ANY, "Lessons");
-  Label2->SetFont(PixelFont(Px(forms::kLabelFontPixels), {"Arial", "Liberation Sans", "DejaVu Sans"},
-                            true, true));
+  Label2->SetFont(PixelFont(Px(forms::kLabelFontPixels),
+                            {"Arial", "Liberation Sans", "DejaVu Sans"}, true, true));
   Label2->Move(Px(layout::kLabel2.left), Px(layout::kLabel2.top));
 
   LstVwLessons = new wxDataViewListCtrl(Panel1, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                         wxDV_SINGLE | wxDV_NO_HEADER);
   at(LstVwLessons, layout::kLstVwLessons);
-  LstVwLessons->SetFont(PixelFont(Px(forms::kListFontPixels), {"Tahoma", "DejaVu Sans", "Liberation Sans"}));
+  LstVwLessons->SetFont(
+      PixelFont(Px(forms::kListFontPixels), {"Tahoma", "DejaVu Sans", "Liberation Sans"}));
   LstVwLessons->AppendIconTextColumn("Title", wxDATAVIEW_CELL_INERT, Px(layout::kTitleColumnWidth));
   for (const char* title : {"Video Source", "HTML Source", "Word Source"}) {
     // The paths ride with their row out of sight.
@@ -123,7 +124,8 @@ void TfrmMain::BuildLayout() {
   }
   LstVwLessons->Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, &TfrmMain::OnSelectionChanged, this);
 
-  auto button = [&](wxWindow* parent, const char* caption, const forms::Rect& r, void (TfrmMain::*handler)()) {
+  auto button = [&](wxWindow* parent, const char* caption, const forms::Rect& r,
+                    void (TfrmMain::*handler)()) {
     auto* b = new wxButton(parent, wxID_ANY, caption);
     at(b, r);
     b->Bind(wxEVT_BUTTON, [this, handler](wxCommandEvent&) { (this->*handler)(); });
@@ -138,7 +140,8 @@ void TfrmMain::BuildLayout() {
   BBtnAbout = button(Panel1, "About", layout::kBBtnAbout, &TfrmMain::BBtnAboutClick);
   Bevel2 = bevel(layout::kBevel2);
   BBtnWebsite = button(Panel1, "Visit Website", layout::kBBtnWebsite, &TfrmMain::BBtnWebsiteClick);
-  BBtnOnlineHelp = button(Panel1, "Online Help", layout::kBBtnOnlineHelp, &TfrmMain::BBtnOnlineHelpClick);
+  BBtnOnlineHelp =
+      button(Panel1, "Online Help", layout::kBBtnOnlineHelp, &TfrmMain::BBtnOnlineHelpClick);
   Bevel1 = bevel(layout::kBevel1);
   BBtnExit = button(Panel1, "Exit", layout::kBBtnExit, &TfrmMain::BBtnExitClick);
 
@@ -148,8 +151,8 @@ void TfrmMain::BuildLayout() {
   Image1 = new wxStaticBitmap(Panel2, wxID_ANY, forms::LoadPicture(forms::Picture::kLogoBanner));
   // Drawn at its own size, centred in the strip.
   Image1->SetSize((Px(layout::kPanel2.width) - Px(layout::kLogoWidth)) / 2,
-                  (Px(layout::kPanel2.height) - Px(layout::kLogoHeight)) / 2, Px(layout::kLogoWidth),
-                  Px(layout::kLogoHeight));
+                  (Px(layout::kPanel2.height) - Px(layout::kLogoHeight)) / 2,
+                  Px(layout::kLogoWidth), Px(layout::kLogoHeight));
 
   Panel3 = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                        wxBORDER_SUNKEN | wxTAB_TRAVERSAL);
@@ -163,12 +166,15 @@ void TfrmMain::BuildLayout() {
     event.Skip();
     if (!hiddenForVideo_.empty()) FillWithPageView();
   });
-  BBtnShowWkbk = button(Panel3, "Show Workbook Window", layout::kBBtnShowWkbk, &TfrmMain::BBtnShowWkbkClick);
+  BBtnShowWkbk =
+      button(Panel3, "Show Workbook Window", layout::kBBtnShowWkbk, &TfrmMain::BBtnShowWkbkClick);
   BBtnShowWkbk->SetBitmap(forms::LoadPicture(forms::Picture::kGlyphOpenBook));
-  BBtnHideWkbk = button(Panel3, "Hide Workbook Window", layout::kBBtnHideWkbk, &TfrmMain::BBtnHideWkbkClick);
+  BBtnHideWkbk =
+      button(Panel3, "Hide Workbook Window", layout::kBBtnHideWkbk, &TfrmMain::BBtnHideWkbkClick);
   BBtnHideWkbk->SetBitmap(forms::LoadPicture(forms::Picture::kGlyphClosedBook));
   BBtnHideWkbk->Hide();
-  BBtnOpenInWord = button(Panel3, "Open Workbook In Word", layout::kBBtnOpenInWord, &TfrmMain::BBtnOpenInWordClick);
+  BBtnOpenInWord = button(Panel3, "Open Workbook In Word", layout::kBBtnOpenInWord,
+                          &TfrmMain::BBtnOpenInWordClick);
   BBtnOpenInWord->SetBitmap(forms::LoadPicture(forms::Picture::kGlyphDocument));
   for (wxButton* b : {BBtnShowWkbk, BBtnHideWkbk, BBtnOpenInWord}) b->SetBitmapMargins(Px(4), 0);
 }
@@ -244,7 +250,8 @@ LessonEntry TfrmMain::Lesson(std::size_t row) const {
   for (unsigned c = kVideoColumn; c <= kWordColumn; ++c) {
     lesson.subItems[c - kVideoColumn] = LstVwLessons->GetTextValue(r, c).utf8_string();
   }
-  lesson.imageIndex = static_cast<int>(LstVwLessons->GetItemData(LstVwLessons->RowToItem(static_cast<int>(r))));
+  lesson.imageIndex =
+      static_cast<int>(LstVwLessons->GetItemData(LstVwLessons->RowToItem(static_cast<int>(r))));
   return lesson;
 }
 

@@ -2,10 +2,10 @@
 
 #include <wx/button.h>
 #include <wx/display.h>
-#include <wx/utils.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
+#include <wx/utils.h>
 
 #include "application.h"
 #include "core/placement.h"
@@ -81,8 +81,9 @@ bool TfrmWkbkWindow::Show(bool show) {
     const int to = wxDisplay::GetFromWindow(active);
     if (from != wxNOT_FOUND && to != wxNOT_FOUND && from != to) {
       auto rect = [](const wxRect& r) { return OuterRect{r.x, r.y, r.width, r.height}; };
-      const OuterRect r = OntoMonitor(rect(GetRect()), rect(wxDisplay(static_cast<unsigned>(from)).GetGeometry()),
-                                      rect(wxDisplay(static_cast<unsigned>(to)).GetGeometry()));
+      const OuterRect r =
+          OntoMonitor(rect(GetRect()), rect(wxDisplay(static_cast<unsigned>(from)).GetGeometry()),
+                      rect(wxDisplay(static_cast<unsigned>(to)).GetGeometry()));
       SetSize(r.left, r.top, r.width, r.height);
     }
   }

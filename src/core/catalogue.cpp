@@ -81,8 +81,8 @@ void ReadLessons(const platform::IniFile& ini, platform::FileSystem& fs,
 
     // Compared with the text as written, before expansion: a catalogue that
     // names the fallback page itself gets the grey icon too.
-    row.imageIndex = video == kFallbackVideoPage ? LessonEntry::kFallbackVideo
-                                                 : LessonEntry::kOwnVideo;
+    row.imageIndex =
+        video == kFallbackVideoPage ? LessonEntry::kFallbackVideo : LessonEntry::kOwnVideo;
     addRow(std::move(row));
   }
 }

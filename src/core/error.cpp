@@ -10,8 +10,8 @@ std::string ApplicationErrorText(std::string_view message) {
   return text;
 }
 
-std::string NavigationErrorMessage(std::string_view engineDescription,
-                                   std::string_view systemText, std::uint32_t status) {
+std::string NavigationErrorMessage(std::string_view engineDescription, std::string_view systemText,
+                                   std::uint32_t status) {
   while (!engineDescription.empty() &&
          (static_cast<unsigned char>(engineDescription.back()) <= ' ' ||
           engineDescription.back() == '.')) {

@@ -26,7 +26,7 @@ std::string ApplicationErrorText(std::string_view message);
 // The message of a failed page view request: the engine's description less
 // trailing blanks, control characters and full stops; failing that, the
 // system's text for the status; failing that, "OLE error" and the status.
-std::string NavigationErrorMessage(std::string_view engineDescription,
-                                   std::string_view systemText, std::uint32_t status);
+std::string NavigationErrorMessage(std::string_view engineDescription, std::string_view systemText,
+                                   std::uint32_t status);
 
 }  // namespace corvanta

@@ -27,8 +27,10 @@ inline OuterRect OntoMonitor(const OuterRect& window, const OuterRect& fromMonit
   OuterRect r = window;
   r.left = toMonitor.left + (window.left - fromMonitor.left);
   r.top = toMonitor.top + (window.top - fromMonitor.top);
-  if (r.left + r.width > toMonitor.left + toMonitor.width) r.left = toMonitor.left + toMonitor.width - r.width;
-  if (r.top + r.height > toMonitor.top + toMonitor.height) r.top = toMonitor.top + toMonitor.height - r.height;
+  if (r.left + r.width > toMonitor.left + toMonitor.width)
+    r.left = toMonitor.left + toMonitor.width - r.width;
+  if (r.top + r.height > toMonitor.top + toMonitor.height)
+    r.top = toMonitor.top + toMonitor.height - r.height;
   return r;
 }
 

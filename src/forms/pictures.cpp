@@ -13,13 +13,20 @@ namespace {
 
 const char* FileName(Picture picture) {
   switch (picture) {
-    case Picture::kPlectrum: return "plectrum";
-    case Picture::kLessonViolet: return "lesson-violet";
-    case Picture::kLessonGrey: return "lesson-grey";
-    case Picture::kLogoBanner: return "logo-banner";
-    case Picture::kGlyphOpenBook: return "glyph-open-book";
-    case Picture::kGlyphClosedBook: return "glyph-closed-book";
-    case Picture::kGlyphDocument: return "glyph-document";
+    case Picture::kPlectrum:
+      return "plectrum";
+    case Picture::kLessonViolet:
+      return "lesson-violet";
+    case Picture::kLessonGrey:
+      return "lesson-grey";
+    case Picture::kLogoBanner:
+      return "logo-banner";
+    case Picture::kGlyphOpenBook:
+      return "glyph-open-book";
+    case Picture::kGlyphClosedBook:
+      return "glyph-closed-book";
+    case Picture::kGlyphDocument:
+      return "glyph-document";
   }
   return "";
 }

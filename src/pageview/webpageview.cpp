@@ -20,9 +20,8 @@ class WebPageView final : public PageView {
     view_->EnableContextMenu(false);
     // A page that asks for a new window (target=_blank, window.open) gets
     // the user's browser, as a new browser window would have opened before.
-    view_->Bind(wxEVT_WEBVIEW_NEWWINDOW, [](wxWebViewEvent& event) {
-      OpenWebPage(event.GetURL().utf8_string());
-    });
+    view_->Bind(wxEVT_WEBVIEW_NEWWINDOW,
+                [](wxWebViewEvent& event) { OpenWebPage(event.GetURL().utf8_string()); });
   }
 
   void Navigate(const std::string& absolutePath) override {

@@ -149,7 +149,8 @@ struct RealFileSystem::Impl {
   Found Find(const std::string& absolute) {
     const std::size_t slash = absolute.rfind('/');
     if (slash == std::string::npos || absolute == "/") return {absolute, Kind::kDirectory};
-    const std::optional<std::string>& dir = ResolveDir(slash == 0 ? "/" : absolute.substr(0, slash));
+    const std::optional<std::string>& dir =
+        ResolveDir(slash == 0 ? "/" : absolute.substr(0, slash));
     if (!dir) return {};
     return Lookup(*dir, std::string_view(absolute).substr(slash + 1));
   }
@@ -157,7 +158,8 @@ struct RealFileSystem::Impl {
   const Found& FindCoursePath(std::string_view path) {
     if (path != lastPath) {
       lastPath = path;
-      lastFound = path.empty() || IsDriveLetterPath(path) ? Found{} : Find(LexicalExpand(path, cwd));
+      lastFound =
+          path.empty() || IsDriveLetterPath(path) ? Found{} : Find(LexicalExpand(path, cwd));
     }
     return lastFound;
   }

@@ -1,6 +1,6 @@
 // Windows: the shell's own open request.
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include "platform/shell_open.h"
 

@@ -137,18 +137,22 @@ void ClickRow(int row, bool withControl) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     const auto sinceLast = std::chrono::steady_clock::now() - lastClick;
     if (sinceLast < std::chrono::milliseconds(700)) {
-      Settle(static_cast<int>(700 - std::chrono::duration_cast<std::chrono::milliseconds>(sinceLast).count()));
+      Settle(static_cast<int>(
+          700 - std::chrono::duration_cast<std::chrono::milliseconds>(sinceLast).count()));
     }
     const wxRect cell = list->GetItemRect(list->RowToItem(row), list->GetColumn(0));
-    const wxPoint at = list->ClientToScreen(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
-    std::vector<std::string> argv = {"xdotool", "mousemove", std::to_string(at.x), std::to_string(at.y)};
+    const wxPoint at =
+        list->ClientToScreen(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
+    std::vector<std::string> argv = {"xdotool", "mousemove", std::to_string(at.x),
+                                     std::to_string(at.y)};
     if (withControl) argv.insert(argv.end(), {"keydown", "ctrl"});
     argv.insert(argv.end(), {"click", "1"});
     if (withControl) argv.insert(argv.end(), {"keyup", "ctrl"});
     RunTool(argv);
     lastClick = std::chrono::steady_clock::now();
     const int expected = withControl && before == row ? wxNOT_FOUND : row;
-    if (before == expected || WaitFor([&] { return list->GetSelectedRow() == expected; }, 2000)) return;
+    if (before == expected || WaitFor([&] { return list->GetSelectedRow() == expected; }, 2000))
+      return;
   }
 }
 

@@ -67,8 +67,9 @@ TEST(MainWindowTest, ControlsStandWhereTheLayoutPutsThem) {
   EXPECT_TRUE(frmMain->Label2->GetFont().GetStyle() == wxFONTSTYLE_ITALIC);
   EXPECT_EQ(frmMain->Panel2->GetBackgroundColour(), *wxWHITE);
   // The banner at its own size, centred in the white strip.
-  EXPECT_EQ(frmMain->Image1->GetRect(), wxRect(Scaled(10), Scaled(2) + (Scaled(77) - Scaled(2) * 2 - Scaled(72)) / 2,
-                                               Scaled(550), Scaled(72)));
+  EXPECT_EQ(frmMain->Image1->GetRect(),
+            wxRect(Scaled(10), Scaled(2) + (Scaled(77) - Scaled(2) * 2 - Scaled(72)) / 2,
+                   Scaled(550), Scaled(72)));
   // GTK's tree view gives its last visible column the list's spare pixels.
   const int titleWidth = frmMain->LstVwLessons->GetColumn(0)->GetWidth();
   EXPECT_GE(titleWidth, Scaled(layout::kTitleColumnWidth));
@@ -85,7 +86,8 @@ TEST(MainWindowTest, KeyboardOrderAndFirstFocus) {
     }
     return out;
   };
-  EXPECT_EQ(order(frmMain), (std::vector<wxWindow*>{frmMain->Panel1, frmMain->Panel2, frmMain->Panel3}));
+  EXPECT_EQ(order(frmMain),
+            (std::vector<wxWindow*>{frmMain->Panel1, frmMain->Panel2, frmMain->Panel3}));
   EXPECT_EQ(order(frmMain->Panel1),
             (std::vector<wxWindow*>{frmMain->LstVwLessons, frmMain->BBtnAbout, frmMain->BBtnWebsite,
                                     frmMain->BBtnOnlineHelp, frmMain->BBtnExit}));
@@ -95,7 +97,8 @@ TEST(MainWindowTest, KeyboardOrderAndFirstFocus) {
       << "the hidden Hide button takes no focus";
   EXPECT_TRUE(WaitFor([] {
     wxWindow* focus = wxWindow::FindFocus();
-    return focus != nullptr && (focus == frmMain->LstVwLessons || focus->GetParent() == frmMain->LstVwLessons);
+    return focus != nullptr &&
+           (focus == frmMain->LstVwLessons || focus->GetParent() == frmMain->LstVwLessons);
   })) << "the lesson list has the focus";
   EXPECT_EQ(frmMain->SelectedRow(), wxNOT_FOUND) << "taking the focus selects no lesson";
   EXPECT_TRUE(frmMain->BBtnShowWkbk->IsShown());
@@ -108,11 +111,17 @@ TEST(MainWindowTest, RowsAndIconsComeFromTheCatalogue) {
   ProgramWindows windows(root);
   ASSERT_EQ(frmMain->LessonCount(), 3u);
   const std::vector<LessonEntry> expected = {
-      {"Tuning Up", {root + "/data/lesson01.htm", root + "/workbook/lesson01.htm", root + "/workbook/lesson01.doc"}, 0},
-      {"Open Chords", {root + "/data/buy.htm", root + "/workbook/lesson02.htm", root + "/workbook/lesson02.doc"}, 1},
+      {"Tuning Up",
+       {root + "/data/lesson01.htm", root + "/workbook/lesson01.htm",
+        root + "/workbook/lesson01.doc"},
+       0},
+      {"Open Chords",
+       {root + "/data/buy.htm", root + "/workbook/lesson02.htm", root + "/workbook/lesson02.doc"},
+       1},
       {"Strumming", {root + "/data/lesson03.htm", root + "/workbook/lesson03.htm", ""}, 0},
   };
-  for (std::size_t row = 0; row < expected.size(); ++row) EXPECT_EQ(frmMain->Lesson(row), expected[row]);
+  for (std::size_t row = 0; row < expected.size(); ++row)
+    EXPECT_EQ(frmMain->Lesson(row), expected[row]);
   EXPECT_EQ(frmMain->LstVwLessons->GetColumnCount(), 4u);
   EXPECT_TRUE(frmMain->LstVwLessons->GetColumn(1)->IsHidden());
   EXPECT_EQ(frmMain->SelectedRow(), wxNOT_FOUND);
@@ -123,7 +132,8 @@ TEST(MainWindowTest, RowsAndIconsComeFromTheCatalogue) {
 TEST(MainWindowTest, MissingCatalogueIsReportedBeforeAnyWindowShows) {
   for (const bool asFolder : {false, true}) {
     SCOPED_TRACE(asFolder ? "a folder named lessons.ini" : "no catalogue");
-    const auto course = std::filesystem::temp_directory_path() / ("courseware-gui-empty" + std::to_string(asFolder));
+    const auto course = std::filesystem::temp_directory_path() /
+                        ("courseware-gui-empty" + std::to_string(asFolder));
     std::filesystem::remove_all(course);
     std::filesystem::create_directories(course / "data");
     if (asFolder) std::filesystem::create_directories(course / "data" / "lessons.ini");
@@ -138,7 +148,8 @@ TEST(MainWindowTest, MissingCatalogueIsReportedBeforeAnyWindowShows) {
     // page; the queued quit request is then taken.
     ASSERT_NE(frmMain, nullptr);
     EXPECT_EQ(frmMain->LessonCount(), 0u);
-    EXPECT_EQ(frmMain->WbBrwsrVideo->RequestedUrl(), "file://" + course.string() + "/data/welcome.htm");
+    EXPECT_EQ(frmMain->WbBrwsrVideo->RequestedUrl(),
+              "file://" + course.string() + "/data/welcome.htm");
     EXPECT_TRUE(WaitFor([&] { return TestApp().QuitsTaken() > quitsBefore; }));
     windows.reset();
     std::filesystem::remove_all(course);

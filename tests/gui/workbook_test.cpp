@@ -31,7 +31,9 @@ class WorkbookTest : public ::testing::Test {
     Click(frmMain->BBtnShowWkbk);
     ASSERT_TRUE(WaitFor([] { return frmWkbkWindow->IsShownOnScreen(); }));
     // The window manager frames the window, then it is placed again.
-    ASSERT_TRUE(WaitFor([] { return frmWkbkWindow->GetRect().GetRight() + 1 == wxDisplay(0u).GetGeometry().width; }));
+    ASSERT_TRUE(WaitFor([] {
+      return frmWkbkWindow->GetRect().GetRight() + 1 == wxDisplay(0u).GetGeometry().width;
+    }));
     Settle(300);
   }
 
@@ -68,8 +70,12 @@ TEST_F(WorkbookTest, EveryWayOfClosingItHidesItAndRestoresTheShowButton) {
     std::function<void()> close;
   } ways[] = {
       {"its own button", [] { Click(frmWkbkWindow->BBtnHide); }},
-      {"the close box", [] { RunTool({"wmctrl", "-i", "-c", XWindowId(frmWkbkWindow)}); }},
-      {"Alt+F4", [] {
+      {"the close box",
+       [] {
+         RunTool({"wmctrl", "-i", "-c", XWindowId(frmWkbkWindow)});
+       }},
+      {"Alt+F4",
+       [] {
          RunTool({"xdotool", "windowactivate", "--sync", XWindowId(frmWkbkWindow)});
          RunTool({"xdotool", "key", "--clearmodifiers", "alt+F4"});
        }},
@@ -118,7 +124,8 @@ TEST_F(WorkbookTest, ChoosingLessonsWithTheMouseAndTheKeyboard) {
   RunTool({"xdotool", "key", "--clearmodifiers", "Up"});
   ASSERT_TRUE(WaitFor([] { return frmMain->SelectedRow() == 2; }));
   EXPECT_TRUE(WaitFor([] { return ShowsPages(frmMain->Lesson(2)); }));
-  EXPECT_EQ(frmMain->WbBrwsrVideo->CurrentUrl(), Url(std::string(COURSEWARE_SAMPLE_COURSE) + "/data/buy.htm"));
+  EXPECT_EQ(frmMain->WbBrwsrVideo->CurrentUrl(),
+            Url(std::string(COURSEWARE_SAMPLE_COURSE) + "/data/buy.htm"));
   EXPECT_TRUE(frmMain->BBtnOpenInWord->IsEnabled());
 
   // Showing the window later shows the page chosen while it was hidden.

@@ -47,11 +47,14 @@ TEST(CatalogueTest, WorkedExample) {
   ScopedChdir in(root);
   const auto rows = LoadCatalogue();
   ASSERT_TRUE(rows.has_value());
-  EXPECT_EQ(*rows, Expected(root, {
-      {"Tuning Up", "data/lesson01.htm", "workbook/lesson01.htm", "workbook/lesson01.doc", 0},
-      {"Open Chords", "data/buy.htm", "workbook/lesson02.htm", "workbook/lesson02.doc", 1},
-      {"Strumming", "data/lesson03.htm", "workbook/lesson03.htm", "", 0},
-  }));
+  EXPECT_EQ(*rows,
+            Expected(root, {
+                               {"Tuning Up", "data/lesson01.htm", "workbook/lesson01.htm",
+                                "workbook/lesson01.doc", 0},
+                               {"Open Chords", "data/buy.htm", "workbook/lesson02.htm",
+                                "workbook/lesson02.doc", 1},
+                               {"Strumming", "data/lesson03.htm", "workbook/lesson03.htm", "", 0},
+                           }));
 }
 
 TEST(CatalogueTest, SampleCourse) {
@@ -59,14 +62,19 @@ TEST(CatalogueTest, SampleCourse) {
   ScopedChdir in(root);
   const auto rows = LoadCatalogue();
   ASSERT_TRUE(rows.has_value());
-  EXPECT_EQ(*rows, Expected(root, {
-      {"Tuning Up", "data/lesson01.htm", "workbook/lesson01.htm", "workbook/lesson01.odt", 0},
-      {"Open Chords", "data/lesson02.htm", "workbook/lesson02.htm", "workbook/lesson02.odt", 0},
-      {"Strumming", "data/buy.htm", "workbook/lesson03.htm", "workbook/lesson03.odt", 1},
-      {"Your First Song", "data/lesson04.htm", "workbook/lesson04.htm", "", 0},
-      {"Fingerpicking \xC3\x89tude", "data/lesson05.htm", "workbook/lesson05.htm",
-       "workbook/lesson05.odt", 0},
-  }));
+  EXPECT_EQ(
+      *rows,
+      Expected(root, {
+                         {"Tuning Up", "data/lesson01.htm", "workbook/lesson01.htm",
+                          "workbook/lesson01.odt", 0},
+                         {"Open Chords", "data/lesson02.htm", "workbook/lesson02.htm",
+                          "workbook/lesson02.odt", 0},
+                         {"Strumming", "data/buy.htm", "workbook/lesson03.htm",
+                          "workbook/lesson03.odt", 1},
+                         {"Your First Song", "data/lesson04.htm", "workbook/lesson04.htm", "", 0},
+                         {"Fingerpicking \xC3\x89tude", "data/lesson05.htm",
+                          "workbook/lesson05.htm", "workbook/lesson05.odt", 0},
+                     }));
 }
 
 TEST(CatalogueTest, MissingCatalogueIsToldApart) {
@@ -131,7 +139,8 @@ TEST(CatalogueTest, CountedLessonsWithoutSectionsGetTheDefaults) {
 TEST(CatalogueTest, SectionsBeyondCountAreIgnored) {
   TempDir course;
   std::string ini = "[lessons]\ncount=2\n";
-  for (int n = 1; n <= 5; ++n) ini += "[l" + std::to_string(n) + "]\ntitle=T" + std::to_string(n) + "\n";
+  for (int n = 1; n <= 5; ++n)
+    ini += "[l" + std::to_string(n) + "]\ntitle=T" + std::to_string(n) + "\n";
   course.Write("data/lessons.ini", ini);
   const auto rows = LoadIn(course);
   ASSERT_EQ(rows.size(), 2u);
@@ -150,7 +159,7 @@ TEST(CatalogueTest, SectionNamesAreDecimalWithoutLeadingZeros) {
 
 struct LessonCase {
   const char* name;
-  std::string section;           // the body of [l1]
+  std::string section;             // the body of [l1]
   std::vector<std::string> files;  // existing files besides the catalogue
   Row row;
   friend void PrintTo(const LessonCase& c, std::ostream* os) { *os << c.name; }
@@ -172,32 +181,46 @@ INSTANTIATE_TEST_SUITE_P(
     Lessons, CatalogueLessonTest,
     ::testing::Values(
         LessonCase{"all_present",
-                   "title=T\r\nvsource=.\\data\\v.htm\r\nhsource=workbook/h.htm\r\nwsource=.\\workbook\\w.odt",
-                   kLessonFiles, {"T", "data/v.htm", "workbook/h.htm", "workbook/w.odt", 0}},
+                   "title=T\r\nvsource=.\\data\\v.htm\r\nhsource=workbook/"
+                   "h.htm\r\nwsource=.\\workbook\\w.odt",
+                   kLessonFiles,
+                   {"T", "data/v.htm", "workbook/h.htm", "workbook/w.odt", 0}},
         LessonCase{"empty_section", "", kLessonFiles, kDefaults},
-        LessonCase{"empty_title_keeps_icon", "title=\r\nvsource=data\\v.htm", kLessonFiles,
+        LessonCase{"empty_title_keeps_icon",
+                   "title=\r\nvsource=data\\v.htm",
+                   kLessonFiles,
                    {"", "data/v.htm", "workbook/nopage.htm", "", 0}},
         LessonCase{"fallback_named_literally_is_grey",
-                   "vsource=.\\data\\buy.htm", {"data/buy.htm"},
+                   "vsource=.\\data\\buy.htm",
+                   {"data/buy.htm"},
                    {"", "data/buy.htm", "workbook/nopage.htm", "", 1}},
-        LessonCase{"fallback_named_literally_missing_is_grey", "vsource=.\\data\\buy.htm", {},
+        LessonCase{"fallback_named_literally_missing_is_grey",
+                   "vsource=.\\data\\buy.htm",
+                   {},
                    {"", "data/buy.htm", "workbook/nopage.htm", "", 1}},
-        LessonCase{"fallback_named_otherwise_is_violet", "vsource=data\\buy.htm", {"data/buy.htm"},
+        LessonCase{"fallback_named_otherwise_is_violet",
+                   "vsource=data\\buy.htm",
+                   {"data/buy.htm"},
                    {"", "data/buy.htm", "workbook/nopage.htm", "", 0}},
-        LessonCase{"fallback_in_other_case_is_violet", "vsource=.\\DATA\\BUY.HTM",
-                   {"data/buy.htm"}, {"", "data/buy.htm", "workbook/nopage.htm", "", 0}},
+        LessonCase{"fallback_in_other_case_is_violet",
+                   "vsource=.\\DATA\\BUY.HTM",
+                   {"data/buy.htm"},
+                   {"", "data/buy.htm", "workbook/nopage.htm", "", 0}},
         LessonCase{"video_names_a_directory", "vsource=data\\dir.htm", kLessonFiles, kDefaults},
         LessonCase{"document_names_a_directory", "wsource=data\\dir.htm", kLessonFiles, kDefaults},
         LessonCase{"dot_dot_resolved",
                    "vsource=data\\..\\data\\v.htm\r\nhsource=.\\workbook\\..\\workbook\\h.htm",
-                   kLessonFiles, {"", "data/v.htm", "workbook/h.htm", "", 0}},
+                   kLessonFiles,
+                   {"", "data/v.htm", "workbook/h.htm", "", 0}},
         LessonCase{"case_mismatch_named_as_on_disk",
-                   "vsource=.\\Data\\V.HTM\r\nwsource=WORKBOOK\\W.ODT", kLessonFiles,
+                   "vsource=.\\Data\\V.HTM\r\nwsource=WORKBOOK\\W.ODT",
+                   kLessonFiles,
                    {"", "data/v.htm", "workbook/nopage.htm", "workbook/w.odt", 0}},
         LessonCase{"drive_letter_names_nothing", "vsource=C:\\Course\\data\\v.htm", kLessonFiles,
                    kDefaults},
         LessonCase{"blank_and_quoted_values",
-                   "  vsource = \"data\\v.htm\" \r\nhsource='workbook\\h.htm'", kLessonFiles,
+                   "  vsource = \"data\\v.htm\" \r\nhsource='workbook\\h.htm'",
+                   kLessonFiles,
                    {"", "data/v.htm", "workbook/h.htm", "", 0}}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
@@ -222,7 +245,8 @@ TEST(CatalogueTest, LongTitleIsCutTo2047Characters) {
 
 TEST(CatalogueTest, AccentedTitlesFromAWindowsAuthoredCatalogue) {
   TempDir course;
-  course.Write("data/lessons.ini", "[lessons]\r\ncount=1\r\n[l1]\r\ntitle=\xC9tude \x96 Barr\xE9\r\n");
+  course.Write("data/lessons.ini",
+               "[lessons]\r\ncount=1\r\n[l1]\r\ntitle=\xC9tude \x96 Barr\xE9\r\n");
   EXPECT_EQ(LoadIn(course).at(0).caption, "\xC3\x89tude \xE2\x80\x93 Barr\xC3\xA9");
 }
 

@@ -29,8 +29,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Hexadecimal prefixes, either letter case of digits.
         CountCase{"0x0A", 10}, CountCase{"0X0a", 10}, CountCase{"$A", 10}, CountCase{"xA", 10},
         CountCase{"XA", 10}, CountCase{"$7FFFFFFF", 2147483647}, CountCase{"$FFFFFFFF", -1},
-        CountCase{"$80000000", INT32_MIN}, CountCase{"0x000000010", 16},
-        CountCase{"$100000000", 0},
+        CountCase{"$80000000", INT32_MIN}, CountCase{"0x000000010", 16}, CountCase{"$100000000", 0},
         // Everything else is 0.
         CountCase{"", 0}, CountCase{"abc", 0}, CountCase{"10abc", 0}, CountCase{"1 0", 0},
         CountCase{"12 ", 0}, CountCase{"+", 0}, CountCase{"-", 0}, CountCase{"$", 0},

@@ -80,8 +80,14 @@ TEST(IniFileTest, LookupsInAnyOrderFindTheFirstSectionOfAName) {
   // Readers usually go through the sections in file order; any other order,
   // and a repeated section just after the first, must give the same answers.
   const ParsedIni ini("[l1]\nt=1\n[l1]\nt=dup\n[l2]\nt=2\n[l3]\nt=3\n");
-  for (const auto& [section, expected] : std::vector<std::pair<const char*, const char*>>{
-           {"l1", "1"}, {"l1", "1"}, {"l2", "2"}, {"l3", "3"}, {"l1", "1"}, {"L3", "3"}, {"l2", "2"}}) {
+  for (const auto& [section, expected] :
+       std::vector<std::pair<const char*, const char*>>{{"l1", "1"},
+                                                        {"l1", "1"},
+                                                        {"l2", "2"},
+                                                        {"l3", "3"},
+                                                        {"l1", "1"},
+                                                        {"L3", "3"},
+                                                        {"l2", "2"}}) {
     EXPECT_EQ(ini.ReadString(section, "t", "none"), expected) << section;
   }
   EXPECT_EQ(ini.ReadString("l4", "t", "none"), "none");

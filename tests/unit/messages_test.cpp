@@ -1,8 +1,9 @@
+#include "core/messages.h"
+
 #include <gtest/gtest.h>
 
 #include "core/error.h"
 #include "core/file_url.h"
-#include "core/messages.h"
 
 namespace corvanta {
 namespace {
@@ -11,8 +12,8 @@ TEST(MessagesTest, ApplicationErrorTextAddsAFullStopAboveTheFullStop) {
   const struct {
     const char* message;
     const char* shown;
-  } cases[] = {{"Failed", "Failed."},   {"Failed.", "Failed."}, {"Failed!", "Failed!"},
-               {"Failed -", "Failed -"}, {"Failed/", "Failed/."}, {"", ""},
+  } cases[] = {{"Failed", "Failed."},    {"Failed.", "Failed."},         {"Failed!", "Failed!"},
+               {"Failed -", "Failed -"}, {"Failed/", "Failed/."},        {"", ""},
                {"(code 5)", "(code 5)"}, {"Caf\xC3\xA9", "Caf\xC3\xA9."}};
   for (const auto& c : cases) EXPECT_EQ(ApplicationErrorText(c.message), c.shown) << c.message;
 }
@@ -41,7 +42,8 @@ TEST(MessagesTest, AboutTextLinesAreJoinedByLineFeedThenCarriageReturn) {
   const std::string_view text = kAboutText;
   EXPECT_TRUE(text.starts_with("Corvanta Courseware Version 1.0\n\r\n\r"));
   std::size_t separators = 0;
-  for (std::size_t at = text.find("\n\r"); at != std::string_view::npos; at = text.find("\n\r", at + 2)) {
+  for (std::size_t at = text.find("\n\r"); at != std::string_view::npos;
+       at = text.find("\n\r", at + 2)) {
     ++separators;
   }
   EXPECT_EQ(separators, 4u) << "five lines";
@@ -51,10 +53,12 @@ TEST(MessagesTest, AboutTextLinesAreJoinedByLineFeedThenCarriageReturn) {
 }
 
 TEST(MessagesTest, CourseLinksEndInTheFixedPaths) {
-  EXPECT_EQ(CourseLink("http://www.corvanta.example", kWebsitePath), "http://www.corvanta.example/?r=cw100");
+  EXPECT_EQ(CourseLink("http://www.corvanta.example", kWebsitePath),
+            "http://www.corvanta.example/?r=cw100");
   EXPECT_EQ(CourseLink("http://www.corvanta.example/", kOnlineHelpPath),
             "http://www.corvanta.example/help/?r=cw100");
-  EXPECT_EQ(OpenFailedMessage("/c/My Doc.odt"), "An error occurred trying to open \"/c/My Doc.odt\"");
+  EXPECT_EQ(OpenFailedMessage("/c/My Doc.odt"),
+            "An error occurred trying to open \"/c/My Doc.odt\"");
   EXPECT_EQ(OpenFailedMessage(""), "An error occurred trying to open \"\"");
 }
 

@@ -21,7 +21,8 @@ TEST_P(LexicalExpandTest, ResolvesAgainstTheWorkingDirectory) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LexicalExpandTest,
-    ::testing::Values(ExpandCase{"", ""}, ExpandCase{".\\data\\lesson01.htm", "/course/data/lesson01.htm"},
+    ::testing::Values(ExpandCase{"", ""},
+                      ExpandCase{".\\data\\lesson01.htm", "/course/data/lesson01.htm"},
                       ExpandCase{"./data/welcome.htm", "/course/data/welcome.htm"},
                       ExpandCase{"data\\..\\data\\lesson01.htm", "/course/data/lesson01.htm"},
                       ExpandCase{"data\\\\x//y", "/course/data/x/y"},
@@ -65,7 +66,7 @@ TEST_F(RealFileSystemTest, ExistenceFollowsWindowsRules) {
       {"data\\\xC3\x89TUDE.htm", true},  // ÉTUDE
       {"data\\..\\data\\lesson01.htm", true},
       {"nothing\\..\\data\\lesson01.htm", true},  // '..' is lexical, as on Windows
-      {"data\\folder.htm", false},                 // a directory is not a file
+      {"data\\folder.htm", false},                // a directory is not a file
       {"data", false},
       {"", false},
       {"data\\lesson02.htm", false},

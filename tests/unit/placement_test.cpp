@@ -18,9 +18,9 @@ TEST(PlacementTest, OntoTheActiveWindowsMonitor) {
   const struct {
     OuterRect window, from, to, expected;
   } cases[] = {
-      {{100, 50, 442, 516}, left, right, {1380, 50, 442, 516}},     // same offset
-      {{838, 142, 442, 516}, left, small, {1638, 84, 442, 516}},    // pulled back on both edges
-      {{1400, 10, 442, 516}, right, left, {120, 10, 442, 516}},     // and back again
+      {{100, 50, 442, 516}, left, right, {1380, 50, 442, 516}},   // same offset
+      {{838, 142, 442, 516}, left, small, {1638, 84, 442, 516}},  // pulled back on both edges
+      {{1400, 10, 442, 516}, right, left, {120, 10, 442, 516}},   // and back again
       {{1280 + 1700, 900, 442, 516}, right, left, {838, 284, 442, 516}},
   };
   for (const auto& c : cases) {
