@@ -58,6 +58,10 @@ target_compile_definitions(courseware_gui PUBLIC COURSEWARE_WEBSITE="${COURSEWAR
 courseware_warnings(courseware_gui)
 
 add_executable(corvanta-courseware WIN32 MACOSX_BUNDLE main.cpp)
+if(WIN32)
+  # The application icon and the version record of the program file.
+  target_sources(corvanta-courseware PRIVATE forms/courseware.rc)
+endif()
 target_link_libraries(corvanta-courseware PRIVATE courseware_gui)
 courseware_warnings(corvanta-courseware)
 install(TARGETS corvanta-courseware RUNTIME DESTINATION bin BUNDLE DESTINATION .)
