@@ -17,10 +17,10 @@ add_custom_command(
 
 if(wxWidgets_CXX_FLAGS MATCHES "__WXGTK__" OR wxWidgets_DEFINITIONS MATCHES "__WXGTK__")
   pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
-  set(toolkit_sources forms/listfocus_gtk.cpp)
+  set(toolkit_sources forms/toolkit_gtk.cpp)
   set(toolkit_libraries PkgConfig::GTK3)
 else()
-  set(toolkit_sources forms/listfocus_other.cpp)
+  set(toolkit_sources forms/toolkit_other.cpp)
 endif()
 
 if(WIN32)

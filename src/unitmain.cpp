@@ -15,7 +15,7 @@
 #include "application.h"
 #include "core/messages.h"
 #include "forms/layout.h"
-#include "forms/listfocus.h"
+#include "forms/toolkit.h"
 #include "forms/pictures.h"
 #include "forms/placementwatch.h"
 #include "platform/paths.h"

@@ -3,6 +3,8 @@
 class wxDataViewCtrl;
 class wxTopLevelWindow;
 
+// What the windows need of the toolkit beyond wxWidgets' own interface;
+// each platform's answer is in a file of its own.
 namespace corvanta::forms {
 
 // Gives the list the keyboard focus without selecting a row. (GTK selects

@@ -2,7 +2,7 @@
 #include <wx/dataview.h>
 #include <wx/toplevel.h>
 
-#include "forms/listfocus.h"
+#include "forms/toolkit.h"
 
 namespace corvanta::forms {
 
