@@ -53,8 +53,12 @@ ParsedIni::ParsedIni(std::string utf8Text) : text_(std::move(utf8Text)) {
     if (line.front() == '[') {
       std::string_view name = line.substr(1);
       std::string folded = FoldCase(Trim(name.substr(0, name.find(']'))));
-      inSection = sectionIndex_.try_emplace(folded, sections_.size()).second;
-      if (inSection) sections_.push_back({std::move(folded), values_.size(), 0, nullptr});
+      std::size_t existing = 0;
+      inSection = !sectionIndex_.Find(folded, existing);
+      if (inSection) {
+        sections_.push_back({std::move(folded), values_.size(), 0, nullptr});
+        sectionIndex_.Add(sections_.size() - 1);
+      }
       continue;
     }
     const std::size_t eq = line.find('=');
@@ -84,10 +88,10 @@ const ParsedIni::Section* ParsedIni::FindSection(const std::string& folded) cons
       return &sections_[guess];
     }
   }
-  const auto it = sectionIndex_.find(folded);
-  if (it == sectionIndex_.end()) return nullptr;
-  lastSection_ = it->second;
-  return &sections_[it->second];
+  std::size_t found = 0;
+  if (!sectionIndex_.Find(folded, found)) return nullptr;
+  lastSection_ = found;
+  return &sections_[found];
 }
 
 std::string ParsedIni::ReadString(std::string_view section, std::string_view key,

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/flat_index.h"
 
 namespace corvanta::platform {
 
@@ -27,6 +30,9 @@ inline constexpr std::size_t kIniValueMaxChars = 2047;
 class ParsedIni final : public IniFile {
  public:
   explicit ParsedIni(std::string utf8Text);
+  // The index refers to the object's own sections.
+  ParsedIni(const ParsedIni&) = delete;
+  ParsedIni& operator=(const ParsedIni&) = delete;
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view defaultValue) const override;
 
@@ -50,7 +56,8 @@ class ParsedIni final : public IniFile {
   std::deque<std::string> foldedKeys_;  // only keys that folding changed
   std::vector<Value> values_;
   std::vector<Section> sections_;  // in file order
-  std::unordered_map<std::string, std::size_t> sectionIndex_;
+  FlatIndex<std::function<std::string_view(std::size_t)>> sectionIndex_{
+      [this](std::size_t i) { return std::string_view(sections_[i].name); }};
   // Readers mostly go through a file in order (lesson 1, 2, 3, ...): the
   // section after the last one found is tried before the index.
   mutable std::size_t lastSection_ = 0;

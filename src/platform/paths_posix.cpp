@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/flat_index.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -20,40 +21,15 @@ struct RealFileSystem::Impl {
     std::string folded;
     Kind kind;
   };
-  // A catalogue may name tens of thousands of files in one folder. An open
-  // table of 8-byte slots (a hash fragment and an entry's index) stays in
-  // the processor's cache far better than a node per name.
+  // Stays where the map made it: its index refers to its own entries.
   struct Listing {
+    Listing() = default;
+    Listing(const Listing&) = delete;
+    Listing& operator=(const Listing&) = delete;
     bool readable = false;
     std::vector<Entry> entries;
-    std::vector<std::uint64_t> slots;  // 0: empty; else hash << 32 | (index + 1)
-
-    static std::uint32_t Hash(std::string_view folded) {
-      return static_cast<std::uint32_t>(std::hash<std::string_view>{}(folded));
-    }
-    void Index() {
-      std::size_t size = 16;
-      while (size < entries.size() * 2) size *= 2;
-      slots.assign(size, 0);
-      for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::uint32_t h = Hash(entries[i].folded);
-        std::size_t at = h & (size - 1);
-        while (slots[at] != 0) at = (at + 1) & (size - 1);
-        slots[at] = (std::uint64_t{h} << 32) | (i + 1);
-      }
-    }
-    // Calls `visit` with each entry whose folded name is `folded`.
-    template <typename Visit>
-    void ForEachMatch(std::string_view folded, Visit visit) const {
-      if (slots.empty()) return;
-      const std::uint32_t h = Hash(folded);
-      const std::size_t mask = slots.size() - 1;
-      for (std::size_t at = h & mask; slots[at] != 0; at = (at + 1) & mask) {
-        if ((slots[at] >> 32) != h) continue;
-        const Entry& e = entries[(slots[at] & 0xFFFFFFFFu) - 1];
-        if (e.folded == folded) visit(e);
-      }
-    }
+    FlatIndex<std::function<std::string_view(std::size_t)>> byFoldedName{
+        [this](std::size_t i) { return std::string_view(entries[i].folded); }};
   };
   struct Found {
     std::string path;
@@ -102,8 +78,8 @@ struct RealFileSystem::Impl {
       }
       std::string folded = FoldCase(name);
       it->second.entries.push_back({std::move(name), std::move(folded), kind});
+      it->second.byFoldedName.Add(it->second.entries.size() - 1);
     }
-    it->second.Index();
     return it->second;
   }
 
@@ -119,7 +95,8 @@ struct RealFileSystem::Impl {
     }
     const Entry* best = nullptr;
     bool exact = false;
-    listing.ForEachMatch(FoldCase(name), [&](const Entry& candidate) {
+    listing.byFoldedName.ForEach(FoldCase(name), [&](std::size_t i) {
+      const Entry& candidate = listing.entries[i];
       if (exact) return;
       if (candidate.name == name) {
         best = &candidate;
