@@ -27,6 +27,9 @@ class TApplication : public wxApp {
   void ShowApplicationError(std::exception_ptr error);
 
   std::unique_ptr<PageView> CreatePageView(wxWindow* parent) const { return pageViews_(parent); }
+  // The page views of windows made from now on (the tests use views that
+  // fail on purpose).
+  void SetPageViewFactory(PageViewFactory pageViews) { pageViews_ = std::move(pageViews); }
 
   // The process's exit code: 1 when start-up failed, 0 otherwise.
   int ExitCode() const { return exitCode_; }

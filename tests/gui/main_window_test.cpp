@@ -192,3 +192,42 @@ TEST(MainWindowTest, ErrorsOfEventHandlersGoToTheApplicationErrorBox) {
 
 }  // namespace
 }  // namespace corvanta::testing
+
+namespace corvanta::testing {
+namespace {
+
+// A page view whose engine refuses every address.
+class RefusingPageView final : public PageView {
+ public:
+  explicit RefusingPageView(wxWindow* parent) : window_(new wxWindow(parent, wxID_ANY)) {}
+  void Navigate(const std::string&) override { throw Error("The page view refused the address"); }
+  std::string RequestedUrl() const override { return {}; }
+  std::string CurrentUrl() const override { return {}; }
+  wxWindow* Window() override { return window_; }
+
+ private:
+  wxWindow* window_;
+};
+
+TEST(MainWindowTest, AnErrorInACreationHandlerSkipsTheRestOfIt) {
+  TestApp().SetPageViewFactory([](wxWindow* parent) { return std::make_unique<RefusingPageView>(parent); });
+  std::unique_ptr<ProgramWindows> windows;
+  const auto boxes =
+      DismissingBoxes([&] { windows = std::make_unique<ProgramWindows>(CourseFixture("worked-example")); });
+  TestApp().SetPageViewFactory(CreateWebPageView);
+  // One box for each window's handler; start-up went on and made both.
+  ASSERT_EQ(boxes.size(), 2u);
+  for (const SeenBox& box : boxes) {
+    EXPECT_EQ(box.title, "Corvanta Courseware");
+    EXPECT_EQ(box.text, "The page view refused the address.");
+  }
+  ASSERT_NE(frmMain, nullptr);
+  ASSERT_NE(frmWkbkWindow, nullptr);
+  EXPECT_EQ(frmMain->LessonCount(), 3u) << "the steps before the failing one ran";
+  EXPECT_EQ(frmMain->GetPosition().x, 0);
+  EXPECT_EQ(frmWkbkWindow->GetSize().x, 442) << "the workbook window was placed before it failed";
+  EXPECT_EQ(TestApp().QuitsTaken(), 0);
+}
+
+}  // namespace
+}  // namespace corvanta::testing
