@@ -4,6 +4,7 @@
 
 #include "core/error.h"
 #include "core/messages.h"
+#include "forms/toolkit.h"
 #include "unitmain.h"
 #include "unitmiscfuncs.h"
 #include "unitworkbookwindow.h"
@@ -35,6 +36,9 @@ bool TApplication::OnInit() {
   SetAppName("corvanta-courseware");
   SetAppDisplayName(wxString::FromUTF8(std::string(kApplicationTitle)));
   SetExitOnFrameDelete(false);
+  // The end of the session ends the program without asking, as closing the
+  // main window does.
+  forms::OnSessionEnd([this] { RequestQuit(); });
   try {
     CreateMainWindow();
     CreateWorkbookWindow();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class wxDataViewCtrl;
 class wxTopLevelWindow;
 
@@ -11,6 +13,10 @@ namespace corvanta::forms {
 // the first row of a single-selection list that takes the focus with no
 // cursor; a list on Windows or macOS just shows its focus.)
 void FocusWithoutSelecting(wxDataViewCtrl* list);
+
+// Calls `end` on the user-interface thread when the desktop ends the
+// session or the system shuts down (SIGTERM, SIGHUP on Linux).
+void OnSessionEnd(std::function<void()> end);
 
 // Lets a fixed-size window be resized (by the desktop, for full screen) or
 // fixes it again at its size.

@@ -1,3 +1,4 @@
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <wx/dataview.h>
 #include <wx/toplevel.h>
@@ -27,6 +28,26 @@ void SetResizable(wxTopLevelWindow* window, bool resizable) {
   window->SetSizeHints(resizable ? wxDefaultSize : window->GetSize(),
                        resizable ? wxDefaultSize : window->GetSize());
   gtk_window_set_resizable(GTK_WINDOW(window->GetHandle()), resizable);
+}
+
+}  // namespace corvanta::forms
+
+namespace corvanta::forms {
+
+void OnSessionEnd(std::function<void()> end) {
+  // GLib turns the signals into events of the main loop, where it is safe
+  // to act on them.
+  static std::function<void()> handler;
+  handler = std::move(end);
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    g_unix_signal_add(
+        signal,
+        [](gpointer) -> gboolean {
+          handler();
+          return G_SOURCE_CONTINUE;
+        },
+        nullptr);
+  }
 }
 
 }  // namespace corvanta::forms

@@ -17,3 +17,11 @@ void SetResizable(wxTopLevelWindow* window, bool resizable) {
 }
 
 }  // namespace corvanta::forms
+
+namespace corvanta::forms {
+
+// Windows and macOS tell the application object (query and end of session),
+// and the main window's close path handles it.
+void OnSessionEnd(std::function<void()>) {}
+
+}  // namespace corvanta::forms

@@ -37,6 +37,13 @@ class StartUp(unittest.TestCase):
             program.close_window("Corvanta Courseware")
             self.assertEqual(program.wait(), 0)
 
+    def test_the_end_of_the_session_ends_the_program(self):
+        for signal in ("TERM", "HUP"):
+            with self.subTest(signal), Program(copy_sample_course()) as program:
+                self.assertIsNotNone(program.window("Corvanta Courseware"))
+                subprocess.run(["kill", f"-{signal}", str(program.process.pid)], check=True)
+                self.assertEqual(program.wait(), 0)
+
     def test_a_window_that_cannot_be_built_stops_start_up(self):
         self.assertTrue(NO_ENGINE_PROGRAM, "the test build without a web engine is named")
         course = copy_sample_course()
