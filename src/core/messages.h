@@ -25,10 +25,6 @@ inline std::string OpenFailedMessage(std::string_view target) {
   return text;
 }
 
-}  // namespace corvanta
-
-namespace corvanta {
-
 // The About box's five lines, joined by a line feed then a carriage return
 // (that order, as the program has always written them).
 inline constexpr std::string_view kAboutText =
