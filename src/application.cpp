@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include <wx/dialog.h>
 #include <wx/evtloop.h>
 
 #include "core/error.h"
@@ -28,7 +29,7 @@ std::string DescribeError(std::exception_ptr error) {
   } catch (const std::exception& e) {
     return e.what();
   } catch (...) {
-    return "Unknown error";
+    return std::string(kUnknownErrorMessage);
   }
 }
 
@@ -36,22 +37,45 @@ bool TApplication::OnInit() {
   SetAppName("corvanta-courseware");
   SetAppDisplayName(wxString::FromUTF8(std::string(kApplicationTitle)));
   SetExitOnFrameDelete(false);
-  // The end of the session ends the program without asking, as closing the
-  // main window does.
-  forms::OnSessionEnd([this] { RequestQuit(); });
   try {
-    CreateMainWindow();
-    CreateWorkbookWindow();
+    CreateWindows();
   } catch (...) {
     // A window that cannot be built (no web engine, say) ends start-up.
-    ShowMessageBox("Application Error", DescribeError(std::current_exception()), BoxIcon::kError);
+    ShowMessageBox(std::string(kStartupErrorCaption), DescribeError(std::current_exception()),
+                   BoxIcon::kError);
     exitCode_ = 1;
     return false;
   }
   return true;
 }
 
+void TApplication::CreateWindows() {
+  auto reportError = [this](std::exception_ptr error) { ShowApplicationError(error); };
+  CreateMainWindow({pageViews_, shell_, COURSEWARE_WEBSITE, [this] { RequestQuit(); },
+                    reportError});
+  TfrmMain* main = frmMain;
+  CreateWorkbookWindow({main, pageViews_, [this] { WorkbookClosed(); },
+                        [shell = shell_](const std::string& url) { OpenWebPage(*shell, url); },
+                        reportError});
+  main->SetWorkbookWindow(frmWkbkWindow);
+}
+
+void TApplication::WorkbookClosed() {
+  if (frmMain != nullptr) frmMain->WorkbookClosed();
+}
+
 int TApplication::OnRun() {
+  // The end of the session ends the program without asking, as closing the
+  // main window does; a box that is open then goes without an answer.
+  // (Until now the signals ended the process at once.)
+  forms::OnSessionEnd([this] {
+    for (wxWindow* window : wxTopLevelWindows) {
+      if (auto* box = dynamic_cast<wxDialog*>(window); box != nullptr && box->IsModal()) {
+        box->EndModal(wxID_CANCEL);
+      }
+    }
+    RequestQuit();
+  });
   // The loop shows the main window, whether or not a quit request waits.
   frmMain->Show();
   if (quitTakenBeforeLoop_) CallAfter(&TApplication::TakeQuitRequest);
@@ -67,7 +91,6 @@ void TApplication::TakeQuitRequest() {
     quitTakenBeforeLoop_ = true;
     return;
   }
-  terminated_ = true;
   EndMessageLoop();
 }
 
@@ -86,7 +109,7 @@ bool TApplication::OnExceptionInMainLoop() {
 }
 
 void TApplication::OnUnhandledException() {
-  ShowMessageBox("Application Error", DescribeError(std::current_exception()), BoxIcon::kError);
+  ShowMessageBox(std::string(kStartupErrorCaption), DescribeError(std::current_exception()), BoxIcon::kError);
 }
 
 int RunApplication(int argc, char** argv, PageViewFactory pageViews) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "pageview/pageview.h"
+#include "platform/shell_open.h"
 
 namespace corvanta {
 
@@ -19,17 +20,21 @@ class TApplication : public wxApp {
   // loop takes it from the queue, even when made before the loop runs, and
   // cannot be withdrawn.
   void RequestQuit();
-  bool Terminated() const { return terminated_; }
 
   // Reports an error that an event handler raised and nothing handled: a
   // box with the title as caption, the error icon and one OK. The program
   // goes on and the focus returns to where it was.
   void ShowApplicationError(std::exception_ptr error);
 
-  std::unique_ptr<PageView> CreatePageView(wxWindow* parent) const { return pageViews_(parent); }
-  // The page views of windows made from now on (the tests use views that
-  // fail on purpose).
+  // Creates the two windows, the main window first, each given what it
+  // needs of the program and of the other. Errors while a window is built
+  // pass out.
+  void CreateWindows();
+
+  // The page views and the desktop of windows made from now on (the tests
+  // use views that fail on purpose, and a desktop that records).
   void SetPageViewFactory(PageViewFactory pageViews) { pageViews_ = std::move(pageViews); }
+  void SetDesktopShell(platform::DesktopShell& shell) { shell_ = &shell; }
 
   // The process's exit code: 1 when start-up failed, 0 otherwise.
   int ExitCode() const { return exitCode_; }
@@ -41,6 +46,8 @@ class TApplication : public wxApp {
   // Stops the message loop once it has taken the quit request; from a nested
   // loop (a modal box) the message loop stops when control returns to it.
   virtual void EndMessageLoop();
+  // The workbook window closed itself: the main window swaps its buttons.
+  virtual void WorkbookClosed();
   bool OnExceptionInMainLoop() override;
   void OnUnhandledException() override;
 
@@ -48,7 +55,7 @@ class TApplication : public wxApp {
   void TakeQuitRequest();
 
   PageViewFactory pageViews_;
-  bool terminated_ = false;
+  platform::DesktopShell* shell_ = &platform::TheDesktopShell();
   bool quitTakenBeforeLoop_ = false;
   int exitCode_ = 0;
 };

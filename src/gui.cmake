@@ -41,6 +41,7 @@ add_library(courseware_gui STATIC
   unitmain.cpp
   unitmiscfuncs.cpp
   unitworkbookwindow.cpp
+  forms/lessonlist.cpp
   forms/pictures.cpp
   forms/placementwatch.cpp
   pageview/webpageview.cpp

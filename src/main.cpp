@@ -1,7 +1,9 @@
 // Corvanta Courseware: lessons of a video guitar course, their workbook pages
 // and documents. Start it in the course folder.
 #include "application.h"
+#include "platform/session.h"
 
 int main(int argc, char** argv) {
+  corvanta::platform::EndProcessOnSessionEnd();
   return corvanta::RunApplication(argc, argv, corvanta::CreateWebPageView);
 }

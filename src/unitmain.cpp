@@ -1,5 +1,6 @@
 #include "unitmain.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dataview.h>
 #include <wx/fontenum.h>
@@ -8,18 +9,14 @@
 #include <wx/statbmp.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
-#include <wx/webview.h>
 
-#include <cmath>
-
-#include "application.h"
 #include "core/messages.h"
 #include "forms/layout.h"
-#include "forms/toolkit.h"
+#include "forms/lessonlist.h"
 #include "forms/pictures.h"
+#include "forms/toolkit.h"
 #include "forms/placementwatch.h"
 #include "platform/paths.h"
-#include "platform/shell_open.h"
 #include "unitmiscfuncs.h"
 #include "unitworkbookwindow.h"
 
@@ -31,8 +28,6 @@ namespace {
 
 namespace layout = forms::main_window;
 
-enum Column : unsigned { kTitleColumn = 0, kVideoColumn, kHtmlColumn, kWordColumn };
-
 // The faces the layout was drawn with are Windows fonts; a desktop without
 // them gets the nearest face it has, at the same pixel height.
 wxString Face(std::initializer_list<const char*> candidates) {
@@ -41,6 +36,8 @@ wxString Face(std::initializer_list<const char*> candidates) {
   }
   return wxString();
 }
+
+wxString Text(std::string_view text) { return wxString::FromUTF8(text.data(), text.size()); }
 
 wxFont PixelFont(int pixels, std::initializer_list<const char*> faces, bool bold = false,
                  bool italic = false) {
@@ -53,16 +50,18 @@ wxFont PixelFont(int pixels, std::initializer_list<const char*> faces, bool bold
 }  // namespace
 
 TfrmMain::TfrmMain() = default;
+TfrmMain::~TfrmMain() = default;
 
-void TfrmMain::Construct() {
+void TfrmMain::Construct(MainWindowSetup setup) {
+  setup_ = std::move(setup);
   // Fixed single border: no resizing and no maximize box.
-  Create(nullptr, wxID_ANY, wxString::FromUTF8(std::string(kApplicationTitle)), wxDefaultPosition,
-         wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX);
+  Create(nullptr, wxID_ANY, Text(kApplicationTitle), wxDefaultPosition, wxDefaultSize,
+         wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX);
   BuildLayout();
-  Bind(wxEVT_CLOSE_WINDOW, [](wxCloseEvent&) {
+  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) {
     // Closing never hides the window first: it asks the program to end, and
     // the window stays until the message loop has stopped.
-    Application().RequestQuit();
+    setup_.requestQuit();
   });
   // The desktop places a new window where it likes; the left edge then goes
   // to the screen's left edge and the top stays where the desktop put it.
@@ -79,21 +78,17 @@ void TfrmMain::Construct() {
   try {
     FormCreate();
   } catch (...) {
-    Application().ShowApplicationError(std::current_exception());
+    setup_.reportError(std::current_exception());
   }
 }
 
-int TfrmMain::Px(int designPixels) const {
-  return static_cast<int>(std::lround(designPixels * scale_));
-}
+int TfrmMain::Px(int designPixels) const { return ScalePixels(designPixels, scale_); }
 
 void TfrmMain::BuildLayout() {
-  // The layout is drawn for 96 pixels per inch; a desktop set to larger text
-  // gets all of it larger, fonts included. HiDPI scaling GTK does itself.
-  // GetDPI includes the HiDPI factor, which GTK applies by itself.
-  scale_ = std::max(1.0, GetDPI().y / (96.0 * GetContentScaleFactor()));
-  auto at = [this](wxWindow* w, const forms::Rect& r) {
-    w->SetSize(Px(r.left), Px(r.top), Px(r.width), Px(r.height));
+  scale_ = forms::LayoutScale(this);
+  auto at = [this](wxWindow* w, const Rect& design) {
+    const Rect r = ScaleRect(design, scale_);
+    w->SetSize(r.left, r.top, r.width, r.height);
   };
 
   SetIcons(forms::ApplicationIcons());
@@ -107,73 +102,83 @@ void TfrmMain::BuildLayout() {
   Panel1 = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                        wxBORDER_SUNKEN | wxTAB_TRAVERSAL);
   at(Panel1, layout::kPanel1);
-  Label2 = new wxStaticText(Panel1, wxID_ANY, "Lessons");
+  Label2 = new wxStaticText(Panel1, wxID_ANY, Text(kLessonsLabel));
   Label2->SetFont(PixelFont(Px(forms::kLabelFontPixels),
                             {"Arial", "Liberation Sans", "DejaVu Sans"}, true, true));
   Label2->Move(Px(layout::kLabel2.left), Px(layout::kLabel2.top));
 
-  LstVwLessons = new wxDataViewListCtrl(Panel1, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                        wxDV_SINGLE | wxDV_NO_HEADER);
+  LstVwLessons = new wxDataViewCtrl(Panel1, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                    wxDV_SINGLE | wxDV_NO_HEADER);
   at(LstVwLessons, layout::kLstVwLessons);
   LstVwLessons->SetFont(
       PixelFont(Px(forms::kListFontPixels), {"Tahoma", "DejaVu Sans", "Liberation Sans"}));
-  LstVwLessons->AppendIconTextColumn("Title", wxDATAVIEW_CELL_INERT, Px(layout::kTitleColumnWidth));
-  for (const char* title : {"Video Source", "HTML Source", "Word Source"}) {
-    // The paths ride with their row out of sight.
-    LstVwLessons->AppendTextColumn(title, wxDATAVIEW_CELL_INERT, 0)->SetHidden(true);
+  lessonList_ = new forms::LessonListModel(lessons_);
+  LstVwLessons->AssociateModel(lessonList_.get());
+  using Column = forms::LessonListModel::Column;
+  LstVwLessons->AppendIconTextColumn(Text(kTitleColumn), Column::kTitle, wxDATAVIEW_CELL_INERT,
+                                     Px(layout::kTitleColumnWidth));
+  for (const auto& [title, column] : {std::pair{kVideoSourceColumn, Column::kVideoPage},
+                                      std::pair{kHtmlSourceColumn, Column::kWorkbookPage},
+                                      std::pair{kWordSourceColumn, Column::kDocument}}) {
+    // The paths stay out of sight, as they always have.
+    LstVwLessons->AppendTextColumn(Text(title), column, wxDATAVIEW_CELL_INERT, 0)->SetHidden(true);
   }
-  LstVwLessons->Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, &TfrmMain::OnSelectionChanged, this);
+  LstVwLessons->Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, [this](wxDataViewEvent&) {
+    // The list reports a change once for each real change of the selection;
+    // GTK also reports clicks on the row that is already selected, which
+    // change nothing and must not reload a playing video.
+    const int row = SelectedRow();
+    if (row == lastSelection_) return;
+    lastSelection_ = row;
+    LstVwLessonsChange();
+  });
 
-  auto button = [&](wxWindow* parent, const char* caption, const forms::Rect& r,
+  auto button = [&](wxWindow* parent, std::string_view caption, const Rect& r,
                     void (TfrmMain::*handler)()) {
-    auto* b = new wxButton(parent, wxID_ANY, caption);
+    auto* b = new wxButton(parent, wxID_ANY, Text(caption));
     at(b, r);
     b->Bind(wxEVT_BUTTON, [this, handler](wxCommandEvent&) { (this->*handler)(); });
     return b;
   };
-  auto bevel = [&](const forms::Rect& r) {
+  auto bevel = [&](const Rect& r) {
     // A lowered line along the bottom of its box.
     auto* line = new wxStaticLine(Panel1, wxID_ANY);
     line->SetSize(Px(r.left), Px(r.top + r.height) - 2, Px(r.width), 2);
     return line;
   };
-  BBtnAbout = button(Panel1, "About", layout::kBBtnAbout, &TfrmMain::BBtnAboutClick);
+  BBtnAbout = button(Panel1, kAboutButton, layout::kBBtnAbout, &TfrmMain::BBtnAboutClick);
   Bevel2 = bevel(layout::kBevel2);
-  BBtnWebsite = button(Panel1, "Visit Website", layout::kBBtnWebsite, &TfrmMain::BBtnWebsiteClick);
+  BBtnWebsite = button(Panel1, kWebsiteButton, layout::kBBtnWebsite, &TfrmMain::BBtnWebsiteClick);
   BBtnOnlineHelp =
-      button(Panel1, "Online Help", layout::kBBtnOnlineHelp, &TfrmMain::BBtnOnlineHelpClick);
+      button(Panel1, kOnlineHelpButton, layout::kBBtnOnlineHelp, &TfrmMain::BBtnOnlineHelpClick);
   Bevel1 = bevel(layout::kBevel1);
-  BBtnExit = button(Panel1, "Exit", layout::kBBtnExit, &TfrmMain::BBtnExitClick);
+  BBtnExit = button(Panel1, kExitButton, layout::kBBtnExit, &TfrmMain::BBtnExitClick);
 
   Panel2 = new wxPanel(this, wxID_ANY);
   at(Panel2, layout::kPanel2);
   Panel2->SetBackgroundColour(*wxWHITE);
   Image1 = new wxStaticBitmap(Panel2, wxID_ANY, forms::LoadPicture(forms::Picture::kLogoBanner));
-  // Drawn at its own size, centred in the strip.
-  Image1->SetSize((Px(layout::kPanel2.width) - Px(layout::kLogoWidth)) / 2,
-                  (Px(layout::kPanel2.height) - Px(layout::kLogoHeight)) / 2,
-                  Px(layout::kLogoWidth), Px(layout::kLogoHeight));
+  at(Image1, layout::kImage1);
 
   Panel3 = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                        wxBORDER_SUNKEN | wxTAB_TRAVERSAL);
   at(Panel3, layout::kPanel3);
-  WbBrwsrVideo = Application().CreatePageView(Panel3);
+  WbBrwsrVideo = setup_.pageViews(Panel3);
   at(WbBrwsrVideo->Window(), layout::kWbBrwsrVideo);
-  WbBrwsrVideo->Window()->Bind(wxEVT_WEBVIEW_FULLSCREEN_CHANGED, [this](wxWebViewEvent& event) {
-    SetVideoFullScreen(event.GetInt() != 0);
-  });
+  WbBrwsrVideo->OnFullScreen([this](bool on) { SetVideoFullScreen(on); });
+  WbBrwsrVideo->OnNewWindow([this](const std::string& url) { OpenWebPage(*setup_.shell, url); });
   Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
     event.Skip();
     if (!hiddenForVideo_.empty()) FillWithPageView();
   });
   BBtnShowWkbk =
-      button(Panel3, "Show Workbook Window", layout::kBBtnShowWkbk, &TfrmMain::BBtnShowWkbkClick);
+      button(Panel3, kShowWorkbookButton, layout::kBBtnShowWkbk, &TfrmMain::BBtnShowWkbkClick);
   BBtnShowWkbk->SetBitmap(forms::LoadPicture(forms::Picture::kGlyphOpenBook));
   BBtnHideWkbk =
-      button(Panel3, "Hide Workbook Window", layout::kBBtnHideWkbk, &TfrmMain::BBtnHideWkbkClick);
+      button(Panel3, kHideWorkbookButton, layout::kBBtnHideWkbk, &TfrmMain::BBtnHideWkbkClick);
   BBtnHideWkbk->SetBitmap(forms::LoadPicture(forms::Picture::kGlyphClosedBook));
   BBtnHideWkbk->Hide();
-  BBtnOpenInWord = button(Panel3, "Open Workbook In Word", layout::kBBtnOpenInWord,
+  BBtnOpenInWord = button(Panel3, kOpenInWordButton, layout::kBBtnOpenInWord,
                           &TfrmMain::BBtnOpenInWordClick);
   BBtnOpenInWord->SetBitmap(forms::LoadPicture(forms::Picture::kGlyphDocument));
   for (wxButton* b : {BBtnShowWkbk, BBtnHideWkbk, BBtnOpenInWord}) b->SetBitmapMargins(Px(4), 0);
@@ -219,52 +224,16 @@ void TfrmMain::LoadLessons() {
   std::optional<std::vector<LessonEntry>> catalogue = LoadCatalogue();
   if (!catalogue) {
     ShowErrorMessage(std::string(kMissingCatalogueMessage));
-    Application().RequestQuit();
+    setup_.requestQuit();
     return;
   }
-  for (LessonEntry& lesson : *catalogue) AppendLesson(std::move(lesson));
+  lessons_ = std::move(*catalogue);
+  lessonList_->Refresh();
 }
 
-void TfrmMain::AppendLesson(LessonEntry&& lesson) {
-  static const wxBitmapBundle icons[] = {forms::LoadPicture(forms::Picture::kLessonViolet),
-                                         forms::LoadPicture(forms::Picture::kLessonGrey)};
-  wxVector<wxVariant> values;
-  values.push_back(wxVariant(wxDataViewIconText(wxString::FromUTF8(lesson.caption),
-                                                icons[lesson.imageIndex == 1 ? 1 : 0])));
-  for (const std::string& path : lesson.subItems) values.push_back(wxString::FromUTF8(path));
-  LstVwLessons->AppendItem(values, static_cast<wxUIntPtr>(lesson.imageIndex));
-}
-
-std::size_t TfrmMain::LessonCount() const {
-  return static_cast<std::size_t>(LstVwLessons->GetItemCount());
-}
-
-LessonEntry TfrmMain::Lesson(std::size_t row) const {
-  const auto r = static_cast<unsigned>(row);
-  LessonEntry lesson;
-  wxVariant title;
-  LstVwLessons->GetValue(title, r, kTitleColumn);
-  wxDataViewIconText iconText;
-  iconText << title;
-  lesson.caption = iconText.GetText().utf8_string();
-  for (unsigned c = kVideoColumn; c <= kWordColumn; ++c) {
-    lesson.subItems[c - kVideoColumn] = LstVwLessons->GetTextValue(r, c).utf8_string();
-  }
-  lesson.imageIndex =
-      static_cast<int>(LstVwLessons->GetItemData(LstVwLessons->RowToItem(static_cast<int>(r))));
-  return lesson;
-}
-
-int TfrmMain::SelectedRow() const { return LstVwLessons->GetSelectedRow(); }
-
-void TfrmMain::OnSelectionChanged(wxDataViewEvent&) {
-  // The list reports a change once for each real change of the selection;
-  // GTK also reports clicks on the row that is already selected, which
-  // change nothing and must not reload a playing video.
-  const int row = SelectedRow();
-  if (row == lastSelection_) return;
-  lastSelection_ = row;
-  LstVwLessonsChange();
+int TfrmMain::SelectedRow() const {
+  const wxDataViewItem item = LstVwLessons->GetSelection();
+  return item.IsOk() ? static_cast<int>(lessonList_->GetRow(item)) : wxNOT_FOUND;
 }
 
 void TfrmMain::LstVwLessonsChange() {
@@ -273,22 +242,25 @@ void TfrmMain::LstVwLessonsChange() {
     BBtnOpenInWord->Disable();
     return;
   }
-  const LessonEntry lesson = Lesson(static_cast<std::size_t>(row));
-  WbBrwsrVideo->Navigate(lesson.subItems[LessonEntry::kVideoSource]);
-  if (frmWkbkWindow != nullptr) {
-    frmWkbkWindow->WbBrwsrWkbk->Navigate(lesson.subItems[LessonEntry::kHtmlSource]);
-  }
-  BBtnOpenInWord->Enable(!lesson.subItems[LessonEntry::kWordSource].empty());
+  const LessonEntry& lesson = lessons_[static_cast<std::size_t>(row)];
+  WbBrwsrVideo->Navigate(lesson.videoPage);
+  if (workbook_ != nullptr) workbook_->WbBrwsrWkbk->Navigate(lesson.workbookPage);
+  BBtnOpenInWord->Enable(!lesson.document.empty());
+}
+
+void TfrmMain::WorkbookClosed() {
+  BBtnShowWkbk->Show();
+  BBtnHideWkbk->Hide();
 }
 
 void TfrmMain::BBtnShowWkbkClick() {
-  frmWkbkWindow->Show(!frmWkbkWindow->IsShown());
+  workbook_->Show(!workbook_->IsShown());
   BBtnShowWkbk->Hide();
   BBtnHideWkbk->Show();
 }
 
 void TfrmMain::BBtnHideWkbkClick() {
-  frmWkbkWindow->Show(!frmWkbkWindow->IsShown());
+  workbook_->Show(!workbook_->IsShown());
   BBtnShowWkbk->Show();
   BBtnHideWkbk->Hide();
 }
@@ -298,22 +270,24 @@ void TfrmMain::BBtnExitClick() { Close(); }
 void TfrmMain::BBtnOpenInWordClick() {
   const int row = SelectedRow();
   if (row == wxNOT_FOUND) return;
-  const std::string document =
-      Lesson(static_cast<std::size_t>(row)).subItems[LessonEntry::kWordSource];
+  const std::string& document = lessons_[static_cast<std::size_t>(row)].document;
   if (!platform::PathExists(document)) {
     ShowErrorMessage(std::string(kMissingDocumentMessage));
     return;
   }
   // Straight to the desktop: no window events run between the test and the
   // request.
-  const std::uint32_t result = ShellOpenFile(document, "", "", kShowDefault, nullptr);
-  if (!platform::ShellAccepted(result)) ShowErrorMessage(OpenFailedMessage(document));
+  if (!ShellOpenFile(*setup_.shell, document).accepted()) {
+    ShowErrorMessage(OpenFailedMessage(document));
+  }
 }
 
-void TfrmMain::BBtnWebsiteClick() { OpenWebPage(CourseLink(COURSEWARE_WEBSITE, kWebsitePath)); }
+void TfrmMain::BBtnWebsiteClick() {
+  OpenWebPage(*setup_.shell, CourseLink(setup_.website, kWebsitePath));
+}
 
 void TfrmMain::BBtnOnlineHelpClick() {
-  OpenWebPage(CourseLink(COURSEWARE_WEBSITE, kOnlineHelpPath));
+  OpenWebPage(*setup_.shell, CourseLink(setup_.website, kOnlineHelpPath));
 }
 
 void TfrmMain::BBtnAboutClick() {
@@ -324,10 +298,10 @@ void TfrmMain::BBtnAboutClick() {
   if (focus != nullptr) focus->SetFocus();
 }
 
-void CreateMainWindow() {
+void CreateMainWindow(MainWindowSetup setup) {
   frmMain = new TfrmMain();
   try {
-    frmMain->Construct();
+    frmMain->Construct(std::move(setup));
   } catch (...) {
     frmMain->Destroy();
     frmMain = nullptr;

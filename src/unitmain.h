@@ -2,17 +2,18 @@
 
 #include <wx/frame.h>
 
+#include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/catalogue.h"
 #include "pageview/pageview.h"
+#include "platform/shell_open.h"
 
-class wxBitmapButton;
 class wxButton;
-class wxDataViewEvent;
-class wxDataViewListCtrl;
+class wxDataViewCtrl;
 class wxPanel;
 class wxStaticBitmap;
 class wxStaticLine;
@@ -20,22 +21,45 @@ class wxStaticText;
 
 namespace corvanta {
 namespace forms {
+class LessonListModel;
 class PlacementWatch;
-}
+}  // namespace forms
+class TfrmWkbkWindow;
+
+// What the main window needs from whoever creates it.
+struct MainWindowSetup {
+  PageViewFactory pageViews;
+  // Where the workbook documents and the course links go.
+  platform::DesktopShell* shell = nullptr;
+  // The course website; the website and help buttons open pages below it.
+  std::string website;
+  // Asks the program to end (closing the main window, a missing catalogue).
+  std::function<void()> requestQuit;
+  // Reports an error that a handler raised and nothing dealt with.
+  std::function<void(std::exception_ptr)> reportError;
+};
 
 // The window the student works in: the logo banner, the lesson list, the
 // page view that plays the chosen lesson's video page, and the commands.
 class TfrmMain : public wxFrame {
  public:
   TfrmMain();
+  ~TfrmMain() override;
   // Builds the window from its layout, then runs FormCreate. Errors inside
   // FormCreate go to the application error box; errors while building the
   // window (the page view cannot be made, say) pass out.
-  void Construct();
+  void Construct(MainWindowSetup setup);
+
+  // The workbook window this window shows, hides and sends to the chosen
+  // lesson's workbook page. Until it is given, choosing a lesson sends only
+  // this window's page view.
+  void SetWorkbookWindow(TfrmWkbkWindow* workbook) { workbook_ = workbook; }
+  // The workbook window closed itself: "Show Workbook Window" comes back.
+  void WorkbookClosed();
 
   wxPanel* Panel1 = nullptr;
   wxStaticText* Label2 = nullptr;
-  wxDataViewListCtrl* LstVwLessons = nullptr;
+  wxDataViewCtrl* LstVwLessons = nullptr;
   wxPanel* Panel2 = nullptr;
   wxStaticBitmap* Image1 = nullptr;
   wxPanel* Panel3 = nullptr;
@@ -50,15 +74,9 @@ class TfrmMain : public wxFrame {
   wxStaticLine* Bevel2 = nullptr;
   wxButton* BBtnAbout = nullptr;
 
-  // A row of the lesson list, by position: its caption, the three paths of
-  // its hidden columns and its icon.
-  std::size_t LessonCount() const;
-  LessonEntry Lesson(std::size_t row) const;
+  // The lessons of the list, in its order.
+  const std::vector<LessonEntry>& Lessons() const { return lessons_; }
   int SelectedRow() const;  // -1 when no row is selected
-
-  // The layout's scale on this desktop (1 at 96 pixels per inch and normal
-  // text size).
-  double LayoutScale() const { return scale_; }
 
   void FormCreate();
   void LstVwLessonsChange();
@@ -72,15 +90,17 @@ class TfrmMain : public wxFrame {
 
  private:
   void LoadLessons();
-  void AppendLesson(LessonEntry&& lesson);
   void BuildLayout();
   int Px(int designPixels) const;
-  void OnSelectionChanged(wxDataViewEvent& event);
   // A video in full screen: the window grows to the screen (the desktop
   // does that) and the page view fills it; everything is put back after.
   void SetVideoFullScreen(bool on);
   void FillWithPageView();
 
+  MainWindowSetup setup_;
+  TfrmWkbkWindow* workbook_ = nullptr;
+  std::vector<LessonEntry> lessons_;
+  wxObjectDataPtr<forms::LessonListModel> lessonList_;
   int lastSelection_ = -1;  // the row the last change report saw selected
   double scale_ = 1.0;
   bool focused_ = false;
@@ -93,6 +113,6 @@ extern TfrmMain* frmMain;
 
 // Creates frmMain; frmMain names the window from before its construction
 // begins and is cleared again when construction fails.
-void CreateMainWindow();
+void CreateMainWindow(MainWindowSetup setup);
 
 }  // namespace corvanta

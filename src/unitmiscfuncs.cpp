@@ -9,9 +9,10 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
+#include <deque>
+
 #include "core/messages.h"
 #include "forms/pictures.h"
-#include "platform/shell_open.h"
 
 namespace corvanta {
 
@@ -34,7 +35,7 @@ void ShowMessageBox(const std::string& title, const std::string& text, BoxIcon i
   label->Wrap(screen.width / 2);
   row->Add(label, 1, wxALIGN_CENTER_VERTICAL);
 
-  auto* ok = new wxButton(&box, wxID_OK, "OK");
+  auto* ok = new wxButton(&box, wxID_OK, wxString::FromUTF8(std::string(kOkButton)));
   ok->SetDefault();
   box.SetAffirmativeId(wxID_OK);
   box.SetEscapeId(wxID_OK);
@@ -48,20 +49,41 @@ void ShowMessageBox(const std::string& title, const std::string& text, BoxIcon i
   box.ShowModal();
 }
 
-void ShowErrorMessage(const std::string& text) { ShowMessageBox("Error", text, BoxIcon::kError); }
-
-std::uint32_t ShellOpenFile(const std::string& fileOrLink, const std::string& /*parameters*/,
-                            const std::string& /*directory*/, int /*showCommand*/,
-                            wxWindow* /*owner*/) {
-  // Texts of any length are handed over whole: no fixed buffers.
-  return platform::TheDesktopShell().Open(fileOrLink);
+void ShowErrorMessage(const std::string& text) {
+  ShowMessageBox(std::string(kErrorCaption), text, BoxIcon::kError);
 }
 
-void OpenWebPage(const std::string& link) {
-  // Let what is already queued (repaints, a further click) run first.
+platform::OpenResult ShellOpenFile(platform::DesktopShell& shell, const std::string& fileOrLink) {
+  return shell.Open(fileOrLink);
+}
+
+void OpenWebPage(platform::DesktopShell& shell, const std::string& link) {
+  // Letting waiting events run can deliver another request for a link (a
+  // second click, a page asking for a new window): it waits its turn, so
+  // that no request runs inside another's.
+  struct Request {
+    platform::DesktopShell* shell;
+    std::string link;
+  };
+  static std::deque<Request> waiting;
+  static bool busy = false;
+  waiting.push_back({&shell, link});
+  if (busy) return;
+  busy = true;
+  struct Done {
+    ~Done() {
+      busy = false;
+      waiting.clear();
+    }
+  } done;
   if (wxTheApp != nullptr) wxTheApp->Yield(true);
-  const std::uint32_t result = ShellOpenFile(link, "", "", kShowDefault, nullptr);
-  if (!platform::ShellAccepted(result)) ShowErrorMessage(OpenFailedMessage(link));
+  while (!waiting.empty()) {
+    const Request request = std::move(waiting.front());
+    waiting.pop_front();
+    if (!ShellOpenFile(*request.shell, request.link).accepted()) {
+      ShowErrorMessage(OpenFailedMessage(request.link));
+    }
+  }
 }
 
 }  // namespace corvanta

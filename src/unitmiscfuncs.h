@@ -1,11 +1,10 @@
 #pragma once
 
-// Routines that both windows share: the error box and handing files and
-// links to the desktop.
-#include <cstdint>
+// Routines that both windows share: the program's boxes and handing files
+// and links to the desktop.
 #include <string>
 
-class wxWindow;
+#include "platform/shell_open.h"
 
 namespace corvanta {
 
@@ -17,22 +16,17 @@ enum class BoxIcon { kNone, kError };
 // Returns when the user has dismissed it.
 void ShowMessageBox(const std::string& title, const std::string& text, BoxIcon icon);
 
-// Shows a modal box titled "Error" with the error icon, `text` wrapped to at
-// most half the screen's width and one "OK" button, centred on the screen;
-// returns when the user has dismissed it. No other window of the program
-// takes input meanwhile.
+// The message box titled "Error", with the error icon.
 void ShowErrorMessage(const std::string& text);
 
-// How the opened application shows its window (SW_SHOWDEFAULT).
-inline constexpr int kShowDefault = 10;
+// One request to the desktop to open a file or a link, with its default
+// application; texts of any length are handed over whole.
+platform::OpenResult ShellOpenFile(platform::DesktopShell& shell, const std::string& fileOrLink);
 
-// One open request to the desktop for a file or link; returns the result
-// code unchanged: above 32 when accepted. Parameters and directory are
-// handed on where the platform takes them; every caller passes "".
-std::uint32_t ShellOpenFile(const std::string& fileOrLink, const std::string& parameters,
-                            const std::string& directory, int showCommand, wxWindow* owner);
-
-// Opens a link in the user's browser; a refusal is reported in the error box.
-void OpenWebPage(const std::string& link);
+// Opens a link in the user's browser, once the events already waiting have
+// run; a refusal is reported in the error box. A link asked for while an
+// earlier one is still on its way (a second click, a page's request for a
+// new window arriving meanwhile) is opened after it, in turn.
+void OpenWebPage(platform::DesktopShell& shell, const std::string& link);
 
 }  // namespace corvanta

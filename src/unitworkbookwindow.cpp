@@ -7,13 +7,13 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
-#include "application.h"
-#include "core/placement.h"
+#include "core/geometry.h"
+#include "core/messages.h"
 #include "forms/layout.h"
 #include "forms/pictures.h"
 #include "forms/placementwatch.h"
+#include "forms/toolkit.h"
 #include "platform/paths.h"
-#include "unitmain.h"
 
 namespace corvanta {
 
@@ -22,27 +22,31 @@ TfrmWkbkWindow* frmWkbkWindow = nullptr;
 namespace layout = forms::workbook_window;
 
 TfrmWkbkWindow::TfrmWkbkWindow() = default;
+TfrmWkbkWindow::~TfrmWkbkWindow() = default;
 
-void TfrmWkbkWindow::Construct(wxWindow* owner) {
+void TfrmWkbkWindow::Construct(WorkbookWindowSetup setup) {
+  setup_ = std::move(setup);
   // Owned by the main window: no taskbar entry of its own, kept above it,
   // and minimised and restored with it.
-  Create(owner, wxID_ANY, "Workbook", wxDefaultPosition, wxDefaultSize,
+  Create(setup_.owner, wxID_ANY, wxString::FromUTF8(std::string(kWorkbookCaption)),
+         wxDefaultPosition, wxDefaultSize,
          wxDEFAULT_FRAME_STYLE | wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT);
   SetIcons(forms::ApplicationIcons());
   SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
-  SetFont(frmMain->GetFont());
-  const double scale = frmMain->LayoutScale();
-  auto px = [scale](int d) { return static_cast<int>(d * scale + 0.5); };
+  SetFont(setup_.owner->GetFont());
+  const double scale = forms::LayoutScale(this);
 
   auto* column = new wxBoxSizer(wxVERTICAL);
-  WbBrwsrWkbk = Application().CreatePageView(this);
+  WbBrwsrWkbk = setup_.pageViews(this);
+  WbBrwsrWkbk->OnNewWindow(setup_.newWindow);
   column->Add(WbBrwsrWkbk->Window(), 1, wxEXPAND);
-  Panel1 = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(-1, px(layout::kPanel1Height)));
-  BBtnHide = new wxButton(Panel1, wxID_ANY, "Hide Workbook Window");
-  BBtnHide->SetSize(px(layout::kBBtnHide.left), px(layout::kBBtnHide.top),
-                    px(layout::kBBtnHide.width), px(layout::kBBtnHide.height));
+  Panel1 = new wxPanel(this, wxID_ANY, wxDefaultPosition,
+                       wxSize(-1, ScalePixels(layout::kPanel1Height, scale)));
+  BBtnHide = new wxButton(Panel1, wxID_ANY, wxString::FromUTF8(std::string(kHideWorkbookButton)));
+  const Rect button = ScaleRect(layout::kBBtnHide, scale);
+  BBtnHide->SetSize(button.left, button.top, button.width, button.height);
   BBtnHide->SetBitmap(forms::LoadPicture(forms::Picture::kGlyphClosedBook));
-  BBtnHide->SetBitmapMargins(px(4), 0);
+  BBtnHide->SetBitmapMargins(ScalePixels(4, scale), 0);
   BBtnHide->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { BBtnHideClick(); });
   column->Add(Panel1, 0, wxEXPAND);
   SetSizer(column);
@@ -58,7 +62,7 @@ void TfrmWkbkWindow::Construct(wxWindow* owner) {
   try {
     FormCreate();
   } catch (...) {
-    Application().ShowApplicationError(std::current_exception());
+    setup_.reportError(std::current_exception());
   }
 }
 
@@ -68,9 +72,9 @@ void TfrmWkbkWindow::FormCreate() {
 }
 
 void TfrmWkbkWindow::Place() {
-  const wxRect main = frmMain->GetRect();
+  const wxRect main = setup_.owner->GetRect();
   const int screenWidth = wxDisplay(static_cast<unsigned>(0)).GetGeometry().width;
-  const OuterRect r = WorkbookPlacement(screenWidth, main.y, main.height, layout::kOuterWidth);
+  const Rect r = WorkbookPlacement(screenWidth, main.y, main.height, layout::kOuterWidth);
   SetSize(r.left, r.top, r.width, r.height);
 }
 
@@ -80,8 +84,8 @@ bool TfrmWkbkWindow::Show(bool show) {
     const int from = wxDisplay::GetFromWindow(this);
     const int to = wxDisplay::GetFromWindow(active);
     if (from != wxNOT_FOUND && to != wxNOT_FOUND && from != to) {
-      auto rect = [](const wxRect& r) { return OuterRect{r.x, r.y, r.width, r.height}; };
-      const OuterRect r =
+      auto rect = [](const wxRect& r) { return Rect{r.x, r.y, r.width, r.height}; };
+      const Rect r =
           OntoMonitor(rect(GetRect()), rect(wxDisplay(static_cast<unsigned>(from)).GetGeometry()),
                       rect(wxDisplay(static_cast<unsigned>(to)).GetGeometry()));
       SetSize(r.left, r.top, r.width, r.height);
@@ -92,16 +96,12 @@ bool TfrmWkbkWindow::Show(bool show) {
 
 void TfrmWkbkWindow::BBtnHideClick() { Close(); }
 
-void TfrmWkbkWindow::FormClose() {
-  ++closeCount_;
-  frmMain->BBtnShowWkbk->Show();
-  frmMain->BBtnHideWkbk->Hide();
-}
+void TfrmWkbkWindow::FormClose() { setup_.closed(); }
 
-void CreateWorkbookWindow() {
+void CreateWorkbookWindow(WorkbookWindowSetup setup) {
   frmWkbkWindow = new TfrmWkbkWindow();
   try {
-    frmWkbkWindow->Construct(frmMain);
+    frmWkbkWindow->Construct(std::move(setup));
   } catch (...) {
     frmWkbkWindow->Destroy();
     frmWkbkWindow = nullptr;

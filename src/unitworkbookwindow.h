@@ -2,6 +2,8 @@
 
 #include <wx/frame.h>
 
+#include <exception>
+#include <functional>
 #include <memory>
 
 #include "pageview/pageview.h"
@@ -14,12 +16,27 @@ namespace forms {
 class PlacementWatch;
 }
 
+// What the workbook window needs from whoever creates it.
+struct WorkbookWindowSetup {
+  // The main window: the workbook window belongs to it and stands level with
+  // it, as tall as its outer frame.
+  wxTopLevelWindow* owner = nullptr;
+  PageViewFactory pageViews;
+  // The window closed itself (its own button, the close box, Alt+F4).
+  std::function<void()> closed;
+  // A page asks for a new window.
+  std::function<void(const std::string& url)> newWindow;
+  // Reports an error that a handler raised and nothing dealt with.
+  std::function<void(std::exception_ptr)> reportError;
+};
+
 // The second window: the chosen lesson's workbook page, beside the main
 // window. Closing it only hides it.
 class TfrmWkbkWindow : public wxFrame {
  public:
   TfrmWkbkWindow();
-  void Construct(wxWindow* owner);
+  ~TfrmWkbkWindow() override;
+  void Construct(WorkbookWindowSetup setup);
 
   std::unique_ptr<PageView> WbBrwsrWkbk;
   wxPanel* Panel1 = nullptr;
@@ -33,18 +50,17 @@ class TfrmWkbkWindow : public wxFrame {
   void FormCreate();
   void FormClose();
 
-  // How many times FormClose has run (the tests count it).
-  int CloseCount() const { return closeCount_; }
-
  private:
   void Place();
+
+  WorkbookWindowSetup setup_;
   std::unique_ptr<forms::PlacementWatch> placement_;
-  int closeCount_ = 0;
 };
 
 extern TfrmWkbkWindow* frmWkbkWindow;
 
-// Creates frmWkbkWindow; needs frmMain.
-void CreateWorkbookWindow();
+// Creates frmWkbkWindow; frmWkbkWindow names the window from before its
+// construction begins and is cleared again when construction fails.
+void CreateWorkbookWindow(WorkbookWindowSetup setup);
 
 }  // namespace corvanta

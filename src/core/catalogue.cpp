@@ -65,31 +65,32 @@ void ReadLessons(const platform::IniFile& ini, platform::FileSystem& fs,
   for (std::int32_t n = 1; n <= count; ++n) {
     const std::string section = "l" + std::to_string(n);
     LessonEntry row;
-    row.caption = ini.ReadString(section, "title", "");
+    row.title = ini.ReadString(section, "title", "");
 
     std::string video = ini.ReadString(section, "vsource", "");
     if (!fs.Exists(video)) video = kFallbackVideoPage;
-    row.subItems[LessonEntry::kVideoSource] = fs.Expand(video);
+    row.videoPage = fs.Expand(video);
 
     std::string page = ini.ReadString(section, "hsource", "");
     if (!fs.Exists(page)) page = kFallbackWorkbookPage;
-    row.subItems[LessonEntry::kHtmlSource] = fs.Expand(page);
+    row.workbookPage = fs.Expand(page);
 
     std::string document = ini.ReadString(section, "wsource", "");
     if (!fs.Exists(document)) document.clear();
-    row.subItems[LessonEntry::kWordSource] = fs.Expand(document);
+    row.document = fs.Expand(document);
 
     // Compared with the text as written, before expansion: a catalogue that
     // names the fallback page itself gets the grey icon too.
-    row.imageIndex =
-        video == kFallbackVideoPage ? LessonEntry::kFallbackVideo : LessonEntry::kOwnVideo;
+    row.fallbackVideo = video == kFallbackVideoPage;
     addRow(std::move(row));
   }
 }
 
 std::optional<std::vector<LessonEntry>> LoadCatalogue(platform::FileSystem& fs) {
   if (!fs.Exists(kCataloguePath)) return std::nullopt;
-  const std::unique_ptr<platform::IniFile> ini = platform::OpenIniFile(fs.Expand(kCataloguePath));
+  const std::unique_ptr<platform::IniFile> ini =
+      platform::OpenIniFile(fs.Expand(kCataloguePath), kMaxCatalogueBytes);
+  if (ini == nullptr) return std::nullopt;
   std::vector<LessonEntry> rows;
   rows.reserve(static_cast<std::size_t>(
       std::clamp(ParseCount(ini->ReadString("lessons", "count", "")), 0, kMaxLessons)));

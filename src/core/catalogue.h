@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -15,16 +14,22 @@ class IniFile;
 
 namespace corvanta {
 
-// One lesson as the lesson list holds it: the title, then the three paths in
-// a fixed order, then which lesson icon the row shows.
+// One lesson of the catalogue, as the lesson list shows it and the commands
+// use it. Every path is absolute, tested and expanded once when the
+// catalogue was loaded.
 struct LessonEntry {
-  enum SubItem : std::size_t { kVideoSource = 0, kHtmlSource = 1, kWordSource = 2 };
-  enum Icon : int { kOwnVideo = 0, kFallbackVideo = 1 };
+  std::string title;
+  // The lesson's video page, or the fallback page when its own is missing.
+  std::string videoPage;
+  // The lesson's workbook page, or the fallback page when its own is missing.
+  std::string workbookPage;
+  // The workbook document; "" when the lesson has none.
+  std::string document;
+  // The row shows the fallback video page (the grey icon).
+  bool fallbackVideo = false;
 
-  std::string caption;
-  // Absolute paths; kWordSource is "" when the lesson has no document.
-  std::array<std::string, 3> subItems;
-  int imageIndex = kOwnVideo;
+  // The row's picture in the list's icons: 0 violet, 1 grey.
+  int ImageIndex() const { return fallbackVideo ? 1 : 0; }
 
   bool operator==(const LessonEntry&) const = default;
 };
@@ -32,6 +37,11 @@ struct LessonEntry {
 inline constexpr std::string_view kCataloguePath = ".\\data\\lessons.ini";
 inline constexpr std::string_view kFallbackVideoPage = ".\\data\\buy.htm";
 inline constexpr std::string_view kFallbackWorkbookPage = ".\\workbook\\nopage.htm";
+
+// No course's catalogue comes near this size (100,000 lessons take about
+// 15 MB); a larger file is read as one that cannot be read, so that neither
+// memory nor the student's time goes into it.
+inline constexpr std::size_t kMaxCatalogueBytes = 64u << 20;
 
 // Every counted lesson costs a row even when its section is missing, so a
 // count of two thousand million would ask for that many rows. No real course
@@ -50,7 +60,8 @@ void ReadLessons(const platform::IniFile& ini, platform::FileSystem& fs,
                  const std::function<void(LessonEntry&&)>& addRow);
 
 // The catalogue of the course in the working directory, or nothing when
-// ".\data\lessons.ini" is missing or is a directory.
+// ".\data\lessons.ini" is missing or is not a regular file (a folder, a
+// named pipe, a device).
 std::optional<std::vector<LessonEntry>> LoadCatalogue(platform::FileSystem& fs);
 std::optional<std::vector<LessonEntry>> LoadCatalogue();
 

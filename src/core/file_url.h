@@ -5,10 +5,13 @@
 
 namespace corvanta {
 
-// A file: URL for an absolute native path. Everything but unreserved
-// characters and the separators is percent-encoded (blanks, '#', '%', '?',
-// and every byte of a non-ASCII character), so the page view loads exactly
-// the file the path names.
+// A file: URL for an absolute path in any of the forms a platform produces:
+// "/home/..." (POSIX), "C:\..." (a Windows drive) and "\\server\share\..."
+// (a Windows network share), with or without the "\\?\" prefix of long
+// Windows paths. Everything but unreserved characters and the separators is
+// percent-encoded (blanks, '#', '%', '?', and every byte of a non-ASCII
+// character), so the page view loads exactly the file the path names.
+// Gives "" for a path that is not absolute.
 std::string FileUrlFromPath(std::string_view absolutePath);
 
 }  // namespace corvanta

@@ -3,10 +3,34 @@
 #include <string>
 #include <string_view>
 
-// The program's own texts, as the user reads them.
+// Every fixed text of the program, as the user reads it: window captions,
+// labels, buttons and messages.
 namespace corvanta {
 
 inline constexpr std::string_view kApplicationTitle = "Corvanta Courseware";
+
+// The main window.
+inline constexpr std::string_view kLessonsLabel = "Lessons";
+inline constexpr std::string_view kTitleColumn = "Title";
+inline constexpr std::string_view kVideoSourceColumn = "Video Source";
+inline constexpr std::string_view kHtmlSourceColumn = "HTML Source";
+inline constexpr std::string_view kWordSourceColumn = "Word Source";
+inline constexpr std::string_view kAboutButton = "About";
+inline constexpr std::string_view kWebsiteButton = "Visit Website";
+inline constexpr std::string_view kOnlineHelpButton = "Online Help";
+inline constexpr std::string_view kExitButton = "Exit";
+inline constexpr std::string_view kShowWorkbookButton = "Show Workbook Window";
+inline constexpr std::string_view kHideWorkbookButton = "Hide Workbook Window";
+inline constexpr std::string_view kOpenInWordButton = "Open Workbook In Word";
+
+// The workbook window.
+inline constexpr std::string_view kWorkbookCaption = "Workbook";
+
+// The boxes.
+inline constexpr std::string_view kErrorCaption = "Error";
+inline constexpr std::string_view kStartupErrorCaption = "Application Error";
+inline constexpr std::string_view kOkButton = "OK";
+inline constexpr std::string_view kAboutTitle = "About the Corvanta Courseware";
 
 inline constexpr std::string_view kMissingCatalogueMessage =
     "Unable to find Corvanta Courseware configuration file.  Please re-install Courseware or "
@@ -14,8 +38,6 @@ inline constexpr std::string_view kMissingCatalogueMessage =
 
 inline constexpr std::string_view kMissingDocumentMessage =
     "The Word document could not be found.  The document may have been moved or deleted.";
-
-inline constexpr std::string_view kAboutTitle = "About the Corvanta Courseware";
 
 // "An error occurred trying to open" and the target in double quotes.
 inline std::string OpenFailedMessage(std::string_view target) {
@@ -33,6 +55,13 @@ inline constexpr std::string_view kAboutText =
     "Copyright \xC2\xA9 Corvanta Courseware. All rights reserved.\n\r"
     "Application, video clips, workbook and documentation\n\r"
     "may not be copied or shared without permission.";
+
+// What the page view reports when it cannot work at all.
+inline constexpr std::string_view kNoWebEngineMessage =
+    "No web engine is available to show the course pages";
+inline constexpr std::string_view kPageViewFailedMessage = "The page view could not be created";
+inline constexpr std::string_view kNotAnAbsolutePathMessage = "The address is not an absolute path";
+inline constexpr std::string_view kUnknownErrorMessage = "Unknown error";
 
 // A text as a box shows it: a line feed followed by a carriage return is one
 // line break, not two.

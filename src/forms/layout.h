@@ -1,12 +1,11 @@
 #pragma once
 
 // The two windows' layouts in design pixels: 96 pixels per inch and the
-// desktop's normal text size. The windows scale them as a whole.
-namespace corvanta::forms {
+// desktop's normal text size. The windows scale them as a whole
+// (ScalePixels).
+#include "core/geometry.h"
 
-struct Rect {
-  int left, top, width, height;
-};
+namespace corvanta::forms {
 
 namespace main_window {
 inline constexpr int kClientWidth = 570;
@@ -15,6 +14,8 @@ inline constexpr int kClientHeight = 497;
 inline constexpr Rect kPanel2{0, 0, 570, 77};  // white banner strip
 inline constexpr Rect kPanel1{8, 88, 169, 401};
 inline constexpr Rect kPanel3{192, 88, 369, 401};
+// Child of Panel2: the logo banner at its own size, centred in the strip.
+inline constexpr Rect kImage1{10, 2, 550, 72};
 // Children of Panel1.
 inline constexpr Rect kLabel2{8, 8, 59, 17};
 inline constexpr Rect kLstVwLessons{8, 28, 153, 181};
@@ -30,13 +31,10 @@ inline constexpr Rect kBBtnShowWkbk{16, 368, 161, 25};
 inline constexpr Rect kBBtnHideWkbk{16, 368, 161, 25};
 inline constexpr Rect kBBtnOpenInWord{192, 368, 161, 25};
 inline constexpr int kTitleColumnWidth = 148;
-inline constexpr int kLogoWidth = 550;
-inline constexpr int kLogoHeight = 72;
 }  // namespace main_window
 
 namespace workbook_window {
 inline constexpr int kOuterWidth = 442;
-inline constexpr int kDesignOuterHeight = 427;
 inline constexpr int kPanel1Height = 39;
 inline constexpr Rect kBBtnHide{8, 8, 153, 25};
 }  // namespace workbook_window

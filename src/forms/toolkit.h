@@ -4,10 +4,17 @@
 
 class wxDataViewCtrl;
 class wxTopLevelWindow;
+class wxWindow;
 
 // What the windows need of the toolkit beyond wxWidgets' own interface;
 // each platform's answer is in a file of its own.
 namespace corvanta::forms {
+
+// How many times larger than the layout's design (96 pixels per inch, normal
+// text) the desktop draws text for `window`; never below 1. The layout grows
+// with it, fonts included. A HiDPI screen's own scaling is the toolkit's
+// affair where it applies it by itself (GTK).
+double LayoutScale(wxWindow* window);
 
 // Gives the list the keyboard focus without selecting a row. (GTK selects
 // the first row of a single-selection list that takes the focus with no
@@ -15,7 +22,7 @@ namespace corvanta::forms {
 void FocusWithoutSelecting(wxDataViewCtrl* list);
 
 // Calls `end` on the user-interface thread when the desktop ends the
-// session or the system shuts down (SIGTERM, SIGHUP on Linux).
+// session or the system shuts down (SIGTERM, SIGHUP on Linux), from now on.
 void OnSessionEnd(std::function<void()> end);
 
 // Lets a fixed-size window be resized (by the desktop, for full screen) or

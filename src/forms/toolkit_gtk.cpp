@@ -2,10 +2,19 @@
 #include <gtk/gtk.h>
 #include <wx/dataview.h>
 #include <wx/toplevel.h>
+#include <wx/window.h>
 
 #include "forms/toolkit.h"
 
 namespace corvanta::forms {
+
+double LayoutScale(wxWindow* window) {
+  // The desktop's text size is the font resolution (Xft.dpi, the text
+  // scaling factor of GNOME's settings, GDK_DPI_SCALE), 96 when normal.
+  GdkScreen* screen = gtk_widget_get_screen(window->GetHandle());
+  const double resolution = screen != nullptr ? gdk_screen_get_resolution(screen) : -1;
+  return resolution > 96.0 ? resolution / 96.0 : 1.0;
+}
 
 void FocusWithoutSelecting(wxDataViewCtrl* list) {
   GtkTreeView* view = GTK_TREE_VIEW(list->GtkGetTreeView());

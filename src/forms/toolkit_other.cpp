@@ -1,9 +1,16 @@
 #include <wx/dataview.h>
+#include <wx/window.h>
+
+#include <algorithm>
 #include <wx/toplevel.h>
 
 #include "forms/toolkit.h"
 
 namespace corvanta::forms {
+
+// Windows reports the text size as the window's DPI (120 at 125 %), and
+// wxWidgets leaves pixel positions unscaled there.
+double LayoutScale(wxWindow* window) { return std::max(1.0, window->GetDPIScaleFactor()); }
 
 void FocusWithoutSelecting(wxDataViewCtrl* list) { list->SetFocus(); }
 

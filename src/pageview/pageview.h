@@ -8,8 +8,9 @@ class wxWindow;
 
 namespace corvanta {
 
-// A view that shows one HTML page inside a window. The program only tells it
-// which page to show.
+// A view that shows one HTML page inside a window. The program tells it
+// which page to show; the view tells the program when a page asks for more
+// than a view can give (a new window, the whole screen).
 class PageView {
  public:
   virtual ~PageView() = default;
@@ -26,6 +27,30 @@ class PageView {
   virtual std::string CurrentUrl() const = 0;
 
   virtual wxWindow* Window() = 0;
+
+  // A page asks for a new window (a link with target=_blank, window.open):
+  // `handler` gets the address it asked for. Without a handler the request
+  // is dropped.
+  void OnNewWindow(std::function<void(const std::string& url)> handler) {
+    newWindow_ = std::move(handler);
+  }
+
+  // A page's video goes to full screen (true) or comes back (false).
+  void OnFullScreen(std::function<void(bool fullScreen)> handler) {
+    fullScreen_ = std::move(handler);
+  }
+
+ protected:
+  void NewWindowRequested(const std::string& url) const {
+    if (newWindow_) newWindow_(url);
+  }
+  void FullScreenChanged(bool fullScreen) const {
+    if (fullScreen_) fullScreen_(fullScreen);
+  }
+
+ private:
+  std::function<void(const std::string&)> newWindow_;
+  std::function<void(bool)> fullScreen_;
 };
 
 using PageViewFactory = std::function<std::unique_ptr<PageView>(wxWindow* parent)>;

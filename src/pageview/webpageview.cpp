@@ -2,8 +2,8 @@
 
 #include "core/error.h"
 #include "core/file_url.h"
+#include "core/messages.h"
 #include "pageview/pageview.h"
-#include "unitmiscfuncs.h"
 
 namespace corvanta {
 namespace {
@@ -12,23 +12,24 @@ class WebPageView final : public PageView {
  public:
   explicit WebPageView(wxWindow* parent) {
     if (!wxWebView::IsBackendAvailable(wxWebViewBackendDefault)) {
-      throw Error("No web engine is available to show the course pages");
+      throw Error(std::string(kNoWebEngineMessage));
     }
     view_ = wxWebView::New(parent, wxID_ANY, wxWebViewDefaultURLStr, wxDefaultPosition,
                            wxDefaultSize, wxWebViewBackendDefault, wxBORDER_NONE);
-    if (view_ == nullptr) throw Error("The page view could not be created");
+    if (view_ == nullptr) throw Error(std::string(kPageViewFailedMessage));
     view_->EnableContextMenu(false);
-    // A page that asks for a new window (target=_blank, window.open) gets
-    // the user's browser, as a new browser window would have opened before.
     view_->Bind(wxEVT_WEBVIEW_NEWWINDOW,
-                [](wxWebViewEvent& event) { OpenWebPage(event.GetURL().utf8_string()); });
+                [this](wxWebViewEvent& event) { NewWindowRequested(event.GetURL().utf8_string()); });
+    view_->Bind(wxEVT_WEBVIEW_FULLSCREEN_CHANGED,
+                [this](wxWebViewEvent& event) { FullScreenChanged(event.GetInt() != 0); });
   }
 
   void Navigate(const std::string& absolutePath) override {
-    if (absolutePath.empty() || absolutePath.front() != '/') {
-      throw Error(NavigationErrorMessage("", "The address is not an absolute path", 0x80070057));
+    std::string url = FileUrlFromPath(absolutePath);
+    if (url.empty()) {
+      throw Error(NavigationErrorMessage("", kNotAnAbsolutePathMessage, 0x80070057));
     }
-    requested_ = FileUrlFromPath(absolutePath);
+    requested_ = std::move(url);
     view_->LoadURL(wxString::FromUTF8(requested_));
   }
 

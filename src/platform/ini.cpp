@@ -1,8 +1,8 @@
 #include "platform/ini.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "platform/files.h"
 #include "platform/text.h"
 
 namespace corvanta::platform {
@@ -109,18 +109,11 @@ std::string ParsedIni::ReadString(std::string_view section, std::string_view key
   return std::string(defaultValue);
 }
 
-std::unique_ptr<IniFile> OpenIniFile(const std::string& path) {
-  // stdio rather than iostreams: a folder of that name reads as an error
-  // here, where a filebuf would throw.
-  std::string bytes;
-  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-    char buffer[64 * 1024];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, got);
-    if (std::ferror(f)) bytes.clear();
-    std::fclose(f);
-  }
-  return std::make_unique<ParsedIni>(DecodeCourseText(bytes));
+std::unique_ptr<IniFile> OpenIniFile(const std::string& path, std::size_t maxBytes) {
+  FileContents file = ReadRegularFile(path, maxBytes);
+  if (file.status == FileContents::Status::kNotAFile) return nullptr;
+  if (file.status != FileContents::Status::kRead) file.bytes.clear();
+  return std::make_unique<ParsedIni>(DecodeCourseText(file.bytes));
 }
 
 }  // namespace corvanta::platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -65,8 +66,10 @@ class ParsedIni final : public IniFile {
   const Section* FindSection(const std::string& folded) const;
 };
 
-// Reads and decodes the file (see DecodeCourseText); a file that cannot be
-// read gives an empty INI, so every lookup gives its default.
-std::unique_ptr<IniFile> OpenIniFile(const std::string& path);
+// Reads and decodes the file (see DecodeCourseText). A regular file that
+// cannot be read, or that is larger than `maxBytes`, gives an empty INI, so
+// every lookup gives its default. Anything that is not a regular file (a
+// folder, a named pipe, a device) gives nothing: it is no INI file at all.
+std::unique_ptr<IniFile> OpenIniFile(const std::string& path, std::size_t maxBytes);
 
 }  // namespace corvanta::platform

@@ -5,16 +5,24 @@
 
 namespace corvanta::platform {
 
-// Above this, the desktop accepted an open request; at or below, it refused.
-inline constexpr std::uint32_t kShellOkThreshold = 32;
+// What the desktop made of a request to open a file or a link.
+struct OpenResult {
+  enum class Refusal {
+    kNone,           // accepted: the application is on its way
+    kNotFound,       // no such file
+    kAccessDenied,   // the file may not be opened
+    kNoApplication,  // nothing is associated with the file's type or the link's scheme
+    kFailed,         // the application could not be started, or any other refusal
+  };
+  Refusal refusal = Refusal::kNone;
 
-// Refusal codes, as the Windows shell numbers them.
-inline constexpr std::uint32_t kShellFileNotFound = 2;
-inline constexpr std::uint32_t kShellAccessDenied = 5;
-inline constexpr std::uint32_t kShellNoAssociation = 31;
-inline constexpr std::uint32_t kShellAccepted = 42;
+  bool accepted() const { return refusal == Refusal::kNone; }
+  bool operator==(const OpenResult&) const = default;
+};
 
-inline bool ShellAccepted(std::uint32_t result) { return result > kShellOkThreshold; }
+// The Windows shell's result code for an open request: above 32 it accepted,
+// at or below it names the reason it refused.
+OpenResult OpenResultFromShellCode(std::uintptr_t code);
 
 // Hands a local file (absolute path) or a link (scheme:...) to the desktop,
 // which opens it with the application it associates with the file's type or
@@ -24,9 +32,10 @@ inline bool ShellAccepted(std::uint32_t result) { return result > kShellOkThresh
 class DesktopShell {
  public:
   virtual ~DesktopShell() = default;
-  virtual std::uint32_t Open(const std::string& target) = 0;
+  virtual OpenResult Open(const std::string& target) = 0;
 };
 
+// The desktop the program runs on.
 DesktopShell& TheDesktopShell();
 
 }  // namespace corvanta::platform

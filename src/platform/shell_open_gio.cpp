@@ -24,14 +24,14 @@ bool HasScheme(const std::string& target) {
 
 class GioShell final : public DesktopShell {
  public:
-  std::uint32_t Open(const std::string& target) override {
+  OpenResult Open(const std::string& target) override {
     GError* error = nullptr;
     std::unique_ptr<GFile, decltype(&g_object_unref)> file(nullptr, g_object_unref);
     if (!target.empty() && target.front() == '/') {
       file.reset(g_file_new_for_path(target.c_str()));
-      if (!g_file_query_exists(file.get(), nullptr)) return kShellFileNotFound;
+      if (!g_file_query_exists(file.get(), nullptr)) return {OpenResult::Refusal::kNotFound};
     } else if (!HasScheme(target)) {
-      return kShellFileNotFound;
+      return {OpenResult::Refusal::kNotFound};
     }
 
     gboolean launched = FALSE;
@@ -39,32 +39,35 @@ class GioShell final : public DesktopShell {
       // The content type decides the application, as a file manager does.
       GFileInfo* info = g_file_query_info(file.get(), G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE,
                                           G_FILE_QUERY_INFO_NONE, nullptr, &error);
-      if (info == nullptr) return Refusal(error);
+      if (info == nullptr) return Refused(error);
       const char* type = g_file_info_get_content_type(info);
       GAppInfo* app = type ? g_app_info_get_default_for_type(type, FALSE) : nullptr;
       g_object_unref(info);
-      if (app == nullptr) return kShellNoAssociation;
+      if (app == nullptr) return {OpenResult::Refusal::kNoApplication};
       GList files{file.get(), nullptr, nullptr};
       launched = g_app_info_launch(app, &files, nullptr, &error);
       g_object_unref(app);
     } else {
       launched = g_app_info_launch_default_for_uri(target.c_str(), nullptr, &error);
     }
-    return launched ? kShellAccepted : Refusal(error);
+    return launched ? OpenResult{} : Refused(error);
   }
 
  private:
-  static std::uint32_t Refusal(GError* error) {
-    std::uint32_t code = kShellNoAssociation;
+  static OpenResult Refused(GError* error) {
+    // GIO says "not supported" when nothing handles the type or scheme.
+    OpenResult result{OpenResult::Refusal::kNoApplication};
     if (error != nullptr) {
       if (error->domain == G_IO_ERROR && error->code == G_IO_ERROR_NOT_FOUND) {
-        code = kShellFileNotFound;
+        result.refusal = OpenResult::Refusal::kNotFound;
       } else if (error->domain == G_IO_ERROR && error->code == G_IO_ERROR_PERMISSION_DENIED) {
-        code = kShellAccessDenied;
+        result.refusal = OpenResult::Refusal::kAccessDenied;
+      } else if (!(error->domain == G_IO_ERROR && error->code == G_IO_ERROR_NOT_SUPPORTED)) {
+        result.refusal = OpenResult::Refusal::kFailed;
       }
       g_error_free(error);
     }
-    return code;
+    return result;
   }
 };
 

@@ -2,9 +2,12 @@
 // cannot be made.
 #include "application.h"
 #include "core/error.h"
+#include "core/messages.h"
+#include "platform/session.h"
 
 int main(int argc, char** argv) {
+  corvanta::platform::EndProcessOnSessionEnd();
   return corvanta::RunApplication(argc, argv, [](wxWindow*) -> std::unique_ptr<corvanta::PageView> {
-    throw corvanta::Error("No web engine is available to show the course pages");
+    throw corvanta::Error(std::string(corvanta::kNoWebEngineMessage));
   });
 }

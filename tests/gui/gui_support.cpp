@@ -5,15 +5,24 @@
 #include <sys/wait.h>
 #include <wx/dataview.h>
 
+#include "forms/toolkit.h"
 #include "unitmain.h"
 #include "unitworkbookwindow.h"
 
 namespace corvanta::testing {
 
-GuiTestApp::GuiTestApp() : TApplication(CreateWebPageView) {}
+GuiTestApp::GuiTestApp() : TApplication(CreateWebPageView) { SetDesktopShell(desktop_); }
 
 bool GuiTestApp::OnInit() {
   SetAppName("corvanta-courseware-tests");
+  // A failed wxWidgets assertion fails the test that made it, where it was
+  // made, instead of asking in a box nobody answers.
+  wxSetAssertHandler([](const wxString& file, int line, const wxString& function,
+                        const wxString& condition, const wxString& message) {
+    ADD_FAILURE_AT(file.utf8_str(), line)
+        << "wxWidgets assertion in " << function.utf8_string() << ": "
+        << condition.utf8_string() << " " << message.utf8_string();
+  });
   return true;
 }
 
@@ -89,8 +98,7 @@ std::vector<SeenBox> DismissingBoxes(const std::function<void()>& action, int wa
 ProgramWindows::ProgramWindows(const std::filesystem::path& course)
     : oldDir_(std::filesystem::current_path()) {
   std::filesystem::current_path(course);
-  CreateMainWindow();
-  CreateWorkbookWindow();
+  TestApp().CreateWindows();
 }
 
 ProgramWindows::~ProgramWindows() {
@@ -130,8 +138,8 @@ void ClickRow(int row, bool withControl) {
   // Two clicks closer than the desktop's double-click time would make one
   // double-click.
   static auto lastClick = std::chrono::steady_clock::time_point();
-  wxDataViewListCtrl* list = frmMain->LstVwLessons;
-  const int before = list->GetSelectedRow();
+  wxDataViewCtrl* list = frmMain->LstVwLessons;
+  const int before = frmMain->SelectedRow();
   // On a busy machine the window system may report the window's place late;
   // a click that landed elsewhere is made again, as a user would.
   for (int attempt = 0; attempt < 3; ++attempt) {
@@ -140,7 +148,7 @@ void ClickRow(int row, bool withControl) {
       Settle(static_cast<int>(
           700 - std::chrono::duration_cast<std::chrono::milliseconds>(sinceLast).count()));
     }
-    const wxRect cell = list->GetItemRect(list->RowToItem(row), list->GetColumn(0));
+    const wxRect cell = list->GetItemRect(RowItem(row), list->GetColumn(0));
     const wxPoint at =
         list->ClientToScreen(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
     std::vector<std::string> argv = {"xdotool", "mousemove", std::to_string(at.x),
@@ -151,13 +159,25 @@ void ClickRow(int row, bool withControl) {
     RunTool(argv);
     lastClick = std::chrono::steady_clock::now();
     const int expected = withControl && before == row ? wxNOT_FOUND : row;
-    if (before == expected || WaitFor([&] { return list->GetSelectedRow() == expected; }, 2000))
+    if (before == expected || WaitFor([&] { return frmMain->SelectedRow() == expected; }, 2000))
       return;
   }
 }
 
 std::string CourseFixture(const std::string& name) {
   return std::string(COURSEWARE_FIXTURES) + "/" + name;
+}
+
+int Scaled(int design) { return ScalePixels(design, forms::LayoutScale(frmMain)); }
+
+wxRect Scaled(const Rect& design) {
+  const Rect r = ScaleRect(design, forms::LayoutScale(frmMain));
+  return {r.left, r.top, r.width, r.height};
+}
+
+wxDataViewItem RowItem(int row) {
+  auto* model = static_cast<wxDataViewVirtualListModel*>(frmMain->LstVwLessons->GetModel());
+  return model->GetItem(static_cast<unsigned>(row));
 }
 
 }  // namespace corvanta::testing

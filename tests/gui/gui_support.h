@@ -1,5 +1,6 @@
 #pragma once
 
+#include <wx/dataview.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/stattext.h>
@@ -12,11 +13,29 @@
 #include <vector>
 
 #include "application.h"
+#include "core/geometry.h"
+#include "platform/shell_open.h"
 
 namespace corvanta::testing {
 
 // The test program's application object: the tests create the windows
 // themselves and run inside its message loop.
+// A desktop that opens nothing and notes what it was asked to open; it
+// accepts or refuses as it is told.
+class RecordingShell final : public platform::DesktopShell {
+ public:
+  platform::OpenResult Open(const std::string& target) override {
+    opened.push_back(target);
+    if (onOpen) onOpen(target);
+    return answer;
+  }
+  std::vector<std::string> opened;
+  platform::OpenResult answer;
+  std::function<void(const std::string&)> onOpen;
+};
+
+// The test program's application object: the tests create the windows
+// themselves and run inside its message loop. Its desktop only records.
 class GuiTestApp : public TApplication {
  public:
   GuiTestApp();
@@ -25,13 +44,22 @@ class GuiTestApp : public TApplication {
   int Result() const { return result_; }
   // How often the message loop would have stopped on a quit request.
   int QuitsTaken() const { return quitsTaken_; }
+  // How often the workbook window has closed itself.
+  int WorkbookCloses() const { return workbookCloses_; }
+  RecordingShell& Desktop() { return desktop_; }
 
  protected:
   void EndMessageLoop() override { ++quitsTaken_; }
+  void WorkbookClosed() override {
+    ++workbookCloses_;
+    TApplication::WorkbookClosed();
+  }
 
  private:
+  RecordingShell desktop_;
   int result_ = 1;
   int quitsTaken_ = 0;
+  int workbookCloses_ = 0;
 };
 
 GuiTestApp& TestApp();
@@ -72,6 +100,13 @@ class ProgramWindows {
 };
 
 std::string CourseFixture(const std::string& name);
+
+// A layout rectangle as the program puts it on this desktop.
+wxRect Scaled(const Rect& design);
+int Scaled(int design);
+
+// The lesson list's item for a row.
+wxDataViewItem RowItem(int row);
 
 // Clicks a button as the keyboard or mouse would reach its handler.
 void Click(wxWindow* button);

@@ -17,8 +17,6 @@ namespace {
 
 namespace layout = forms::main_window;
 
-int Scaled(int design) { return static_cast<int>(std::lround(design * frmMain->LayoutScale())); }
-
 TEST(MainWindowTest, WindowProperties) {
   ProgramWindows windows(CourseFixture("worked-example"));
   windows.ShowMain();
@@ -40,7 +38,7 @@ TEST(MainWindowTest, ControlsStandWhereTheLayoutPutsThem) {
     const char* name;
     wxWindow* control;
     wxWindow* parent;
-    forms::Rect rect;
+    Rect rect;
   } cases[] = {
       {"Panel2", frmMain->Panel2, frmMain, layout::kPanel2},
       {"Panel1", frmMain->Panel1, frmMain, layout::kPanel1},
@@ -58,18 +56,14 @@ TEST(MainWindowTest, ControlsStandWhereTheLayoutPutsThem) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.control->GetParent(), c.parent);
-    EXPECT_EQ(c.control->GetRect(), wxRect(Scaled(c.rect.left), Scaled(c.rect.top),
-                                           Scaled(c.rect.width), Scaled(c.rect.height)));
+    EXPECT_EQ(c.control->GetRect(), Scaled(c.rect));
   }
+  EXPECT_EQ(frmMain->Image1->GetRect(), Scaled(layout::kImage1)) << "the banner";
   EXPECT_EQ(frmMain->Label2->GetLabel(), "Lessons");
   EXPECT_EQ(frmMain->Label2->GetPosition(), wxPoint(Scaled(8), Scaled(8)));
   EXPECT_TRUE(frmMain->Label2->GetFont().GetWeight() == wxFONTWEIGHT_BOLD);
   EXPECT_TRUE(frmMain->Label2->GetFont().GetStyle() == wxFONTSTYLE_ITALIC);
   EXPECT_EQ(frmMain->Panel2->GetBackgroundColour(), *wxWHITE);
-  // The banner at its own size, centred in the white strip.
-  EXPECT_EQ(frmMain->Image1->GetRect(),
-            wxRect(Scaled(10), Scaled(2) + (Scaled(77) - Scaled(2) * 2 - Scaled(72)) / 2,
-                   Scaled(550), Scaled(72)));
   // GTK's tree view gives its last visible column the list's spare pixels.
   const int titleWidth = frmMain->LstVwLessons->GetColumn(0)->GetWidth();
   EXPECT_GE(titleWidth, Scaled(layout::kTitleColumnWidth));
@@ -109,19 +103,27 @@ TEST(MainWindowTest, KeyboardOrderAndFirstFocus) {
 TEST(MainWindowTest, RowsAndIconsComeFromTheCatalogue) {
   const std::string root = CourseFixture("worked-example");
   ProgramWindows windows(root);
-  ASSERT_EQ(frmMain->LessonCount(), 3u);
   const std::vector<LessonEntry> expected = {
-      {"Tuning Up",
-       {root + "/data/lesson01.htm", root + "/workbook/lesson01.htm",
-        root + "/workbook/lesson01.doc"},
-       0},
-      {"Open Chords",
-       {root + "/data/buy.htm", root + "/workbook/lesson02.htm", root + "/workbook/lesson02.doc"},
-       1},
-      {"Strumming", {root + "/data/lesson03.htm", root + "/workbook/lesson03.htm", ""}, 0},
+      {"Tuning Up", root + "/data/lesson01.htm", root + "/workbook/lesson01.htm",
+       root + "/workbook/lesson01.doc", false},
+      {"Open Chords", root + "/data/buy.htm", root + "/workbook/lesson02.htm",
+       root + "/workbook/lesson02.doc", true},
+      {"Strumming", root + "/data/lesson03.htm", root + "/workbook/lesson03.htm", "", false},
   };
-  for (std::size_t row = 0; row < expected.size(); ++row)
-    EXPECT_EQ(frmMain->Lesson(row), expected[row]);
+  EXPECT_EQ(frmMain->Lessons(), expected);
+  // The list shows what the lessons hold, and nothing of its own.
+  auto* model = static_cast<wxDataViewVirtualListModel*>(frmMain->LstVwLessons->GetModel());
+  ASSERT_EQ(model->GetCount(), 3u);
+  for (int row = 0; row < 3; ++row) {
+    wxVariant title, document;
+    model->GetValue(title, RowItem(row), 0);
+    model->GetValue(document, RowItem(row), 3);
+    wxDataViewIconText iconText;
+    iconText << title;
+    EXPECT_EQ(iconText.GetText().utf8_string(), expected[row].title);
+    EXPECT_TRUE(iconText.GetBitmapBundle().IsOk());
+    EXPECT_EQ(document.GetString().utf8_string(), expected[row].document);
+  }
   EXPECT_EQ(frmMain->LstVwLessons->GetColumnCount(), 4u);
   EXPECT_TRUE(frmMain->LstVwLessons->GetColumn(1)->IsHidden());
   EXPECT_EQ(frmMain->SelectedRow(), wxNOT_FOUND);
@@ -147,7 +149,7 @@ TEST(MainWindowTest, MissingCatalogueIsReportedBeforeAnyWindowShows) {
     // Start-up goes on: the window is made, empty, and sent to its welcome
     // page; the queued quit request is then taken.
     ASSERT_NE(frmMain, nullptr);
-    EXPECT_EQ(frmMain->LessonCount(), 0u);
+    EXPECT_EQ(frmMain->Lessons().size(), 0u);
     EXPECT_EQ(frmMain->WbBrwsrVideo->RequestedUrl(),
               "file://" + course.string() + "/data/welcome.htm");
     EXPECT_TRUE(WaitFor([&] { return TestApp().QuitsTaken() > quitsBefore; }));
@@ -223,7 +225,7 @@ TEST(MainWindowTest, AnErrorInACreationHandlerSkipsTheRestOfIt) {
   }
   ASSERT_NE(frmMain, nullptr);
   ASSERT_NE(frmWkbkWindow, nullptr);
-  EXPECT_EQ(frmMain->LessonCount(), 3u) << "the steps before the failing one ran";
+  EXPECT_EQ(frmMain->Lessons().size(), 3u) << "the steps before the failing one ran";
   EXPECT_EQ(frmMain->GetPosition().x, 0);
   EXPECT_EQ(frmWkbkWindow->GetSize().x, 442) << "the workbook window was placed before it failed";
   EXPECT_EQ(TestApp().QuitsTaken(), 0);

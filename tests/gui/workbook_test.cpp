@@ -2,9 +2,11 @@
 #include <wx/button.h>
 #include <wx/dataview.h>
 #include <wx/display.h>
+#include <wx/panel.h>
 #include <wx/webview.h>
 
 #include "core/file_url.h"
+#include "forms/layout.h"
 #include "gui_support.h"
 #include "unitmain.h"
 #include "unitworkbookwindow.h"
@@ -15,8 +17,8 @@ namespace {
 std::string Url(const std::string& path) { return FileUrlFromPath(path); }
 
 bool ShowsPages(const LessonEntry& lesson) {
-  return frmMain->WbBrwsrVideo->CurrentUrl() == Url(lesson.subItems[0]) &&
-         frmWkbkWindow->WbBrwsrWkbk->CurrentUrl() == Url(lesson.subItems[1]);
+  return frmMain->WbBrwsrVideo->CurrentUrl() == Url(lesson.videoPage) &&
+         frmWkbkWindow->WbBrwsrWkbk->CurrentUrl() == Url(lesson.workbookPage);
 }
 
 class WorkbookTest : public ::testing::Test {
@@ -48,7 +50,8 @@ TEST_F(WorkbookTest, StartsHiddenOnItsWelcomePage) {
   EXPECT_EQ(frmWkbkWindow->GetParent(), frmMain) << "owned by the main window";
   EXPECT_EQ(frmWkbkWindow->WbBrwsrWkbk->RequestedUrl(),
             Url(std::string(COURSEWARE_SAMPLE_COURSE) + "/workbook/welcome.htm"));
-  EXPECT_EQ(frmWkbkWindow->BBtnHide->GetRect(), wxRect(8, 8, 153, 25));
+  EXPECT_EQ(frmWkbkWindow->BBtnHide->GetRect(), Scaled(forms::workbook_window::kBBtnHide));
+  EXPECT_EQ(frmWkbkWindow->Panel1->GetSize().y, Scaled(forms::workbook_window::kPanel1Height));
   EXPECT_EQ(frmWkbkWindow->BBtnHide->GetLabel(), "Hide Workbook Window");
 }
 
@@ -81,16 +84,16 @@ TEST_F(WorkbookTest, EveryWayOfClosingItHidesItAndRestoresTheShowButton) {
        }},
   };
   ClickRow(1);
-  ASSERT_TRUE(WaitFor([] { return ShowsPages(frmMain->Lesson(1)); }));
+  ASSERT_TRUE(WaitFor([] { return ShowsPages(frmMain->Lessons().at(1)); }));
   for (const auto& w : ways) {
     SCOPED_TRACE(w.way);
     ShowWorkbook();
     const wxRect before = frmWkbkWindow->GetRect();
     const std::string page = frmWkbkWindow->WbBrwsrWkbk->CurrentUrl();
-    const int closes = frmWkbkWindow->CloseCount();
+    const int closes = TestApp().WorkbookCloses();
     w.close();
     ASSERT_TRUE(WaitFor([] { return !frmWkbkWindow->IsShown(); }));
-    EXPECT_EQ(frmWkbkWindow->CloseCount(), closes + 1);
+    EXPECT_EQ(TestApp().WorkbookCloses(), closes + 1);
     EXPECT_TRUE(frmMain->BBtnShowWkbk->IsShown());
     EXPECT_FALSE(frmMain->BBtnHideWkbk->IsShown());
     EXPECT_TRUE(frmMain->IsShown()) << "the program goes on";
@@ -98,7 +101,8 @@ TEST_F(WorkbookTest, EveryWayOfClosingItHidesItAndRestoresTheShowButton) {
     Click(frmMain->BBtnShowWkbk);
     ASSERT_TRUE(WaitFor([] { return frmWkbkWindow->IsShownOnScreen(); }));
     EXPECT_TRUE(WaitFor([&] { return frmWkbkWindow->GetRect() == before; })) << "moved or resized";
-    EXPECT_EQ(frmWkbkWindow->WbBrwsrWkbk->CurrentUrl(), page);
+    EXPECT_TRUE(WaitFor([&] { return frmWkbkWindow->WbBrwsrWkbk->CurrentUrl() == page; }))
+        << frmWkbkWindow->WbBrwsrWkbk->CurrentUrl();
     Click(frmMain->BBtnHideWkbk);
     ASSERT_TRUE(WaitFor([] { return !frmWkbkWindow->IsShown(); }));
   }
@@ -106,10 +110,10 @@ TEST_F(WorkbookTest, EveryWayOfClosingItHidesItAndRestoresTheShowButton) {
 
 TEST_F(WorkbookTest, HidingFromTheMainWindowIsNoClose) {
   ShowWorkbook();
-  const int closes = frmWkbkWindow->CloseCount();
+  const int closes = TestApp().WorkbookCloses();
   Click(frmMain->BBtnHideWkbk);
   ASSERT_TRUE(WaitFor([] { return !frmWkbkWindow->IsShown(); }));
-  EXPECT_EQ(frmWkbkWindow->CloseCount(), closes);
+  EXPECT_EQ(TestApp().WorkbookCloses(), closes);
   EXPECT_TRUE(frmMain->BBtnShowWkbk->IsShown());
   EXPECT_FALSE(frmMain->BBtnHideWkbk->IsShown());
 }
@@ -117,48 +121,50 @@ TEST_F(WorkbookTest, HidingFromTheMainWindowIsNoClose) {
 TEST_F(WorkbookTest, ChoosingLessonsWithTheMouseAndTheKeyboard) {
   // Lesson 4 has no workbook document; lesson 3's video falls back.
   ClickRow(3);
-  EXPECT_TRUE(WaitFor([] { return ShowsPages(frmMain->Lesson(3)); }));
+  EXPECT_TRUE(WaitFor([] { return ShowsPages(frmMain->Lessons().at(3)); }));
   EXPECT_FALSE(frmMain->BBtnOpenInWord->IsEnabled());
   EXPECT_FALSE(frmWkbkWindow->IsShown()) << "choosing changes the page, not the visibility";
 
   RunTool({"xdotool", "key", "--clearmodifiers", "Up"});
   ASSERT_TRUE(WaitFor([] { return frmMain->SelectedRow() == 2; }));
-  EXPECT_TRUE(WaitFor([] { return ShowsPages(frmMain->Lesson(2)); }));
+  EXPECT_TRUE(WaitFor([] { return ShowsPages(frmMain->Lessons().at(2)); }));
   EXPECT_EQ(frmMain->WbBrwsrVideo->CurrentUrl(),
             Url(std::string(COURSEWARE_SAMPLE_COURSE) + "/data/buy.htm"));
   EXPECT_TRUE(frmMain->BBtnOpenInWord->IsEnabled());
 
   // Showing the window later shows the page chosen while it was hidden.
   ShowWorkbook();
-  EXPECT_EQ(frmWkbkWindow->WbBrwsrWkbk->CurrentUrl(), Url(frmMain->Lesson(2).subItems[1]));
+  const std::string page = Url(frmMain->Lessons().at(2).workbookPage);
+  EXPECT_TRUE(WaitFor([&] { return frmWkbkWindow->WbBrwsrWkbk->CurrentUrl() == page; }))
+      << frmWkbkWindow->WbBrwsrWkbk->CurrentUrl();
 
   ClickRow(0);
-  EXPECT_TRUE(WaitFor([] { return ShowsPages(frmMain->Lesson(0)); }));
+  EXPECT_TRUE(WaitFor([] { return ShowsPages(frmMain->Lessons().at(0)); }));
   EXPECT_TRUE(frmMain->BBtnOpenInWord->IsEnabled());
 }
 
 TEST_F(WorkbookTest, LeavingTheListWithoutASelection) {
   ClickRow(1);
-  ASSERT_TRUE(WaitFor([] { return ShowsPages(frmMain->Lesson(1)); }));
+  ASSERT_TRUE(WaitFor([] { return ShowsPages(frmMain->Lessons().at(1)); }));
   ClickRow(1, /*withControl=*/true);  // GTK's way of unselecting
   ASSERT_TRUE(WaitFor([] { return frmMain->SelectedRow() == wxNOT_FOUND; }));
   EXPECT_FALSE(frmMain->BBtnOpenInWord->IsEnabled());
   Settle(500);
-  EXPECT_TRUE(ShowsPages(frmMain->Lesson(1))) << "both views keep the last lesson's pages";
+  EXPECT_TRUE(ShowsPages(frmMain->Lessons().at(1))) << "both views keep the last lesson's pages";
 }
 
 TEST_F(WorkbookTest, ChoosingTheSelectedRowAgainReloadsNothing) {
   auto* video = dynamic_cast<wxWebView*>(frmMain->WbBrwsrVideo->Window());
   ASSERT_NE(video, nullptr);
   // Loads of the lesson's page; the view's first blank page may report late.
-  const std::string lessonPage = Url(frmMain->Lesson(0).subItems[0]);
+  const std::string lessonPage = Url(frmMain->Lessons().at(0).videoPage);
   int loads = 0;
   video->Bind(wxEVT_WEBVIEW_LOADED, [&loads, &lessonPage](wxWebViewEvent& e) {
     if (e.GetURL().utf8_string() == lessonPage) ++loads;
     e.Skip();
   });
   ClickRow(0);
-  ASSERT_TRUE(WaitFor([&] { return loads > 0 && ShowsPages(frmMain->Lesson(0)); }));
+  ASSERT_TRUE(WaitFor([&] { return loads > 0 && ShowsPages(frmMain->Lessons().at(0)); }));
   Settle(500);
   const int after = loads;
   ClickRow(0);

@@ -21,14 +21,14 @@ struct Row {
   std::string video;
   std::string page;
   std::string document;
-  int icon;
+  bool fallbackVideo;
 };
 
 std::vector<LessonEntry> Expected(const std::string& root, const std::vector<Row>& rows) {
   std::vector<LessonEntry> out;
   for (const Row& r : rows) {
     auto abs = [&](const std::string& rel) { return rel.empty() ? rel : root + "/" + rel; };
-    out.push_back({r.caption, {abs(r.video), abs(r.page), abs(r.document)}, r.icon});
+    out.push_back({r.caption, abs(r.video), abs(r.page), abs(r.document), r.fallbackVideo});
   }
   return out;
 }
@@ -40,7 +40,7 @@ std::vector<LessonEntry> LoadIn(const TempDir& course) {
   return rows.value_or(std::vector<LessonEntry>{});
 }
 
-const Row kDefaults{"", "data/buy.htm", "workbook/nopage.htm", "", LessonEntry::kFallbackVideo};
+const Row kDefaults{"", "data/buy.htm", "workbook/nopage.htm", "", true};
 
 TEST(CatalogueTest, WorkedExample) {
   const std::string root = COURSEWARE_FIXTURES "/worked-example";
@@ -50,10 +50,10 @@ TEST(CatalogueTest, WorkedExample) {
   EXPECT_EQ(*rows,
             Expected(root, {
                                {"Tuning Up", "data/lesson01.htm", "workbook/lesson01.htm",
-                                "workbook/lesson01.doc", 0},
+                                "workbook/lesson01.doc", false},
                                {"Open Chords", "data/buy.htm", "workbook/lesson02.htm",
-                                "workbook/lesson02.doc", 1},
-                               {"Strumming", "data/lesson03.htm", "workbook/lesson03.htm", "", 0},
+                                "workbook/lesson02.doc", true},
+                               {"Strumming", "data/lesson03.htm", "workbook/lesson03.htm", "", false},
                            }));
 }
 
@@ -66,14 +66,14 @@ TEST(CatalogueTest, SampleCourse) {
       *rows,
       Expected(root, {
                          {"Tuning Up", "data/lesson01.htm", "workbook/lesson01.htm",
-                          "workbook/lesson01.odt", 0},
+                          "workbook/lesson01.odt", false},
                          {"Open Chords", "data/lesson02.htm", "workbook/lesson02.htm",
-                          "workbook/lesson02.odt", 0},
+                          "workbook/lesson02.odt", false},
                          {"Strumming", "data/buy.htm", "workbook/lesson03.htm",
-                          "workbook/lesson03.odt", 1},
-                         {"Your First Song", "data/lesson04.htm", "workbook/lesson04.htm", "", 0},
+                          "workbook/lesson03.odt", true},
+                         {"Your First Song", "data/lesson04.htm", "workbook/lesson04.htm", "", false},
                          {"Fingerpicking \xC3\x89tude", "data/lesson05.htm",
-                          "workbook/lesson05.htm", "workbook/lesson05.odt", 0},
+                          "workbook/lesson05.htm", "workbook/lesson05.odt", false},
                      }));
 }
 
@@ -144,7 +144,7 @@ TEST(CatalogueTest, SectionsBeyondCountAreIgnored) {
   course.Write("data/lessons.ini", ini);
   const auto rows = LoadIn(course);
   ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows[1].caption, "T2");
+  EXPECT_EQ(rows[1].title, "T2");
 }
 
 TEST(CatalogueTest, SectionNamesAreDecimalWithoutLeadingZeros) {
@@ -153,8 +153,8 @@ TEST(CatalogueTest, SectionNamesAreDecimalWithoutLeadingZeros) {
                "[lessons]\ncount=11\n[l01]\ntitle=zero-padded\n[L11]\ntitle=Eleven\n");
   const auto rows = LoadIn(course);
   ASSERT_EQ(rows.size(), 11u);
-  EXPECT_EQ(rows[0].caption, "");
-  EXPECT_EQ(rows[10].caption, "Eleven");
+  EXPECT_EQ(rows[0].title, "");
+  EXPECT_EQ(rows[10].title, "Eleven");
 }
 
 struct LessonCase {
@@ -184,44 +184,44 @@ INSTANTIATE_TEST_SUITE_P(
                    "title=T\r\nvsource=.\\data\\v.htm\r\nhsource=workbook/"
                    "h.htm\r\nwsource=.\\workbook\\w.odt",
                    kLessonFiles,
-                   {"T", "data/v.htm", "workbook/h.htm", "workbook/w.odt", 0}},
+                   {"T", "data/v.htm", "workbook/h.htm", "workbook/w.odt", false}},
         LessonCase{"empty_section", "", kLessonFiles, kDefaults},
         LessonCase{"empty_title_keeps_icon",
                    "title=\r\nvsource=data\\v.htm",
                    kLessonFiles,
-                   {"", "data/v.htm", "workbook/nopage.htm", "", 0}},
+                   {"", "data/v.htm", "workbook/nopage.htm", "", false}},
         LessonCase{"fallback_named_literally_is_grey",
                    "vsource=.\\data\\buy.htm",
                    {"data/buy.htm"},
-                   {"", "data/buy.htm", "workbook/nopage.htm", "", 1}},
+                   {"", "data/buy.htm", "workbook/nopage.htm", "", true}},
         LessonCase{"fallback_named_literally_missing_is_grey",
                    "vsource=.\\data\\buy.htm",
                    {},
-                   {"", "data/buy.htm", "workbook/nopage.htm", "", 1}},
+                   {"", "data/buy.htm", "workbook/nopage.htm", "", true}},
         LessonCase{"fallback_named_otherwise_is_violet",
                    "vsource=data\\buy.htm",
                    {"data/buy.htm"},
-                   {"", "data/buy.htm", "workbook/nopage.htm", "", 0}},
+                   {"", "data/buy.htm", "workbook/nopage.htm", "", false}},
         LessonCase{"fallback_in_other_case_is_violet",
                    "vsource=.\\DATA\\BUY.HTM",
                    {"data/buy.htm"},
-                   {"", "data/buy.htm", "workbook/nopage.htm", "", 0}},
+                   {"", "data/buy.htm", "workbook/nopage.htm", "", false}},
         LessonCase{"video_names_a_directory", "vsource=data\\dir.htm", kLessonFiles, kDefaults},
         LessonCase{"document_names_a_directory", "wsource=data\\dir.htm", kLessonFiles, kDefaults},
         LessonCase{"dot_dot_resolved",
                    "vsource=data\\..\\data\\v.htm\r\nhsource=.\\workbook\\..\\workbook\\h.htm",
                    kLessonFiles,
-                   {"", "data/v.htm", "workbook/h.htm", "", 0}},
+                   {"", "data/v.htm", "workbook/h.htm", "", false}},
         LessonCase{"case_mismatch_named_as_on_disk",
                    "vsource=.\\Data\\V.HTM\r\nwsource=WORKBOOK\\W.ODT",
                    kLessonFiles,
-                   {"", "data/v.htm", "workbook/nopage.htm", "workbook/w.odt", 0}},
+                   {"", "data/v.htm", "workbook/nopage.htm", "workbook/w.odt", false}},
         LessonCase{"drive_letter_names_nothing", "vsource=C:\\Course\\data\\v.htm", kLessonFiles,
                    kDefaults},
         LessonCase{"blank_and_quoted_values",
                    "  vsource = \"data\\v.htm\" \r\nhsource='workbook\\h.htm'",
                    kLessonFiles,
-                   {"", "data/v.htm", "workbook/h.htm", "", 0}}),
+                   {"", "data/v.htm", "workbook/h.htm", "", false}}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST(CatalogueTest, AbsolutePathsAndDuplicateTitles) {
@@ -231,23 +231,23 @@ TEST(CatalogueTest, AbsolutePathsAndDuplicateTitles) {
                                        elsewhere.str() + "/v.htm\n[l2]\ntitle=Same\n");
   const auto rows = LoadIn(course);
   ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows[0].subItems[0], elsewhere.str() + "/v.htm");
-  EXPECT_EQ(rows[0].imageIndex, 0);
-  EXPECT_EQ(rows[1].caption, "Same");
-  EXPECT_EQ(rows[1].imageIndex, 1);
+  EXPECT_EQ(rows[0].videoPage, elsewhere.str() + "/v.htm");
+  EXPECT_FALSE(rows[0].fallbackVideo);
+  EXPECT_EQ(rows[1].title, "Same");
+  EXPECT_TRUE(rows[1].fallbackVideo);
 }
 
 TEST(CatalogueTest, LongTitleIsCutTo2047Characters) {
   TempDir course;
   course.Write("data/lessons.ini", "[lessons]\ncount=1\n[l1]\ntitle=" + std::string(5000, 'T'));
-  EXPECT_EQ(LoadIn(course).at(0).caption, std::string(2047, 'T'));
+  EXPECT_EQ(LoadIn(course).at(0).title, std::string(2047, 'T'));
 }
 
 TEST(CatalogueTest, AccentedTitlesFromAWindowsAuthoredCatalogue) {
   TempDir course;
   course.Write("data/lessons.ini",
                "[lessons]\r\ncount=1\r\n[l1]\r\ntitle=\xC9tude \x96 Barr\xE9\r\n");
-  EXPECT_EQ(LoadIn(course).at(0).caption, "\xC3\x89tude \xE2\x80\x93 Barr\xC3\xA9");
+  EXPECT_EQ(LoadIn(course).at(0).title, "\xC3\x89tude \xE2\x80\x93 Barr\xC3\xA9");
 }
 
 }  // namespace

@@ -96,16 +96,22 @@ TEST(IniFileTest, LookupsInAnyOrderFindTheFirstSectionOfAName) {
 TEST(IniFileTest, ReadsAndDecodesAWindowsAuthoredFile) {
   testing::TempDir dir;
   dir.Write("lessons.ini", "[l1]\r\ntitle=\xC9tude en r\xE9\r\n");
-  const auto ini = OpenIniFile((dir.path() / "lessons.ini").string());
+  const auto ini = OpenIniFile((dir.path() / "lessons.ini").string(), 1024);
+  ASSERT_NE(ini, nullptr);
   EXPECT_EQ(ini->ReadString("l1", "title", ""), "\xC3\x89tude en r\xC3\xA9");
 }
 
-TEST(IniFileTest, UnreadableFileGivesDefaults) {
+TEST(IniFileTest, FilesThatCannotBeReadGiveDefaultsAndOtherEntriesNothing) {
   testing::TempDir dir;
   dir.MakeDir("folder.ini");
-  for (const std::string& path : {dir.str() + "/missing.ini", dir.str() + "/folder.ini"}) {
-    EXPECT_EQ(OpenIniFile(path)->ReadString("lessons", "count", "d"), "d") << path;
+  dir.Write("large.ini", "[lessons]\ncount=3\n" + std::string(100, ';'));
+  for (const std::string& path : {dir.str() + "/missing.ini", dir.str() + "/large.ini"}) {
+    const auto ini = OpenIniFile(path, 64);
+    ASSERT_NE(ini, nullptr) << path;
+    EXPECT_EQ(ini->ReadString("lessons", "count", "d"), "d") << path;
   }
+  EXPECT_EQ(OpenIniFile(dir.str() + "/large.ini", 1024)->ReadString("lessons", "count", "d"), "3");
+  EXPECT_EQ(OpenIniFile(dir.str() + "/folder.ini", 1024), nullptr);
 }
 
 }  // namespace

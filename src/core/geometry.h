@@ -1,30 +1,41 @@
 #pragma once
 
+#include <cmath>
+
 namespace corvanta {
 
-struct OuterRect {
+// A rectangle in pixels: a control in a layout, a window's outer frame or a
+// monitor.
+struct Rect {
   int left, top, width, height;
-  bool operator==(const OuterRect&) const = default;
+  bool operator==(const Rect&) const = default;
 };
+
+// A length of the layout, drawn for 96 pixels per inch and the desktop's
+// normal text size, on a desktop whose text is `scale` times that size. Every
+// length of both windows goes through here, so that all round alike.
+inline int ScalePixels(int designPixels, double scale) {
+  return static_cast<int>(std::lround(designPixels * scale));
+}
+
+inline Rect ScaleRect(const Rect& design, double scale) {
+  return {ScalePixels(design.left, scale), ScalePixels(design.top, scale),
+          ScalePixels(design.width, scale), ScalePixels(design.height, scale)};
+}
 
 // The workbook window stands against the right edge of the primary screen,
 // level with the main window and as tall as it. Nothing is clamped: on a
 // screen narrower than the window its left edge is negative.
-inline OuterRect WorkbookPlacement(int screenWidth, int mainTop, int mainOuterHeight,
-                                   int workbookOuterWidth) {
+inline Rect WorkbookPlacement(int screenWidth, int mainTop, int mainOuterHeight,
+                              int workbookOuterWidth) {
   return {screenWidth - workbookOuterWidth, mainTop, workbookOuterWidth, mainOuterHeight};
 }
-
-}  // namespace corvanta
-
-namespace corvanta {
 
 // Where a window goes when it is shown while the active window is on another
 // monitor: at the same offset from that monitor's top-left corner, pulled
 // back so that its right and bottom edges stay on the monitor.
-inline OuterRect OntoMonitor(const OuterRect& window, const OuterRect& fromMonitor,
-                             const OuterRect& toMonitor) {
-  OuterRect r = window;
+inline Rect OntoMonitor(const Rect& window, const Rect& fromMonitor, const Rect& toMonitor) {
+  Rect r = window;
   r.left = toMonitor.left + (window.left - fromMonitor.left);
   r.top = toMonitor.top + (window.top - fromMonitor.top);
   if (r.left + r.width > toMonitor.left + toMonitor.width)

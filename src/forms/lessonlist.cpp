@@ -1,0 +1,38 @@
+#include "forms/lessonlist.h"
+
+#include "forms/pictures.h"
+
+namespace corvanta::forms {
+
+LessonListModel::LessonListModel(const std::vector<LessonEntry>& lessons)
+    : wxDataViewVirtualListModel(0), lessons_(lessons) {
+  icons_[0] = LoadPicture(Picture::kLessonViolet);
+  icons_[1] = LoadPicture(Picture::kLessonGrey);
+}
+
+wxString LessonListModel::GetColumnType(unsigned column) const {
+  return column == kTitle ? "wxDataViewIconText" : "string";
+}
+
+void LessonListModel::GetValueByRow(wxVariant& value, unsigned row, unsigned column) const {
+  if (row >= lessons_.size()) return;
+  const LessonEntry& lesson = lessons_[row];
+  switch (column) {
+    case kTitle:
+      value << wxDataViewIconText(wxString::FromUTF8(lesson.title), icons_[lesson.ImageIndex()]);
+      break;
+    case kVideoPage:
+      value = wxString::FromUTF8(lesson.videoPage);
+      break;
+    case kWorkbookPage:
+      value = wxString::FromUTF8(lesson.workbookPage);
+      break;
+    case kDocument:
+      value = wxString::FromUTF8(lesson.document);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace corvanta::forms

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <wx/dataview.h>
+
+#include <vector>
+
+#include "core/catalogue.h"
+
+namespace corvanta::forms {
+
+// The lesson list's view of the lessons: the rows are read from the vector
+// as the list draws them, so the list itself holds no copy, and a long
+// catalogue fills the list at once. Columns: the title with the row's icon,
+// then the three paths (the list keeps them out of sight).
+class LessonListModel final : public wxDataViewVirtualListModel {
+ public:
+  enum Column : unsigned { kTitle = 0, kVideoPage, kWorkbookPage, kDocument, kColumnCount };
+
+  explicit LessonListModel(const std::vector<LessonEntry>& lessons);
+
+  // The list shows the lessons as the vector now holds them.
+  void Refresh() { Reset(static_cast<unsigned>(lessons_.size())); }
+
+  unsigned GetColumnCount() const override { return kColumnCount; }
+  wxString GetColumnType(unsigned column) const override;
+  void GetValueByRow(wxVariant& value, unsigned row, unsigned column) const override;
+  bool SetValueByRow(const wxVariant&, unsigned, unsigned) override { return false; }
+
+ private:
+  const std::vector<LessonEntry>& lessons_;
+  wxBitmapBundle icons_[2];
+};
+
+}  // namespace corvanta::forms
