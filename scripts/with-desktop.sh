@@ -9,7 +9,7 @@ while [[ -e /tmp/.X11-unix/X$display_no || -e /tmp/.X$display_no-lock ]]; do
   display_no=$(( display_no + 1 ))
 done
 export DISPLAY=:$display_no
-Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$DISPLAY" -screen 0 2560x1600x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 cleanup() {
   kill "$wm" 2>/dev/null || true

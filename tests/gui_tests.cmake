@@ -12,8 +12,14 @@ courseware_warnings(gui_tests)
 # Each test in a process of its own, with the desktop that the test command
 # provides (DISPLAY, a window manager and the accessibility bus).
 # One desktop: these tests and the end-to-end ones take turns on it.
-gtest_discover_tests(gui_tests DISCOVERY_MODE PRE_TEST
-                     PROPERTIES LABELS gui TIMEOUT 120 RESOURCE_LOCK desktop)
+# Every test runs at three text sizes of the desktop, so the layout is seen
+# at scales 1, 1.25 and 2.
+foreach(scale 1 1.25 2)
+  string(REPLACE "." "_" tag "${scale}")
+  gtest_discover_tests(gui_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "scale${tag}."
+                       PROPERTIES LABELS gui TIMEOUT 120 RESOURCE_LOCK desktop
+                                  ENVIRONMENT "GDK_DPI_SCALE=${scale}")
+endforeach()
 
 # End-to-end: the real program started in course folders.
 add_executable(courseware_no_web_engine e2e/no_engine_main.cpp)

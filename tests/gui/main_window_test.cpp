@@ -5,9 +5,12 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
+#include <cstdlib>
+
 #include "core/error.h"
 #include "core/messages.h"
 #include "forms/layout.h"
+#include "forms/toolkit.h"
 #include "gui_support.h"
 #include "unitmain.h"
 #include "unitworkbookwindow.h"
@@ -25,6 +28,9 @@ TEST(MainWindowTest, WindowProperties) {
   EXPECT_FALSE(style & wxRESIZE_BORDER) << "the border is fixed";
   EXPECT_FALSE(style & wxMAXIMIZE_BOX);
   EXPECT_TRUE(style & wxMINIMIZE_BOX);
+  // The test command runs every test at several text sizes of the desktop.
+  const char* textScale = std::getenv("GDK_DPI_SCALE");
+  EXPECT_DOUBLE_EQ(forms::LayoutScale(frmMain), textScale ? std::atof(textScale) : 1.0);
   EXPECT_EQ(frmMain->GetClientSize(), wxSize(Scaled(570), Scaled(497)));
   EXPECT_EQ(frmMain->GetPosition().x, 0) << "left edge at the screen's left edge";
   EXPECT_EQ(wxTheApp->GetTopWindow(), frmMain);
@@ -229,6 +235,41 @@ TEST(MainWindowTest, AnErrorInACreationHandlerSkipsTheRestOfIt) {
   EXPECT_EQ(frmMain->GetPosition().x, 0);
   EXPECT_EQ(frmWkbkWindow->GetSize().x, 442) << "the workbook window was placed before it failed";
   EXPECT_EQ(TestApp().QuitsTaken(), 0);
+}
+
+}  // namespace
+}  // namespace corvanta::testing
+
+namespace corvanta::testing {
+namespace {
+
+TEST(CommandsTest, ALinkAskedForWhileAnotherIsOnItsWayOpensAfterIt) {
+  ProgramWindows windows(CourseFixture("worked-example"));
+  windows.ShowMain();
+  const std::string website = "http://www.corvanta.example/?r=cw100";
+  const std::string help = "http://www.corvanta.example/help/?r=cw100";
+  for (const bool refused : {false, true}) {
+    SCOPED_TRACE(refused ? "the desktop refuses" : "the desktop accepts");
+    RecordingShell& desktop = TestApp().Desktop();
+    desktop.opened.clear();
+    desktop.answer = {refused ? platform::OpenResult::Refusal::kNoApplication
+                              : platform::OpenResult::Refusal::kNone};
+    // A second click waits in the queue when the first click's handler runs;
+    // it is let through before the first link goes to the desktop.
+    wxCommandEvent click(wxEVT_BUTTON, frmMain->BBtnOnlineHelp->GetId());
+    click.SetEventObject(frmMain->BBtnOnlineHelp);
+    frmMain->BBtnOnlineHelp->GetEventHandler()->AddPendingEvent(click);
+    const auto boxes = DismissingBoxes([] { frmMain->BBtnWebsiteClick(); });
+    EXPECT_EQ(desktop.opened, (std::vector<std::string>{website, help}));
+    if (refused) {
+      ASSERT_EQ(boxes.size(), 2u);
+      EXPECT_EQ(Unwrapped(boxes[0].text), OpenFailedMessage(website));
+      EXPECT_EQ(Unwrapped(boxes[1].text), OpenFailedMessage(help));
+    } else {
+      EXPECT_TRUE(boxes.empty());
+    }
+  }
+  TestApp().Desktop().answer = {};
 }
 
 }  // namespace
