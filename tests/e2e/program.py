@@ -261,8 +261,17 @@ class DesktopApplications:
                 f.write("application/msword=recorder-documents.desktop\n")
                 f.write("x-scheme-handler/http=recorder-browser.desktop\n")
                 f.write("x-scheme-handler/https=recorder-browser.desktop\n")
+        # The system's own applications (a browser's entry under /usr/share,
+        # say) are out of sight; the rest of the system's data (file types,
+        # icons, settings schemas) is shared.
+        system = os.path.join(self.home, "system-data")
+        os.makedirs(system)
+        for entry in os.listdir("/usr/share"):
+            if entry != "applications":
+                os.symlink(os.path.join("/usr/share", entry), os.path.join(system, entry))
         self.environ = dict(os.environ, HOME=self.home, XDG_DATA_HOME=data,
-                            XDG_CONFIG_HOME=config, XDG_DATA_DIRS="/usr/share",
+                            XDG_CONFIG_HOME=config, XDG_DATA_DIRS=system,
+                            XDG_CONFIG_DIRS=os.path.join(self.home, "system-config"),
                             RECORDER_LOG=self.log)
 
     def recorded(self, timeout=10.0):
