@@ -2,6 +2,7 @@
 // syntax and the loading of every counted lesson against a small real course.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,7 @@ namespace {
 // Lesson 2001 is read exactly as lesson 2 is; larger counts only slow the
 // run down, so the lessons read are capped while the count's text is still
 // parsed whole.
+constexpr std::int32_t kFuzzRows = 2000;
 class CappedCount final : public corvanta::platform::IniFile {
  public:
   explicit CappedCount(const corvanta::platform::IniFile& ini) : ini_(ini) {}
@@ -25,8 +27,8 @@ class CappedCount final : public corvanta::platform::IniFile {
                          std::string_view defaultValue) const override {
     std::string value = ini_.ReadString(section, key, defaultValue);
     if (corvanta::platform::FoldCase(section) == "lessons" &&
-        corvanta::platform::FoldCase(key) == "count" && corvanta::ParseCount(value) > 2000) {
-      value = "2000";
+        corvanta::platform::FoldCase(key) == "count" && corvanta::ParseCount(value) > kFuzzRows) {
+      value = std::to_string(kFuzzRows);
     }
     return value;
   }
@@ -58,14 +60,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)corvanta::ParseCount(bytes);
 
   corvanta::platform::RealFileSystem fs;
+  static const std::string fallbackVideo = std::filesystem::current_path() / "data/buy.htm";
+  const CappedCount capped(ini);
   std::int32_t rows = 0;
-  corvanta::ReadLessons(CappedCount(ini), fs, [&rows](corvanta::LessonEntry&& row) {
+  corvanta::ReadLessons(capped, fs, [&rows](corvanta::LessonEntry&& row) {
     ++rows;
-    // Every row names a video and a workbook page by absolute path.
-    if (row.subItems[0].empty() || row.subItems[0][0] != '/') std::abort();
-    if (row.subItems[1].empty() || row.subItems[1][0] != '/') std::abort();
-    if (row.imageIndex != 0 && row.imageIndex != 1) std::abort();
+    // Every row names a video and a workbook page by absolute path; a row
+    // with the grey icon shows the fallback video page.
+    if (row.videoPage.empty() || row.videoPage[0] != '/') std::abort();
+    if (row.workbookPage.empty() || row.workbookPage[0] != '/') std::abort();
+    if (!row.document.empty() && row.document[0] != '/') std::abort();
+    if (row.fallbackVideo && row.videoPage != fallbackVideo) std::abort();
   });
-  if (rows > corvanta::kMaxLessons) std::abort();
+  // Exactly one row for each counted lesson, whether or not its section is
+  // there.
+  const std::int32_t counted = corvanta::ParseCount(capped.ReadString("lessons", "count", ""));
+  if (rows != std::clamp(counted, 0, kFuzzRows)) std::abort();
   return 0;
 }

@@ -13,7 +13,7 @@ packages=(
 )
 if [[ ${1:-} == --test ]]; then
   packages+=(
-    libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+    libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
     xvfb xauth openbox xdotool wmctrl x11-utils imagemagick
     python3 python3-pyatspi at-spi2-core dbus dbus-x11
   )

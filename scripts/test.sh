@@ -1,23 +1,21 @@
 #!/usr/bin/env bash
-# Builds Corvanta Courseware and runs the whole test suite: the unit tests
-# and a fuzz run under AddressSanitizer and UndefinedBehaviorSanitizer, then
-# every test (unit, GUI, end-to-end) against the real build in a desktop of
-# its own.
+# Builds Corvanta Courseware and runs the whole test suite in a desktop of its
+# own: first the unit and GUI tests and a fuzz run under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then every test (the formatting check, unit,
+# GUI at three text sizes, end-to-end) against the real build.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --test || exit 1
 jobs=$(nproc)
 
 status=0
-echo "== Sanitizer build (ASan + UBSan) and fuzzing"
-CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCOURSEWARE_GUI=OFF -DCOURSEWARE_BENCH=OFF -DCOURSEWARE_SANITIZE=ON -DCOURSEWARE_FUZZ=ON >/dev/null \
-  && cmake --build build-asan -j "$jobs" \
-  && (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest -j "$jobs" --output-on-failure) || status=1
+echo "== Sanitizer build (ASan + UBSan): unit and GUI tests, fuzzing"
+cmake --preset asan >/dev/null \
+  && cmake --build --preset asan -j "$jobs" \
+  && bash scripts/with-desktop.sh ctest --preset asan -j "$jobs" || status=1
 
 echo "== Build and full test suite"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null \
-  && cmake --build build -j "$jobs" \
-  && bash scripts/with-desktop.sh bash -c 'cd build && ctest -j '"$jobs"' --output-on-failure' \
-  || status=1
+cmake --preset dev >/dev/null \
+  && cmake --build --preset dev -j "$jobs" \
+  && bash scripts/with-desktop.sh ctest --preset dev -j "$jobs" || status=1
 exit $status

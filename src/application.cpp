@@ -51,8 +51,8 @@ bool TApplication::OnInit() {
 
 void TApplication::CreateWindows() {
   auto reportError = [this](std::exception_ptr error) { ShowApplicationError(error); };
-  CreateMainWindow({pageViews_, shell_, COURSEWARE_WEBSITE, [this] { RequestQuit(); },
-                    reportError});
+  CreateMainWindow(
+      {pageViews_, shell_, COURSEWARE_WEBSITE, [this] { RequestQuit(); }, reportError});
   TfrmMain* main = frmMain;
   CreateWorkbookWindow({main, pageViews_, [this] { WorkbookClosed(); },
                         [shell = shell_](const std::string& url) { OpenWebPage(*shell, url); },
@@ -109,7 +109,8 @@ bool TApplication::OnExceptionInMainLoop() {
 }
 
 void TApplication::OnUnhandledException() {
-  ShowMessageBox(std::string(kStartupErrorCaption), DescribeError(std::current_exception()), BoxIcon::kError);
+  ShowMessageBox(std::string(kStartupErrorCaption), DescribeError(std::current_exception()),
+                 BoxIcon::kError);
 }
 
 int RunApplication(int argc, char** argv, PageViewFactory pageViews) {

@@ -14,8 +14,8 @@
 #include "forms/layout.h"
 #include "forms/lessonlist.h"
 #include "forms/pictures.h"
-#include "forms/toolkit.h"
 #include "forms/placementwatch.h"
+#include "forms/toolkit.h"
 #include "platform/paths.h"
 #include "unitmiscfuncs.h"
 #include "unitworkbookwindow.h"
@@ -178,8 +178,8 @@ void TfrmMain::BuildLayout() {
       button(Panel3, kHideWorkbookButton, layout::kBBtnHideWkbk, &TfrmMain::BBtnHideWkbkClick);
   BBtnHideWkbk->SetBitmap(forms::LoadPicture(forms::Picture::kGlyphClosedBook));
   BBtnHideWkbk->Hide();
-  BBtnOpenInWord = button(Panel3, kOpenInWordButton, layout::kBBtnOpenInWord,
-                          &TfrmMain::BBtnOpenInWordClick);
+  BBtnOpenInWord =
+      button(Panel3, kOpenInWordButton, layout::kBBtnOpenInWord, &TfrmMain::BBtnOpenInWordClick);
   BBtnOpenInWord->SetBitmap(forms::LoadPicture(forms::Picture::kGlyphDocument));
   for (wxButton* b : {BBtnShowWkbk, BBtnHideWkbk, BBtnOpenInWord}) b->SetBitmapMargins(Px(4), 0);
 }

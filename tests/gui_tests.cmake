@@ -14,12 +14,16 @@ courseware_warnings(gui_tests)
 # One desktop: these tests and the end-to-end ones take turns on it.
 # Every test runs at three text sizes of the desktop, so the layout is seen
 # at scales 1, 1.25 and 2.
-foreach(scale 1 1.25 2)
+foreach(scale IN LISTS COURSEWARE_GUI_TEST_SCALES)
   string(REPLACE "." "_" tag "${scale}")
   gtest_discover_tests(gui_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "scale${tag}."
-                       PROPERTIES LABELS gui TIMEOUT 120 RESOURCE_LOCK desktop
+                       PROPERTIES LABELS gui TIMEOUT 180 RESOURCE_LOCK desktop
                                   ENVIRONMENT "GDK_DPI_SCALE=${scale}")
 endforeach()
+
+if(NOT COURSEWARE_E2E)
+  return()
+endif()
 
 # End-to-end: the real program started in course folders.
 add_executable(courseware_no_web_engine e2e/no_engine_main.cpp)

@@ -1,8 +1,8 @@
 #include <wx/dataview.h>
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
 #include <algorithm>
-#include <wx/toplevel.h>
 
 #include "forms/toolkit.h"
 

@@ -18,8 +18,9 @@ class WebPageView final : public PageView {
                            wxDefaultSize, wxWebViewBackendDefault, wxBORDER_NONE);
     if (view_ == nullptr) throw Error(std::string(kPageViewFailedMessage));
     view_->EnableContextMenu(false);
-    view_->Bind(wxEVT_WEBVIEW_NEWWINDOW,
-                [this](wxWebViewEvent& event) { NewWindowRequested(event.GetURL().utf8_string()); });
+    view_->Bind(wxEVT_WEBVIEW_NEWWINDOW, [this](wxWebViewEvent& event) {
+      NewWindowRequested(event.GetURL().utf8_string());
+    });
     view_->Bind(wxEVT_WEBVIEW_FULLSCREEN_CHANGED,
                 [this](wxWebViewEvent& event) { FullScreenChanged(event.GetInt() != 0); });
   }

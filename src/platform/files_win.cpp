@@ -38,7 +38,8 @@ FileContents ReadRegularFile(const std::string& path, std::size_t maxBytes) {
       if (have > maxBytes) return {Status::kTooLarge, {}};
       contents.bytes.resize(std::min(maxBytes + 1, have * 2));
     }
-    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(contents.bytes.size() - have, 1u << 30));
+    const DWORD want =
+        static_cast<DWORD>(std::min<std::size_t>(contents.bytes.size() - have, 1u << 30));
     DWORD got = 0;
     if (!ReadFile(file, contents.bytes.data() + have, want, &got, nullptr)) {
       return {Status::kUnreadable, {}};

@@ -1,6 +1,9 @@
 // Windows: the shell's own open request, with its default verb.
+// windows.h must come first.
 #include <windows.h>
+// clang-format off
 #include <shellapi.h>
+// clang-format on
 
 #include "platform/shell_open.h"
 #include "platform/wide.h"

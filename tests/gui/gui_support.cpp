@@ -20,8 +20,8 @@ bool GuiTestApp::OnInit() {
   wxSetAssertHandler([](const wxString& file, int line, const wxString& function,
                         const wxString& condition, const wxString& message) {
     ADD_FAILURE_AT(file.utf8_str(), line)
-        << "wxWidgets assertion in " << function.utf8_string() << ": "
-        << condition.utf8_string() << " " << message.utf8_string();
+        << "wxWidgets assertion in " << function.utf8_string() << ": " << condition.utf8_string()
+        << " " << message.utf8_string();
   });
   return true;
 }

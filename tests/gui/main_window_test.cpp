@@ -218,10 +218,11 @@ class RefusingPageView final : public PageView {
 };
 
 TEST(MainWindowTest, AnErrorInACreationHandlerSkipsTheRestOfIt) {
-  TestApp().SetPageViewFactory([](wxWindow* parent) { return std::make_unique<RefusingPageView>(parent); });
+  TestApp().SetPageViewFactory(
+      [](wxWindow* parent) { return std::make_unique<RefusingPageView>(parent); });
   std::unique_ptr<ProgramWindows> windows;
-  const auto boxes =
-      DismissingBoxes([&] { windows = std::make_unique<ProgramWindows>(CourseFixture("worked-example")); });
+  const auto boxes = DismissingBoxes(
+      [&] { windows = std::make_unique<ProgramWindows>(CourseFixture("worked-example")); });
   TestApp().SetPageViewFactory(CreateWebPageView);
   // One box for each window's handler; start-up went on and made both.
   ASSERT_EQ(boxes.size(), 2u);

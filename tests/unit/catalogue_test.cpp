@@ -1,7 +1,11 @@
 #include "core/catalogue.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <fstream>
+#include <functional>
 #include <vector>
 
 #include "platform/ini.h"
@@ -47,14 +51,15 @@ TEST(CatalogueTest, WorkedExample) {
   ScopedChdir in(root);
   const auto rows = LoadCatalogue();
   ASSERT_TRUE(rows.has_value());
-  EXPECT_EQ(*rows,
-            Expected(root, {
-                               {"Tuning Up", "data/lesson01.htm", "workbook/lesson01.htm",
-                                "workbook/lesson01.doc", false},
-                               {"Open Chords", "data/buy.htm", "workbook/lesson02.htm",
-                                "workbook/lesson02.doc", true},
-                               {"Strumming", "data/lesson03.htm", "workbook/lesson03.htm", "", false},
-                           }));
+  EXPECT_EQ(
+      *rows,
+      Expected(root, {
+                         {"Tuning Up", "data/lesson01.htm", "workbook/lesson01.htm",
+                          "workbook/lesson01.doc", false},
+                         {"Open Chords", "data/buy.htm", "workbook/lesson02.htm",
+                          "workbook/lesson02.doc", true},
+                         {"Strumming", "data/lesson03.htm", "workbook/lesson03.htm", "", false},
+                     }));
 }
 
 TEST(CatalogueTest, SampleCourse) {
@@ -62,19 +67,18 @@ TEST(CatalogueTest, SampleCourse) {
   ScopedChdir in(root);
   const auto rows = LoadCatalogue();
   ASSERT_TRUE(rows.has_value());
-  EXPECT_EQ(
-      *rows,
-      Expected(root, {
-                         {"Tuning Up", "data/lesson01.htm", "workbook/lesson01.htm",
-                          "workbook/lesson01.odt", false},
-                         {"Open Chords", "data/lesson02.htm", "workbook/lesson02.htm",
-                          "workbook/lesson02.odt", false},
-                         {"Strumming", "data/buy.htm", "workbook/lesson03.htm",
-                          "workbook/lesson03.odt", true},
-                         {"Your First Song", "data/lesson04.htm", "workbook/lesson04.htm", "", false},
-                         {"Fingerpicking \xC3\x89tude", "data/lesson05.htm",
-                          "workbook/lesson05.htm", "workbook/lesson05.odt", false},
-                     }));
+  EXPECT_EQ(*rows, Expected(root, {
+                                      {"Tuning Up", "data/lesson01.htm", "workbook/lesson01.htm",
+                                       "workbook/lesson01.odt", false},
+                                      {"Open Chords", "data/lesson02.htm", "workbook/lesson02.htm",
+                                       "workbook/lesson02.odt", false},
+                                      {"Strumming", "data/buy.htm", "workbook/lesson03.htm",
+                                       "workbook/lesson03.odt", true},
+                                      {"Your First Song", "data/lesson04.htm",
+                                       "workbook/lesson04.htm", "", false},
+                                      {"Fingerpicking \xC3\x89tude", "data/lesson05.htm",
+                                       "workbook/lesson05.htm", "workbook/lesson05.odt", false},
+                                  }));
 }
 
 TEST(CatalogueTest, MissingCatalogueIsToldApart) {
@@ -83,11 +87,29 @@ TEST(CatalogueTest, MissingCatalogueIsToldApart) {
     ScopedChdir in(course.path());
     EXPECT_FALSE(LoadCatalogue().has_value());
   }
-  course.MakeDir("data/lessons.ini");  // a folder of that name is no catalogue
-  {
+  // Entries of that name that are no files are no catalogue either.
+  const std::string catalogue = course.str() + "/data/lessons.ini";
+  const std::vector<std::function<void()>> noFiles = {
+      [&] { course.MakeDir("data/lessons.ini"); },
+      [&] { ASSERT_EQ(::mkfifo(catalogue.c_str(), 0600), 0); },
+      [&] { ASSERT_EQ(::symlink("/dev/zero", catalogue.c_str()), 0); },
+  };
+  course.MakeDir("data");
+  for (const auto& make : noFiles) {
+    std::filesystem::remove(catalogue);
+    make();
     ScopedChdir in(course.path());
     EXPECT_FALSE(LoadCatalogue().has_value());
   }
+}
+
+TEST(CatalogueTest, ACatalogueFarLargerThanAnyCourseReadsAsUnreadable) {
+  TempDir course;
+  const std::string lessons = "[lessons]\ncount=1\n[l1]\ntitle=One\n";
+  course.Write("data/lessons.ini", lessons + std::string(kMaxCatalogueBytes - lessons.size(), ';'));
+  EXPECT_EQ(LoadIn(course).size(), 1u) << "at the limit the file is read";
+  { std::ofstream(course.path() / "data/lessons.ini", std::ios::app) << ';'; }
+  EXPECT_EQ(LoadIn(course).size(), 0u) << "past it, no lessons and no message";
 }
 
 struct CountRowsCase {

@@ -1,9 +1,8 @@
+#include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include "platform/files.h"
 #include "test_support.h"
@@ -29,8 +28,8 @@ TEST(ReadRegularFileTest, EntriesThatAreNoFilesAreRefusedWithoutBlocking) {
   ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   dir.MakeDir("folder.ini");
 
-  for (const std::string& path : {fifo, zero, socketPath, dir.str() + "/folder.ini",
-                                  std::string("/dev/null")}) {
+  for (const std::string& path :
+       {fifo, zero, socketPath, dir.str() + "/folder.ini", std::string("/dev/null")}) {
     const FileContents file = ReadRegularFile(path, 1 << 20);
     EXPECT_EQ(file.status, Status::kNotAFile) << path;
     EXPECT_TRUE(file.bytes.empty()) << path;
@@ -49,8 +48,8 @@ TEST(ReadRegularFileTest, RegularFilesAreReadUpToTheLimit) {
     Status status;
     std::size_t size;
   } cases[] = {
-      {"empty.ini", Status::kRead, 0},       {"exact.ini", Status::kRead, 4096},
-      {"link.ini", Status::kRead, 4096},     {"over.ini", Status::kTooLarge, 0},
+      {"empty.ini", Status::kRead, 0},         {"exact.ini", Status::kRead, 4096},
+      {"link.ini", Status::kRead, 4096},       {"over.ini", Status::kTooLarge, 0},
       {"missing.ini", Status::kUnreadable, 0},
   };
   for (const auto& c : cases) {

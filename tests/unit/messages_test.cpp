@@ -25,17 +25,35 @@ TEST(MessagesTest, NavigationErrorMessageFallsBackInTurn) {
   EXPECT_EQ(NavigationErrorMessage("", "", 0x80004005), "OLE error 80004005");
 }
 
-TEST(MessagesTest, FileUrlsEncodeWhatWouldChangeTheirMeaning) {
+TEST(MessagesTest, FileUrlsForEveryFormOfAbsolutePath) {
   const struct {
     const char* path;
     const char* url;
   } cases[] = {
+      // POSIX
       {"/course/data/lesson01.htm", "file:///course/data/lesson01.htm"},
       {"/my course/#1 100%.htm", "file:///my%20course/%231%20100%25.htm"},
       {"/c/\xC3\x89tude?.htm", "file:///c/%C3%89tude%3F.htm"},
       {"/c/a;b&c=d+e'f\".htm", "file:///c/a%3Bb%26c%3Dd%2Be%27f%22.htm"},
+      {"/c/back\\slash.htm", "file:///c/back%5Cslash.htm"},  // a name, not a separator
+      // A Windows drive
+      {"C:\\Course\\data\\lesson01.htm", "file:///C:/Course/data/lesson01.htm"},
+      {"c:/Course/x.htm", "file:///c:/Course/x.htm"},
+      {"C:\\Users\\\xC3\x89l\xC3\xA8ve\\Cours de guitare\\#1.htm",
+       "file:///C:/Users/%C3%89l%C3%A8ve/Cours%20de%20guitare/%231.htm"},
+      // A Windows network share
+      {"\\\\server\\share\\course\\x y.htm", "file://server/share/course/x%20y.htm"},
+      // Long Windows paths
+      {"\\\\?\\C:\\Course\\x.htm", "file:///C:/Course/x.htm"},
+      {"\\\\?\\UNC\\server\\share\\x.htm", "file://server/share/x.htm"},
+      // Not absolute in any form: no URL
+      {"", ""},
+      {"data\\x.htm", ""},
+      {".\\data\\x.htm", ""},
+      {"C:x.htm", ""},
+      {"\\\\server", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(FileUrlFromPath(c.path), c.url);
+  for (const auto& c : cases) EXPECT_EQ(FileUrlFromPath(c.path), c.url) << c.path;
 }
 
 TEST(MessagesTest, AboutTextLinesAreJoinedByLineFeedThenCarriageReturn) {
