@@ -43,8 +43,7 @@ bool TApplication::OnInit() {
     // A window that cannot be built (no web engine, say) ends start-up.
     ShowMessageBox(std::string(kStartupErrorCaption), DescribeError(std::current_exception()),
                    BoxIcon::kError);
-    exitCode_ = 1;
-    return false;
+    return false;  // wxEntry then gives -1, which RunApplication turns into 1
   }
   return true;
 }

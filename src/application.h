@@ -36,9 +36,6 @@ class TApplication : public wxApp {
   void SetPageViewFactory(PageViewFactory pageViews) { pageViews_ = std::move(pageViews); }
   void SetDesktopShell(platform::DesktopShell& shell) { shell_ = &shell; }
 
-  // The process's exit code: 1 when start-up failed, 0 otherwise.
-  int ExitCode() const { return exitCode_; }
-
   bool OnInit() override;
   int OnRun() override;
 
@@ -57,7 +54,6 @@ class TApplication : public wxApp {
   PageViewFactory pageViews_;
   platform::DesktopShell* shell_ = &platform::TheDesktopShell();
   bool quitTakenBeforeLoop_ = false;
-  int exitCode_ = 0;
 };
 
 TApplication& Application();
