@@ -11,6 +11,10 @@ packages=(
   gstreamer1.0-libav gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-gl
   shared-mime-info desktop-file-utils fonts-liberation fonts-dejavu-core
 )
+# Building and checking the package.
+if [[ ${1:-} == --package || ${1:-} == --test ]]; then
+  packages+=(dpkg-dev fakeroot file lintian appstream)
+fi
 if [[ ${1:-} == --test ]]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format

@@ -2,10 +2,17 @@
 
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
+#include <wx/log.h>
 
+#include <filesystem>
+#include <iostream>
+
+#include "core/catalogue.h"
+#include "core/command_line.h"
 #include "core/error.h"
 #include "core/messages.h"
 #include "forms/toolkit.h"
+#include "platform/paths.h"
 #include "unitmain.h"
 #include "unitmiscfuncs.h"
 #include "unitworkbookwindow.h"
@@ -13,11 +20,16 @@
 namespace corvanta {
 namespace {
 TApplication* theApplication = nullptr;
-}
+// The exit code of a start that ends on purpose before the message loop (a
+// course that cannot be opened, a cancelled choice). It outlives the
+// application object, which wxEntry deletes.
+std::optional<int> earlyExit;
+}  // namespace
 
 TApplication& Application() { return *theApplication; }
 
-TApplication::TApplication(PageViewFactory pageViews) : pageViews_(std::move(pageViews)) {
+TApplication::TApplication(PageViewFactory pageViews, Launch launch)
+    : pageViews_(std::move(pageViews)), launch_(std::move(launch)) {
   theApplication = this;
 }
 
@@ -34,9 +46,25 @@ std::string DescribeError(std::exception_ptr error) {
 }
 
 bool TApplication::OnInit() {
-  SetAppName("corvanta-courseware");
+  SetAppName(COURSEWARE_APP_ID);
   SetAppDisplayName(wxString::FromUTF8(std::string(kApplicationTitle)));
   SetExitOnFrameDelete(false);
+  if (!launch_.startupError.empty()) {
+    ShowErrorMessage(launch_.startupError);
+    earlyExit = 2;
+    return false;
+  }
+  if (launch_.askForCourse) {
+    const std::optional<std::string> course =
+        forms::AskForFolder(std::string(kChooseCourseTitle), WhyNoCourse);
+    std::error_code error;
+    if (course) std::filesystem::current_path(*course, error);
+    if (!course || error) {
+      // Cancelled: the student chose not to start.
+      earlyExit = 0;
+      return false;
+    }
+  }
   try {
     CreateWindows();
   } catch (...) {
@@ -112,12 +140,62 @@ void TApplication::OnUnhandledException() {
                  BoxIcon::kError);
 }
 
-int RunApplication(int argc, char** argv, PageViewFactory pageViews) {
-  auto* app = new TApplication(std::move(pageViews));
+int RunApplication(const char* programName, Launch launch, PageViewFactory pageViews) {
+  if (!forms::PrepareToolkit(COURSEWARE_APP_ID)) {
+    if (!launch.startupError.empty()) return 2;  // already told on stderr
+    std::cerr << "corvanta-courseware: " << kNoDesktopMessage << std::endl;
+    return 1;
+  }
+  auto* app = new TApplication(std::move(pageViews), std::move(launch));
   wxApp::SetInstance(app);
+  // The toolkit reads none of the program's arguments.
+  int argc = 1;
+  char* argv[] = {const_cast<char*>(programName), nullptr};
+  earlyExit.reset();
+  // What the toolkit has to say goes to stderr, never into a box the student
+  // must answer; the program's own boxes are its own.
+  wxLog* const toolkitLog = wxLog::SetActiveTarget(new wxLogStderr);
   const int loopResult = wxEntry(argc, argv);
+  delete wxLog::SetActiveTarget(toolkitLog);
+  if (earlyExit) return *earlyExit;
   // wxEntry gives -1 when start-up failed; every ordinary end is 0.
   return loopResult == 0 ? 0 : 1;
+}
+
+int RunProgram(int argc, char** argv, PageViewFactory pageViews) {
+  const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (line.action) {
+    case CommandLine::Action::kHelp:
+      std::cout << UsageText() << std::flush;
+      return 0;
+    case CommandLine::Action::kVersion:
+      std::cout << VersionText() << std::flush;
+      return 0;
+    case CommandLine::Action::kUsageError:
+      std::cerr << "corvanta-courseware: " << line.error << "\n\n" << UsageText() << std::flush;
+      return 2;
+    case CommandLine::Action::kRun:
+      break;
+  }
+  Launch launch;
+  platform::RealFileSystem fs;
+  if (line.course) {
+    // Every rule of the course (relative paths, the missing catalogue, the
+    // fallback pages) works from the course folder as working directory.
+    CourseArgument course = ResolveCourseArgument(*line.course, fs);
+    std::error_code error;
+    if (course.error.empty()) std::filesystem::current_path(course.folder, error);
+    if (error) course.error = CourseMissingMessage(*line.course);
+    if (!course.error.empty()) {
+      std::cerr << "corvanta-courseware: " << course.error << std::endl;
+      launch.startupError = course.error;
+      RunApplication(argv[0], std::move(launch), std::move(pageViews));
+      return 2;
+    }
+  } else if (line.ask && !fs.Exists(kCataloguePath)) {
+    launch.askForCourse = true;
+  }
+  return RunApplication(argv[0], std::move(launch), std::move(pageViews));
 }
 
 }  // namespace corvanta

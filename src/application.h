@@ -3,6 +3,7 @@
 #include <wx/app.h>
 
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "pageview/pageview.h"
@@ -12,9 +13,18 @@ namespace corvanta {
 
 // The application object: start-up in a fixed order, the quit request, the
 // error box for errors no handler deals with, and the end of the program.
+// How the program was asked to start, from its command line.
+struct Launch {
+  // Why the program cannot start on the course it was given; shown in a
+  // box, and the program ends with exit code 2.
+  std::string startupError;
+  // No course was given and the working directory holds none: ask for one.
+  bool askForCourse = false;
+};
+
 class TApplication : public wxApp {
  public:
-  explicit TApplication(PageViewFactory pageViews);
+  explicit TApplication(PageViewFactory pageViews, Launch launch = {});
 
   // Queues the request to end the program. It takes effect when the message
   // loop takes it from the queue, even when made before the loop runs, and
@@ -53,13 +63,18 @@ class TApplication : public wxApp {
 
   PageViewFactory pageViews_;
   platform::DesktopShell* shell_ = &platform::TheDesktopShell();
+  Launch launch_;
   bool quitTakenBeforeLoop_ = false;
 };
 
 TApplication& Application();
 
-// Runs the whole program; returns the exit code.
-int RunApplication(int argc, char** argv, PageViewFactory pageViews);
+// Runs the windows of the program; returns the exit code.
+int RunApplication(const char* programName, Launch launch, PageViewFactory pageViews);
+
+// The whole program, from its command line: --help, --version, the course
+// argument and --ask, then the windows. Returns the exit code.
+int RunProgram(int argc, char** argv, PageViewFactory pageViews);
 
 // The message of an exception, for the boxes that report it.
 std::string DescribeError(std::exception_ptr error);

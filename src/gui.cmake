@@ -55,7 +55,8 @@ target_link_libraries(courseware_gui PUBLIC courseware_core courseware_shell ${w
 target_include_directories(courseware_gui SYSTEM PUBLIC ${wxWidgets_INCLUDE_DIRS})
 target_compile_definitions(courseware_gui PUBLIC ${wxWidgets_DEFINITIONS})
 target_compile_options(courseware_gui PUBLIC ${wxWidgets_CXX_FLAGS})
-target_compile_definitions(courseware_gui PUBLIC COURSEWARE_WEBSITE="${COURSEWARE_WEBSITE}")
+target_compile_definitions(courseware_gui PUBLIC COURSEWARE_WEBSITE="${COURSEWARE_WEBSITE}"
+                                                 COURSEWARE_APP_ID="${COURSEWARE_APP_ID}")
 courseware_warnings(courseware_gui)
 
 add_executable(corvanta-courseware WIN32 MACOSX_BUNDLE main.cpp)
@@ -65,4 +66,6 @@ if(WIN32)
 endif()
 target_link_libraries(corvanta-courseware PRIVATE courseware_gui)
 courseware_warnings(corvanta-courseware)
-install(TARGETS corvanta-courseware RUNTIME DESTINATION bin BUNDLE DESTINATION .)
+include(GNUInstallDirs)
+install(TARGETS corvanta-courseware RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+                                    BUNDLE DESTINATION .)

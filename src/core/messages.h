@@ -63,6 +63,40 @@ inline constexpr std::string_view kPageViewFailedMessage = "The page view could 
 inline constexpr std::string_view kNotAnAbsolutePathMessage = "The address is not an absolute path";
 inline constexpr std::string_view kUnknownErrorMessage = "Unknown error";
 
+// The command line.
+inline constexpr std::string_view kUsageText =
+    "Usage: corvanta-courseware [OPTIONS] [COURSE]\n"
+    "\n"
+    "Shows the lessons of a Corvanta guitar course: each lesson's video page, its\n"
+    "workbook page in a second window, and its workbook document in your word\n"
+    "processor.\n"
+    "\n"
+    "COURSE is the course folder (the one that holds data/ and workbook/), or the\n"
+    "course's data/lessons.ini. Without it, the course in the current folder opens.\n"
+    "\n"
+    "Options:\n"
+    "  --ask      with no COURSE, and no course in the current folder, ask for the\n"
+    "             course folder\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n";
+
+inline std::string CourseMissingMessage(std::string_view course) {
+  return "The course folder \"" + std::string(course) + "\" does not exist.";
+}
+inline std::string NotACourseMessage(std::string_view course) {
+  return "\"" + std::string(course) +
+         "\" is neither a course folder nor a course's data/lessons.ini file.";
+}
+
+inline constexpr std::string_view kNoDesktopMessage =
+    "there is no desktop to show the course on (DISPLAY and WAYLAND_DISPLAY name none)";
+
+// The folder chooser of --ask.
+inline constexpr std::string_view kChooseCourseTitle = "Choose the folder of your guitar course";
+inline constexpr std::string_view kFolderHoldsNoCourseMessage =
+    "This folder holds no course: it has no data/lessons.ini. Choose the folder that holds "
+    "the course's data and workbook folders.";
+
 // A text as a box shows it: a line feed followed by a carriage return is one
 // line break, not two.
 std::string DisplayText(std::string_view text);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 
 class wxDataViewCtrl;
 class wxTopLevelWindow;
@@ -9,6 +11,22 @@ class wxWindow;
 // What the windows need of the toolkit beyond wxWidgets' own interface;
 // each platform's answer is in a file of its own.
 namespace corvanta::forms {
+
+// Readies the toolkit before it starts: on Linux the X11 backend is
+// preferred to Wayland wherever both are there, since only X11 lets the
+// program place its two windows side by side. False when there is no
+// desktop to show windows on. The desktop knows the program's windows by
+// `appId` (WM_CLASS on X11, the app ID on Wayland), as its desktop entry is
+// named.
+bool PrepareToolkit(const char* appId);
+
+// Asks the student for a folder in the desktop's own chooser. `refusal` says
+// why a chosen folder will not do ("" or nothing when it will); the chooser
+// then stays, shows the reason, and lets the student choose again. Nothing
+// when the student cancels.
+std::optional<std::string> AskForFolder(
+    const std::string& title,
+    const std::function<std::optional<std::string>(const std::string&)>& refusal);
 
 // How many times larger than the layout's design (96 pixels per inch, normal
 // text) the desktop draws text for `window`; never below 1. The layout grows

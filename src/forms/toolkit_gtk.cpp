@@ -8,6 +8,48 @@
 
 namespace corvanta::forms {
 
+bool PrepareToolkit(const char* appId) {
+  g_set_prgname(appId);
+  // Wayland does not let a program place its windows; XWayland does, so it
+  // comes first, and Wayland serves where there is no X server.
+  gdk_set_allowed_backends("x11,wayland");
+  const char* x11 = g_getenv("DISPLAY");
+  const char* wayland = g_getenv("WAYLAND_DISPLAY");
+  return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+std::optional<std::string> AskForFolder(
+    const std::string& title,
+    const std::function<std::optional<std::string>(const std::string&)>& refusal) {
+  GtkWidget* chooser = gtk_file_chooser_dialog_new(
+      title.c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "_Cancel", GTK_RESPONSE_CANCEL,
+      "_Open", GTK_RESPONSE_ACCEPT, nullptr);
+  gtk_dialog_set_default_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
+  std::optional<std::string> chosen;
+  while (gtk_dialog_run(GTK_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
+    gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser));
+    if (name == nullptr) continue;
+    std::string folder = name;
+    g_free(name);
+    const std::optional<std::string> why = refusal(folder);
+    if (!why || why->empty()) {
+      chosen = std::move(folder);
+      break;
+    }
+    // The chooser stays where the student was; the reason stands above it.
+    GtkWidget* box =
+        gtk_message_dialog_new(GTK_WINDOW(chooser), GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING,
+                               GTK_BUTTONS_OK, "%s", why->c_str());
+    gtk_window_set_title(GTK_WINDOW(box), gtk_window_get_title(GTK_WINDOW(chooser)));
+    gtk_dialog_run(GTK_DIALOG(box));
+    gtk_widget_destroy(box);
+  }
+  gtk_widget_destroy(chooser);
+  // Let the chooser go from the screen before anything else shows.
+  while (gtk_events_pending()) gtk_main_iteration();
+  return chosen;
+}
+
 double LayoutScale(wxWindow* window) {
   // The desktop's text size is the font resolution (Xft.dpi, the text
   // scaling factor of GNOME's settings, GDK_DPI_SCALE), 96 when normal.

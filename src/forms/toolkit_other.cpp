@@ -1,4 +1,6 @@
 #include <wx/dataview.h>
+#include <wx/dirdlg.h>
+#include <wx/msgdlg.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
@@ -7,6 +9,24 @@
 #include "forms/toolkit.h"
 
 namespace corvanta::forms {
+
+bool PrepareToolkit(const char*) { return true; }
+
+std::optional<std::string> AskForFolder(
+    const std::string& title,
+    const std::function<std::optional<std::string>(const std::string&)>& refusal) {
+  wxDirDialog chooser(nullptr, wxString::FromUTF8(title), wxEmptyString,
+                      wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+  while (chooser.ShowModal() == wxID_OK) {
+    const std::string folder = chooser.GetPath().utf8_string();
+    const std::optional<std::string> why = refusal(folder);
+    if (!why || why->empty()) return folder;
+    wxMessageBox(wxString::FromUTF8(*why), wxString::FromUTF8(title), wxOK | wxICON_WARNING,
+                 &chooser);
+    chooser.SetPath(wxString::FromUTF8(folder));
+  }
+  return std::nullopt;
+}
 
 // Windows reports the text size as the window's DPI (120 at 125 %), and
 // wxWidgets leaves pixel positions unscaled there.

@@ -49,6 +49,10 @@ class RealFileSystem final : public FileSystem {
   std::unique_ptr<Impl> impl_;
 };
 
+// What a path names, following links; letter case must match.
+enum class EntryKind { kMissing, kFolder, kOther };
+EntryKind KindOf(const std::string& path);
+
 // One-off forms of the above, for callers that look up a single path.
 bool PathExists(std::string_view path);
 std::string ExpandPath(std::string_view path);

@@ -161,6 +161,12 @@ std::string RealFileSystem::Expand(std::string_view path) {
   return LexicalExpand(path, impl_->cwd);
 }
 
+EntryKind KindOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return EntryKind::kMissing;
+  return S_ISDIR(st.st_mode) ? EntryKind::kFolder : EntryKind::kOther;
+}
+
 bool IsDriveLetterPath(std::string_view path) {
   return path.size() >= 2 && path[1] == ':' &&
          ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));

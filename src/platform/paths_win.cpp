@@ -28,6 +28,12 @@ std::string RealFileSystem::Expand(std::string_view path) {
   return Narrow(out);
 }
 
+EntryKind KindOf(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(Widen(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return EntryKind::kMissing;
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::kFolder : EntryKind::kOther;
+}
+
 bool IsDriveLetterPath(std::string_view) { return false; }
 
 std::string LexicalExpand(std::string_view path, std::string_view) {

@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv) {
   corvanta::platform::EndProcessOnSessionEnd();
-  return corvanta::RunApplication(argc, argv, [](wxWindow*) -> std::unique_ptr<corvanta::PageView> {
+  return corvanta::RunProgram(argc, argv, [](wxWindow*) -> std::unique_ptr<corvanta::PageView> {
     throw corvanta::Error(std::string(corvanta::kNoWebEngineMessage));
   });
 }

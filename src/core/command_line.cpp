@@ -1,0 +1,74 @@
+#include "core/command_line.h"
+
+#include "core/catalogue.h"
+#include "core/messages.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+
+namespace corvanta {
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine line;
+  bool optionsEnd = false;
+  for (const std::string& arg : args) {
+    if (!optionsEnd && arg == "--") {
+      optionsEnd = true;
+    } else if (!optionsEnd && (arg == "--help" || arg == "-h")) {
+      line.action = CommandLine::Action::kHelp;
+      return line;
+    } else if (!optionsEnd && arg == "--version") {
+      line.action = CommandLine::Action::kVersion;
+      return line;
+    } else if (!optionsEnd && arg == "--ask") {
+      line.ask = true;
+    } else if (!optionsEnd && arg.size() > 1 && arg.front() == '-') {
+      line.action = CommandLine::Action::kUsageError;
+      line.error = "unknown option " + arg;
+      return line;
+    } else if (line.course) {
+      line.action = CommandLine::Action::kUsageError;
+      line.error = "more than one course: " + *line.course + " and " + arg;
+      return line;
+    } else {
+      line.course = arg;
+    }
+  }
+  return line;
+}
+
+std::string UsageText() { return std::string(kUsageText); }
+
+std::string VersionText() {
+  return std::string(kApplicationTitle) + " " + COURSEWARE_VERSION + "\n";
+}
+
+CourseArgument ResolveCourseArgument(std::string_view course, platform::FileSystem& fs) {
+  const std::string path = fs.Expand(course);
+  switch (platform::KindOf(path)) {
+    case platform::EntryKind::kFolder:
+      return {path, {}};
+    case platform::EntryKind::kMissing:
+      return {{}, CourseMissingMessage(course)};
+    case platform::EntryKind::kOther:
+      break;
+  }
+  // The catalogue itself: <course>/data/lessons.ini.
+  const std::size_t slash = path.find_last_of("/\\");
+  const std::string dataFolder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+  const std::size_t slash2 = dataFolder.find_last_of("/\\");
+  if (slash2 != std::string::npos &&
+      platform::FoldCase(std::string_view(path).substr(slash + 1)) == "lessons.ini" &&
+      platform::FoldCase(std::string_view(dataFolder).substr(slash2 + 1)) == "data") {
+    std::string folder = dataFolder.substr(0, slash2);
+    return {folder.empty() ? std::string(1, path[0]) : folder, {}};
+  }
+  return {{}, NotACourseMessage(course)};
+}
+
+std::optional<std::string> WhyNoCourse(const std::string& folder) {
+  platform::RealFileSystem fs;
+  if (fs.Exists(folder + "/" + std::string(kCataloguePath))) return std::nullopt;
+  return std::string(kFolderHoldsNoCourseMessage);
+}
+
+}  // namespace corvanta

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvanta {
+
+namespace platform {
+class FileSystem;
+}
+
+// What the command line asks for: corvanta-courseware [OPTIONS] [COURSE].
+struct CommandLine {
+  enum class Action { kRun, kHelp, kVersion, kUsageError };
+  Action action = Action::kRun;
+  // With no COURSE and no course in the working directory, ask for one.
+  bool ask = false;
+  std::optional<std::string> course;
+  // For kUsageError: what was wrong, for the line before the usage.
+  std::string error;
+};
+
+// `args` without the program's name.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The text of --help, and of a usage error after its first line.
+std::string UsageText();
+// The text of --version.
+std::string VersionText();
+
+// Where a COURSE argument puts the program: its course folder, or why it is
+// no course. COURSE is the folder that holds data/ and workbook/, or the
+// path of its data/lessons.ini (letter case as on disk or not). A folder is
+// taken as it is: whether it holds a catalogue is the program's own
+// business, as in any working directory.
+struct CourseArgument {
+  std::string folder;  // absolute; "" when `error` says why not
+  std::string error;
+};
+CourseArgument ResolveCourseArgument(std::string_view course, platform::FileSystem& fs);
+
+// Whether `folder` holds a course (a catalogue in data/lessons.ini); the
+// reason when it does not, for the student who picked it.
+std::optional<std::string> WhyNoCourse(const std::string& folder);
+
+}  // namespace corvanta
