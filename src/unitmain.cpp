@@ -47,6 +47,15 @@ wxFont PixelFont(int pixels, std::initializer_list<const char*> faces, bool bold
   return wxFont(info);
 }
 
+// A panel that holds only pictures: no stop for the keyboard, although a
+// panel with nothing to focus would otherwise take the focus itself.
+class PictureStrip final : public wxPanel {
+ public:
+  explicit PictureStrip(wxWindow* parent) : wxPanel(parent, wxID_ANY) {}
+  bool AcceptsFocus() const override { return false; }
+  bool AcceptsFocusFromKeyboard() const override { return false; }
+};
+
 }  // namespace
 
 TfrmMain::TfrmMain() = default;
@@ -58,6 +67,7 @@ void TfrmMain::Construct(MainWindowSetup setup) {
   Create(nullptr, wxID_ANY, Text(kApplicationTitle), wxDefaultPosition, wxDefaultSize,
          wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX);
   BuildLayout();
+  forms::TabOutOfPageViews(this);
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) {
     // Closing never hides the window first: it asks the program to end, and
     // the window stays until the message loop has stopped.
@@ -102,7 +112,7 @@ void TfrmMain::BuildLayout() {
   Panel1 = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                        wxBORDER_SUNKEN | wxTAB_TRAVERSAL);
   at(Panel1, layout::kPanel1);
-  Label2 = new wxStaticText(Panel1, wxID_ANY, Text(kLessonsLabel));
+  Label2 = new wxStaticText(Panel1, wxID_ANY, Text(WithAccessKey(kLessonsLabel, 'L')));
   Label2->SetFont(PixelFont(Px(forms::kLabelFontPixels),
                             {"Arial", "Liberation Sans", "DejaVu Sans"}, true, true));
   Label2->Move(Px(layout::kLabel2.left), Px(layout::kLabel2.top));
@@ -123,6 +133,9 @@ void TfrmMain::BuildLayout() {
     // The paths stay out of sight, as they always have.
     LstVwLessons->AppendTextColumn(Text(title), column, wxDATAVIEW_CELL_INERT, 0)->SetHidden(true);
   }
+  // The label names the list for screen readers, and its access key leads
+  // to it.
+  forms::LabelFor(Label2, LstVwLessons);
   LstVwLessons->Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, [this](wxDataViewEvent&) {
     // The list reports a change once for each real change of the selection;
     // GTK also reports clicks on the row that is already selected, which
@@ -133,9 +146,10 @@ void TfrmMain::BuildLayout() {
     LstVwLessonsChange();
   });
 
-  auto button = [&](wxWindow* parent, std::string_view caption, const Rect& r,
+  // Each button has an access key, none two alike in the window.
+  auto button = [&](wxWindow* parent, std::string_view caption, char key, const Rect& r,
                     void (TfrmMain::*handler)()) {
-    auto* b = new wxButton(parent, wxID_ANY, Text(caption));
+    auto* b = new wxButton(parent, wxID_ANY, Text(WithAccessKey(caption, key)));
     at(b, r);
     b->Bind(wxEVT_BUTTON, [this, handler](wxCommandEvent&) { (this->*handler)(); });
     return b;
@@ -146,19 +160,21 @@ void TfrmMain::BuildLayout() {
     line->SetSize(Px(r.left), Px(r.top + r.height) - 2, Px(r.width), 2);
     return line;
   };
-  BBtnAbout = button(Panel1, kAboutButton, layout::kBBtnAbout, &TfrmMain::BBtnAboutClick);
+  BBtnAbout = button(Panel1, kAboutButton, 'A', layout::kBBtnAbout, &TfrmMain::BBtnAboutClick);
   Bevel2 = bevel(layout::kBevel2);
-  BBtnWebsite = button(Panel1, kWebsiteButton, layout::kBBtnWebsite, &TfrmMain::BBtnWebsiteClick);
-  BBtnOnlineHelp =
-      button(Panel1, kOnlineHelpButton, layout::kBBtnOnlineHelp, &TfrmMain::BBtnOnlineHelpClick);
+  BBtnWebsite =
+      button(Panel1, kWebsiteButton, 'W', layout::kBBtnWebsite, &TfrmMain::BBtnWebsiteClick);
+  BBtnOnlineHelp = button(Panel1, kOnlineHelpButton, 'H', layout::kBBtnOnlineHelp,
+                          &TfrmMain::BBtnOnlineHelpClick);
   Bevel1 = bevel(layout::kBevel1);
-  BBtnExit = button(Panel1, kExitButton, layout::kBBtnExit, &TfrmMain::BBtnExitClick);
+  BBtnExit = button(Panel1, kExitButton, 'x', layout::kBBtnExit, &TfrmMain::BBtnExitClick);
 
-  Panel2 = new wxPanel(this, wxID_ANY);
+  Panel2 = new PictureStrip(this);
   at(Panel2, layout::kPanel2);
   Panel2->SetBackgroundColour(*wxWHITE);
   Image1 = new wxStaticBitmap(Panel2, wxID_ANY, forms::LoadPicture(forms::Picture::kLogoBanner));
   at(Image1, layout::kImage1);
+  forms::SetAccessibleName(Image1, std::string(kBannerName));
 
   Panel3 = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                        wxBORDER_SUNKEN | wxTAB_TRAVERSAL);
@@ -172,14 +188,14 @@ void TfrmMain::BuildLayout() {
     if (!hiddenForVideo_.empty()) FillWithPageView();
   });
   BBtnShowWkbk =
-      button(Panel3, kShowWorkbookButton, layout::kBBtnShowWkbk, &TfrmMain::BBtnShowWkbkClick);
+      button(Panel3, kShowWorkbookButton, 'S', layout::kBBtnShowWkbk, &TfrmMain::BBtnShowWkbkClick);
   BBtnShowWkbk->SetBitmap(forms::LoadPicture(forms::Picture::kGlyphOpenBook));
   BBtnHideWkbk =
-      button(Panel3, kHideWorkbookButton, layout::kBBtnHideWkbk, &TfrmMain::BBtnHideWkbkClick);
+      button(Panel3, kHideWorkbookButton, 'd', layout::kBBtnHideWkbk, &TfrmMain::BBtnHideWkbkClick);
   BBtnHideWkbk->SetBitmap(forms::LoadPicture(forms::Picture::kGlyphClosedBook));
   BBtnHideWkbk->Hide();
-  BBtnOpenInWord =
-      button(Panel3, kOpenInWordButton, layout::kBBtnOpenInWord, &TfrmMain::BBtnOpenInWordClick);
+  BBtnOpenInWord = button(Panel3, kOpenInWordButton, 'O', layout::kBBtnOpenInWord,
+                          &TfrmMain::BBtnOpenInWordClick);
   BBtnOpenInWord->SetBitmap(forms::LoadPicture(forms::Picture::kGlyphDocument));
   for (wxButton* b : {BBtnShowWkbk, BBtnHideWkbk, BBtnOpenInWord}) b->SetBitmapMargins(Px(4), 0);
 }
@@ -249,20 +265,27 @@ void TfrmMain::LstVwLessonsChange() {
 }
 
 void TfrmMain::WorkbookClosed() {
+  const bool hadFocus = forms::HasFocusIn(this, BBtnHideWkbk);
   BBtnShowWkbk->Show();
   BBtnHideWkbk->Hide();
+  // The keyboard focus never stays on a hidden button.
+  if (hadFocus) BBtnShowWkbk->SetFocus();
 }
 
 void TfrmMain::BBtnShowWkbkClick() {
+  const bool hadFocus = forms::HasFocusIn(this, BBtnShowWkbk);
   workbook_->Show(!workbook_->IsShown());
   BBtnShowWkbk->Hide();
   BBtnHideWkbk->Show();
+  if (hadFocus) BBtnHideWkbk->SetFocus();
 }
 
 void TfrmMain::BBtnHideWkbkClick() {
+  const bool hadFocus = forms::HasFocusIn(this, BBtnHideWkbk);
   workbook_->Show(!workbook_->IsShown());
   BBtnShowWkbk->Show();
   BBtnHideWkbk->Hide();
+  if (hadFocus) BBtnShowWkbk->SetFocus();
 }
 
 void TfrmMain::BBtnExitClick() { Close(); }

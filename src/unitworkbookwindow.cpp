@@ -42,7 +42,8 @@ void TfrmWkbkWindow::Construct(WorkbookWindowSetup setup) {
   column->Add(WbBrwsrWkbk->Window(), 1, wxEXPAND);
   Panel1 = new wxPanel(this, wxID_ANY, wxDefaultPosition,
                        wxSize(-1, ScalePixels(layout::kPanel1Height, scale)));
-  BBtnHide = new wxButton(Panel1, wxID_ANY, wxString::FromUTF8(std::string(kHideWorkbookButton)));
+  BBtnHide =
+      new wxButton(Panel1, wxID_ANY, wxString::FromUTF8(WithAccessKey(kHideWorkbookButton, 'H')));
   const Rect button = ScaleRect(layout::kBBtnHide, scale);
   BBtnHide->SetSize(button.left, button.top, button.width, button.height);
   BBtnHide->SetBitmap(forms::LoadPicture(forms::Picture::kGlyphClosedBook));
@@ -50,6 +51,7 @@ void TfrmWkbkWindow::Construct(WorkbookWindowSetup setup) {
   BBtnHide->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { BBtnHideClick(); });
   column->Add(Panel1, 0, wxEXPAND);
   SetSizer(column);
+  forms::TabOutOfPageViews(this);
 
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) {
     FormClose();

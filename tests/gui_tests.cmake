@@ -30,7 +30,8 @@ add_executable(courseware_no_web_engine e2e/no_engine_main.cpp)
 target_link_libraries(courseware_no_web_engine PRIVATE courseware_gui)
 courseware_warnings(courseware_no_web_engine)
 
-foreach(module test_startup test_workbook test_commands test_pageview)
+foreach(module test_startup test_workbook test_commands test_pageview test_keyboard
+               test_command_line test_package)
   add_test(NAME e2e.${module}
            COMMAND /usr/bin/python3 -m unittest -v ${module}
            WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/e2e)

@@ -23,6 +23,13 @@ inline constexpr std::string_view kShowWorkbookButton = "Show Workbook Window";
 inline constexpr std::string_view kHideWorkbookButton = "Hide Workbook Window";
 inline constexpr std::string_view kOpenInWordButton = "Open Workbook In Word";
 
+inline constexpr std::string_view kBannerName = "Corvanta Courseware logo";
+
+// `caption` as a button or label shows it with `key` as its access key (the
+// underlined letter): the first letter that matches `key` in either case.
+// Screen readers still read `caption` as it stands.
+std::string WithAccessKey(std::string_view caption, char key);
+
 // The workbook window.
 inline constexpr std::string_view kWorkbookCaption = "Workbook";
 

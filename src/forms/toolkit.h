@@ -34,6 +34,21 @@ std::optional<std::string> AskForFolder(
 // affair where it applies it by itself (GTK).
 double LayoutScale(wxWindow* window);
 
+// `label` names `control` for screen readers, and its access key moves the
+// keyboard focus to `control`.
+void LabelFor(wxWindow* label, wxWindow* control);
+
+// The name a screen reader gives `window` (a picture, say).
+void SetAccessibleName(wxWindow* window, const std::string& name);
+
+// Whether `control` has the keyboard focus of its window, also while another
+// window is active.
+bool HasFocusIn(wxTopLevelWindow* window, wxWindow* control);
+
+// Tab and Shift+Tab leave a page view of `window` for the next or previous
+// control, one step, as they leave any other control.
+void TabOutOfPageViews(wxTopLevelWindow* window);
+
 // Gives the list the keyboard focus without selecting a row. (GTK selects
 // the first row of a single-selection list that takes the focus with no
 // cursor; a list on Windows or macOS just shows its focus.)

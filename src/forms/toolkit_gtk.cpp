@@ -1,8 +1,11 @@
+#include <gdk/gdkx.h>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <wx/dataview.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
+
+#include <string_view>
 
 #include "forms/toolkit.h"
 
@@ -56,6 +59,77 @@ double LayoutScale(wxWindow* window) {
   GdkScreen* screen = gtk_widget_get_screen(window->GetHandle());
   const double resolution = screen != nullptr ? gdk_screen_get_resolution(screen) : -1;
   return resolution > 96.0 ? resolution / 96.0 : 1.0;
+}
+
+void LabelFor(wxWindow* label, wxWindow* control) {
+  // wxWidgets makes the label's access key lead to the control's outer
+  // widget; for a list that is the scrolled window around the list itself,
+  // which passes the focus on.
+  GtkWidget* target = control->GetHandle();
+  if (auto* list = dynamic_cast<wxDataViewCtrl*>(control)) {
+    target = list->GtkGetTreeView();
+    g_signal_connect(control->GetHandle(), "mnemonic-activate",
+                     G_CALLBACK(+[](GtkWidget*, gboolean, GtkWidget* tree) -> gboolean {
+                       gtk_widget_grab_focus(tree);
+                       return TRUE;
+                     }),
+                     target);
+  }
+  // Screen readers find the name on the control itself.
+  AtkObject* named = gtk_widget_get_accessible(target);
+  AtkObject* naming = gtk_widget_get_accessible(label->GetHandle());
+  atk_object_set_name(named, gtk_label_get_text(GTK_LABEL(label->GetHandle())));
+  atk_object_add_relationship(named, ATK_RELATION_LABELLED_BY, naming);
+  atk_object_add_relationship(naming, ATK_RELATION_LABEL_FOR, named);
+}
+
+void SetAccessibleName(wxWindow* window, const std::string& name) {
+  atk_object_set_name(gtk_widget_get_accessible(window->GetHandle()), name.c_str());
+}
+
+bool HasFocusIn(wxTopLevelWindow* window, wxWindow* control) {
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window->GetHandle()));
+  return focus != nullptr && focus == control->GetHandle();
+}
+
+namespace {
+
+bool IsPageView(GtkWidget* widget) {
+  return widget != nullptr && std::string_view(G_OBJECT_TYPE_NAME(widget)) == "WebKitWebView";
+}
+
+// The newest key or button press the display has seen (X11 only).
+guint32 LastUserTime(GtkWidget* widget) {
+  GdkDisplay* display = gtk_widget_get_display(widget);
+  return GDK_IS_X11_DISPLAY(display) ? gdk_x11_display_get_user_time(display) : 0;
+}
+
+}  // namespace
+
+void TabOutOfPageViews(wxTopLevelWindow* window) {
+  // WebKitGTK hands the focus on by itself when Tab leaves a page's last
+  // link, and then passes the same key back as unhandled, which would move
+  // the focus a second time and skip a control. The second move, for a key
+  // pressed before the page view gave the focus away, is dropped.
+  GObject* top = G_OBJECT(window->GetHandle());
+  auto* gaveAwayAt = new guint32(0);
+  g_object_set_data_full(top, "courseware-page-view-gave-focus", gaveAwayAt,
+                         [](gpointer data) { delete static_cast<guint32*>(data); });
+  g_signal_connect(top, "set-focus", G_CALLBACK(+[](GtkWindow* w, GtkWidget* next, guint32* at) {
+                     GtkWidget* before = gtk_window_get_focus(w);
+                     if (IsPageView(before) && next != before) *at = LastUserTime(before);
+                   }),
+                   gaveAwayAt);
+  g_signal_connect(top, "move-focus", G_CALLBACK(+[](GtkWindow* w, GtkDirectionType, guint32* at) {
+                     GdkEvent* event = gtk_get_current_event();
+                     if (event == nullptr) return;
+                     if (event->type == GDK_KEY_PRESS && *at != 0 && event->key.time <= *at) {
+                       g_signal_stop_emission_by_name(w, "move-focus");
+                     }
+                     *at = 0;
+                     gdk_event_free(event);
+                   }),
+                   gaveAwayAt);
 }
 
 void FocusWithoutSelecting(wxDataViewCtrl* list) {

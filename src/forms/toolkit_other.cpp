@@ -32,6 +32,18 @@ std::optional<std::string> AskForFolder(
 // wxWidgets leaves pixel positions unscaled there.
 double LayoutScale(wxWindow* window) { return std::max(1.0, window->GetDPIScaleFactor()); }
 
+// Windows reads the label before a control as its name, and wxWidgets gives
+// the label's access key to the next control itself.
+void LabelFor(wxWindow*, wxWindow*) {}
+
+void SetAccessibleName(wxWindow* window, const std::string& name) {
+  window->SetName(wxString::FromUTF8(name));
+}
+
+bool HasFocusIn(wxTopLevelWindow*, wxWindow* control) { return wxWindow::FindFocus() == control; }
+
+void TabOutOfPageViews(wxTopLevelWindow*) {}
+
 void FocusWithoutSelecting(wxDataViewCtrl* list) { list->SetFocus(); }
 
 }  // namespace corvanta::forms

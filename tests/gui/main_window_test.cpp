@@ -5,7 +5,9 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <set>
 
 #include "core/error.h"
 #include "core/messages.h"
@@ -65,7 +67,7 @@ TEST(MainWindowTest, ControlsStandWhereTheLayoutPutsThem) {
     EXPECT_EQ(c.control->GetRect(), Scaled(c.rect));
   }
   EXPECT_EQ(frmMain->Image1->GetRect(), Scaled(layout::kImage1)) << "the banner";
-  EXPECT_EQ(frmMain->Label2->GetLabel(), "Lessons");
+  EXPECT_EQ(frmMain->Label2->GetLabelText(), "Lessons");
   EXPECT_EQ(frmMain->Label2->GetPosition(), wxPoint(Scaled(8), Scaled(8)));
   EXPECT_TRUE(frmMain->Label2->GetFont().GetWeight() == wxFONTWEIGHT_BOLD);
   EXPECT_TRUE(frmMain->Label2->GetFont().GetStyle() == wxFONTSTYLE_ITALIC);
@@ -271,6 +273,52 @@ TEST(CommandsTest, ALinkAskedForWhileAnotherIsOnItsWayOpensAfterIt) {
     }
   }
   TestApp().Desktop().answer = {};
+}
+
+}  // namespace
+}  // namespace corvanta::testing
+
+namespace corvanta::testing {
+namespace {
+
+// The access key of a caption as the toolkit shows it ('&' before the
+// underlined letter); 0 when it has none.
+char AccessKey(const wxString& label) {
+  for (std::size_t i = 0; i + 1 < label.size(); ++i) {
+    if (label[i] == '&' && label[i + 1] != '&')
+      return static_cast<char>(std::tolower(label[i + 1]));
+    if (label[i] == '&') ++i;
+  }
+  return 0;
+}
+
+TEST(KeyboardTest, EveryButtonHasAnAccessKeyOfItsOwnAndKeepsItsCaption) {
+  ProgramWindows windows(CourseFixture("worked-example"));
+  const struct {
+    const char* window;
+    std::vector<std::pair<wxControl*, std::string_view>> controls;
+  } cases[] = {
+      {"main window",
+       {{frmMain->Label2, kLessonsLabel},
+        {frmMain->BBtnAbout, kAboutButton},
+        {frmMain->BBtnWebsite, kWebsiteButton},
+        {frmMain->BBtnOnlineHelp, kOnlineHelpButton},
+        {frmMain->BBtnExit, kExitButton},
+        {frmMain->BBtnShowWkbk, kShowWorkbookButton},
+        {frmMain->BBtnHideWkbk, kHideWorkbookButton},
+        {frmMain->BBtnOpenInWord, kOpenInWordButton}}},
+      {"workbook window", {{frmWkbkWindow->BBtnHide, kHideWorkbookButton}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.window);
+    std::set<char> keys;
+    for (const auto& [control, caption] : c.controls) {
+      EXPECT_EQ(control->GetLabelText().utf8_string(), caption) << "read as it stands";
+      const char key = AccessKey(control->GetLabel());
+      EXPECT_NE(key, 0) << caption;
+      EXPECT_TRUE(keys.insert(key).second) << caption << ": '" << key << "' is taken";
+    }
+  }
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST_F(WorkbookTest, StartsHiddenOnItsWelcomePage) {
             Url(std::string(COURSEWARE_SAMPLE_COURSE) + "/workbook/welcome.htm"));
   EXPECT_EQ(frmWkbkWindow->BBtnHide->GetRect(), Scaled(forms::workbook_window::kBBtnHide));
   EXPECT_EQ(frmWkbkWindow->Panel1->GetSize().y, Scaled(forms::workbook_window::kPanel1Height));
-  EXPECT_EQ(frmWkbkWindow->BBtnHide->GetLabel(), "Hide Workbook Window");
+  EXPECT_EQ(frmWkbkWindow->BBtnHide->GetLabelText(), "Hide Workbook Window");
 }
 
 TEST_F(WorkbookTest, ShownAgainstTheRightEdgeLevelWithTheMainWindow) {

@@ -82,3 +82,18 @@ TEST(MessagesTest, CourseLinksEndInTheFixedPaths) {
 
 }  // namespace
 }  // namespace corvanta
+
+namespace corvanta {
+namespace {
+
+TEST(MessagesTest, AccessKeysMarkTheFirstMatchingLetter) {
+  EXPECT_EQ(WithAccessKey("About", 'A'), "&About");
+  EXPECT_EQ(WithAccessKey("Visit Website", 'W'), "Visit &Website");
+  EXPECT_EQ(WithAccessKey("Hide Workbook Window", 'd'), "Hi&de Workbook Window");
+  EXPECT_EQ(WithAccessKey("Exit", 'X'), "E&xit");
+  EXPECT_EQ(WithAccessKey("Rock & Roll", 'R'), "&Rock && Roll") << "a real ampersand stays one";
+  EXPECT_EQ(WithAccessKey("Lessons", 'z'), "Lessons") << "no such letter: no key";
+}
+
+}  // namespace
+}  // namespace corvanta
