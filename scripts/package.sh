@@ -7,5 +7,5 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --package
 cmake --preset release >/dev/null
 cmake --build --preset package -j "$(nproc)"
-(cd build-release && cpack >/dev/null)
+(cd build-release && cpack -B "$PWD/package" >/dev/null)
 ls "$PWD"/build-release/package/corvanta-courseware_*.deb

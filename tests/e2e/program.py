@@ -33,9 +33,17 @@ def copy_sample_course():
 
 
 class Program:
-    def __init__(self, course, binary=PROGRAM, env=None):
-        self.process = subprocess.Popen([binary], cwd=course, env=env or os.environ.copy(),
+    def __init__(self, course, binary=PROGRAM, env=None, args=()):
+        self.process = subprocess.Popen([binary, *args], cwd=course,
+                                        env=env or os.environ.copy(),
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    @classmethod
+    def attach(cls, process):
+        """A program started by the caller."""
+        program = cls.__new__(cls)
+        program.process = process
+        return program
 
     def wait(self, timeout=30.0):
         return self.process.wait(timeout=timeout)

@@ -1,0 +1,86 @@
+"""The .deb as a student's computer gets it: built by CPack, checked by the
+Debian and freedesktop.org validators, unpacked, and started from its own
+desktop entry on its own sample course."""
+import glob
+import os
+import shlex
+import subprocess
+import tempfile
+import unittest
+
+from program import Program, lesson_cells, wait_for
+
+BUILD = os.environ["COURSEWARE_BUILD_DIR"]
+APP_ID = os.environ["COURSEWARE_APP_ID"]
+
+
+class Package(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.out = tempfile.mkdtemp(prefix="courseware-deb-")
+        subprocess.run(["cpack", "-G", "DEB", "-B", cls.out], cwd=BUILD, check=True,
+                       stdout=subprocess.DEVNULL)
+        debs = glob.glob(os.path.join(cls.out, "corvanta-courseware_*.deb"))
+        assert len(debs) == 1, debs
+        cls.deb = debs[0]
+        cls.root = tempfile.mkdtemp(prefix="courseware-root-")
+        subprocess.run(["dpkg-deb", "-x", cls.deb, cls.root], check=True)
+
+    def path(self, *parts):
+        return os.path.join(self.root, "usr", *parts)
+
+    def test_lintian_reports_no_error_and_no_warning(self):
+        done = subprocess.run(["lintian", "--no-tag-display-limit", self.deb],
+                              capture_output=True, text=True)
+        found = [line for line in done.stdout.splitlines() if line[:2] in ("E:", "W:")]
+        self.assertEqual(found, [], done.stdout)
+
+    def test_desktop_entry_and_metainfo_validate(self):
+        entry = self.path("share", "applications", APP_ID + ".desktop")
+        done = subprocess.run(["desktop-file-validate", entry], capture_output=True, text=True)
+        self.assertEqual((done.returncode, done.stdout), (0, ""))
+        metainfo = self.path("share", "metainfo", APP_ID + ".metainfo.xml")
+        done = subprocess.run(["appstreamcli", "validate", "--no-net", metainfo],
+                              capture_output=True, text=True)
+        self.assertEqual(done.returncode, 0, done.stdout)
+        self.assertNotIn("W:", done.stdout)
+        self.assertNotIn("E:", done.stdout)
+
+    def test_the_package_holds_what_a_desktop_needs(self):
+        for size in (16, 24, 32, 48, 64, 128, 256, 512):
+            icon = self.path("share", "icons", "hicolor", f"{size}x{size}", "apps", APP_ID + ".png")
+            with open(icon, "rb") as f:
+                header = f.read(26)
+            width = int.from_bytes(header[16:20], "big")
+            self.assertEqual(width, size, icon)
+            self.assertEqual(header[25], 6, f"{icon}: RGBA, with a transparent background")
+        for part in (("share", "icons", "hicolor", "scalable", "apps", APP_ID + ".svg"),
+                     ("share", "man", "man1", "corvanta-courseware.1.gz"),
+                     ("share", "doc", "corvanta-courseware", "copyright"),
+                     ("share", "doc", "corvanta-courseware", "changelog.gz"),
+                     ("share", "corvanta-courseware", "sample-course", "data", "lessons.ini")):
+            self.assertTrue(os.path.isfile(self.path(*part)), part)
+        control = subprocess.run(["dpkg-deb", "-f", self.deb, "Depends"], capture_output=True,
+                                 text=True, check=True).stdout
+        for needed in ("libwxgtk-webview3.2-1", "gstreamer1.0-libav", "fonts-liberation"):
+            self.assertIn(needed, control)
+
+    def test_started_from_its_desktop_entry_it_shows_the_sample_course(self):
+        entry = self.path("share", "applications", APP_ID + ".desktop")
+        with open(entry) as f:
+            exec_line = [line.split("=", 1)[1].strip() for line in f
+                         if line.startswith("Exec=")][0]
+        course = self.path("share", "corvanta-courseware", "sample-course")
+        args = [self.path("bin", "corvanta-courseware") if a == "corvanta-courseware" else
+                course if a == "%f" else a for a in shlex.split(exec_line)]
+        program = Program(tempfile.gettempdir(), binary=args[0], args=args[1:])
+        self.addCleanup(program.kill)
+        main = program.window("Corvanta Courseware")
+        self.assertIsNotNone(main)
+        self.assertEqual([n for n, _ in wait_for(lambda: lesson_cells(main))],
+                         ["Tuning Up", "Open Chords", "Strumming", "Your First Song",
+                          "Fingerpicking \u00c9tude"])
+
+
+if __name__ == "__main__":
+    unittest.main()
