@@ -82,5 +82,35 @@ class Package(unittest.TestCase):
                           "Fingerpicking \u00c9tude"])
 
 
+    def test_gio_launches_the_entry_on_a_course_folder(self):
+        entry = self.path("share", "applications", APP_ID + ".desktop")
+        course = self.path("share", "corvanta-courseware", "sample-course")
+        env = dict(os.environ, PATH=self.path("bin") + os.pathsep + os.environ["PATH"])
+        subprocess.run(["gio", "launch", entry, course], env=env, check=True,
+                       cwd=tempfile.gettempdir(), stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        # What gio started is ended however the test ends.
+        self.addCleanup(subprocess.run, ["pkill", "-f", "corvanta-courseware --ask " + course])
+        main = wait_for(lambda: launched_window())
+        self.assertIsNotNone(main, "the course's main window")
+        self.assertEqual(len(wait_for(lambda: lesson_cells(main))), 5)
+
+
+def launched_window():
+    """The main window of whichever program of ours gio started."""
+    import pyatspi
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        try:
+            for j in range(app.childCount):
+                w = app.getChildAtIndex(j)
+                if w is not None and w.name == "Corvanta Courseware":
+                    return w
+        except Exception:
+            continue
+    return None
+
+
 if __name__ == "__main__":
     unittest.main()
