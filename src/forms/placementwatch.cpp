@@ -8,11 +8,19 @@ PlacementWatch::PlacementWatch(wxTopLevelWindow* window, std::function<void()> p
     event.Skip();
     if (!event.IsShown() || shownOnce_) return;
     shownOnce_ = true;
+    shownAt_ = std::chrono::steady_clock::now();
     timer_.StartOnce(settleMs_);
   });
   auto moved = [this](wxEvent& event) {
     event.Skip();
-    if (timer_.IsRunning() && window_->IsShownOnScreen()) Reapply();
+    if (!timer_.IsRunning() || !window_->IsShownOnScreen()) return;
+    Reapply();
+    // A busy desktop may frame and place the window late, in several
+    // steps: the watch lasts until the window has been left alone a while.
+    // A desktop that keeps moving the window back is given up on in the end.
+    if (!placing_ && std::chrono::steady_clock::now() - shownAt_ < std::chrono::seconds(4)) {
+      timer_.StartOnce(settleMs_);
+    }
   };
   window_->Bind(wxEVT_MOVE, moved);
   window_->Bind(wxEVT_SIZE, moved);
