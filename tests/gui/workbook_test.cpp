@@ -150,7 +150,10 @@ TEST_F(WorkbookTest, LeavingTheListWithoutASelection) {
   ASSERT_TRUE(WaitFor([] { return frmMain->SelectedRow() == wxNOT_FOUND; }));
   EXPECT_FALSE(frmMain->BBtnOpenInWord->IsEnabled());
   Settle(500);
-  EXPECT_TRUE(ShowsPages(frmMain->Lessons().at(1))) << "both views keep the last lesson's pages";
+  // (The engine may be busy with the playing video for a moment under the
+  // sanitizers; what counts is where the views stay.)
+  EXPECT_TRUE(WaitFor([] { return ShowsPages(frmMain->Lessons().at(1)); }))
+      << "both views keep the last lesson's pages";
 }
 
 TEST_F(WorkbookTest, ChoosingTheSelectedRowAgainReloadsNothing) {

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Builds what the Windows build links, for x86_64-w64-mingw32, from Debian's
+# own source packages: libpng, wxWidgets 3.2 (static, with only the libraries
+# the program uses) and GoogleTest. The result goes to a cache folder outside
+# the tree, named after the versions and the flags, and is built only when
+# that name changes. Prints the folder (the prefix) on its last line.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+cache=${COURSEWARE_CROSS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/courseware-cross}
+host=x86_64-w64-mingw32
+jobs=$(nproc)
+
+wx_flags=(--disable-shared --enable-unicode --with-msw --with-zlib=sys --with-libpng=sys
+  --without-libjpeg --without-libtiff --without-expat --without-regex --without-liblzma
+  --disable-xrc --disable-html --disable-aui --disable-stc --disable-richtext
+  --disable-propgrid --disable-ribbon --disable-mediactrl --disable-sound --disable-webrequest
+  --enable-webview --enable-webviewie --disable-webviewedge --disable-svg --disable-gif
+  --disable-pcx --disable-iff --disable-pnm --disable-tga --disable-postscript --disable-printarch
+  --disable-debugreport --disable-sockets --disable-url --disable-protocol --disable-fs_inet)
+versions="wxwidgets3.2=3.2.2+dfsg-2 libpng1.6=1.6.39-2+deb12u5 googletest=1.12.1-0.2"
+key=$(printf '%s\n' "$versions" "${wx_flags[@]}" "$(${host}-g++-posix --version | head -1)" \
+  | sha256sum | cut -c1-12)
+prefix=$cache/toolkit-$key
+if [[ -f $prefix/.complete ]]; then
+  echo "$prefix"
+  exit 0
+fi
+
+# The sources, through a source list of our own: the machine's apt setup is
+# neither changed nor needed beyond the mirror it already names.
+apt_dir=$cache/apt
+mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/archives/partial" "$cache/src"
+awk 'BEGIN { RS = ""; ORS = "\n\n" } /URIs: [^ \n]*\/debian\n/ { print }' \
+  /etc/apt/sources.list.d/debian.sources \
+  | sed 's/^Types: deb$/Types: deb-src/; s/^Suites: .*/Suites: bookworm/' \
+  >"$apt_dir/sources.list.d/debian-src.sources"
+apt_options=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
+  -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir" -o Debug::NoLocking=1
+  -o APT::Sandbox::User=root)
+cd "$cache/src"
+need=()
+for pv in $versions; do
+  [[ -f ${pv%%=*}_${pv#*=}.dsc ]] || need+=("$pv")
+done
+if ((${#need[@]})); then
+  apt-get -q "${apt_options[@]}" update >/dev/null
+  apt-get -q "${apt_options[@]}" source --download-only "${need[@]}" >/dev/null
+fi
+
+build=$cache/build-$key
+rm -rf "$build" "$prefix"
+mkdir -p "$build" "$prefix"
+for pv in $versions; do
+  dpkg-source --no-check -x "${pv%%=*}_${pv#*=}.dsc" "$build/${pv%%=*}" >/dev/null
+done
+
+export PATH="$prefix/bin:$PATH"
+cross_env=(CC=${host}-gcc-posix CXX=${host}-g++-posix AR=${host}-ar RANLIB=${host}-ranlib
+  WINDRES=${host}-windres CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib")
+
+echo "== libpng for $host" >&2
+(cd "$build/libpng1.6" && env "${cross_env[@]}" ./configure --host=$host --prefix="$prefix" \
+  --disable-shared --enable-static >/dev/null && make -j "$jobs" >/dev/null && make install >/dev/null)
+
+echo "== wxWidgets for $host (the first build takes a while)" >&2
+mkdir -p "$build/wx-build"
+(cd "$build/wx-build" && env "${cross_env[@]}" ../wxwidgets3.2/configure --host=$host \
+  --prefix="$prefix" "${wx_flags[@]}" >/dev/null && make -j "$jobs" >/dev/null \
+  && make install >/dev/null)
+
+echo "== GoogleTest for $host" >&2
+cmake -S "$build/googletest" -B "$build/gtest-build" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$here/packaging/windows/mingw-w64-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -Dgtest_disable_pthreads=OFF \
+  -DBUILD_GMOCK=ON >/dev/null
+cmake --build "$build/gtest-build" -j "$jobs" >/dev/null
+cmake --install "$build/gtest-build" >/dev/null
+
+rm -rf "$build"
+touch "$prefix/.complete"
+echo "$prefix"
