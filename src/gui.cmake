@@ -1,5 +1,9 @@
 # The windows: a thin layer over the core, linked by the program and by the
 # GUI tests.
+if(CMAKE_CROSSCOMPILING AND COURSEWARE_WINDOWS_TOOLKIT)
+  # The static wxWidgets for Windows that scripts/build-windows-toolkit.sh made.
+  set(wxWidgets_CONFIG_EXECUTABLE ${COURSEWARE_WINDOWS_TOOLKIT}/bin/wx-config)
+endif()
 find_package(wxWidgets 3.2 REQUIRED COMPONENTS webview core base)
 include(${wxWidgets_USE_FILE})
 find_package(PkgConfig)
@@ -17,10 +21,12 @@ add_custom_command(
 
 if(wxWidgets_CXX_FLAGS MATCHES "__WXGTK__" OR wxWidgets_DEFINITIONS MATCHES "__WXGTK__")
   pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
-  set(toolkit_sources forms/toolkit_gtk.cpp)
+  set(toolkit_sources forms/toolkit_gtk.cpp pageview/engine_other.cpp)
   set(toolkit_libraries PkgConfig::GTK3)
+elseif(WIN32)
+  set(toolkit_sources forms/toolkit_other.cpp pageview/engine_msw.cpp)
 else()
-  set(toolkit_sources forms/toolkit_other.cpp)
+  set(toolkit_sources forms/toolkit_other.cpp pageview/engine_other.cpp)
 endif()
 
 if(WIN32)
@@ -31,7 +37,9 @@ else()
 endif()
 add_library(courseware_shell STATIC ${shell_sources})
 target_include_directories(courseware_shell PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-if(NOT WIN32)
+if(WIN32)
+  target_link_libraries(courseware_shell PRIVATE shell32)
+else()
   target_link_libraries(courseware_shell PRIVATE PkgConfig::GIO)
 endif()
 courseware_warnings(courseware_shell)

@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "core/file_url.h"
 #include "core/messages.h"
+#include "pageview/engine.h"
 #include "pageview/pageview.h"
 
 namespace corvanta {
@@ -46,6 +47,11 @@ class WebPageView final : public PageView {
 }  // namespace
 
 std::unique_ptr<PageView> CreateWebPageView(wxWindow* parent) {
+  static const bool prepared = [] {
+    PrepareWebEngine();
+    return true;
+  }();
+  (void)prepared;
   return std::make_unique<WebPageView>(parent);
 }
 

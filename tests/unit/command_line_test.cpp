@@ -70,8 +70,14 @@ TEST(CommandLineTest, ACourseIsAFolderOrItsCatalogue) {
   };
   for (const auto& c : cases) {
     const CourseArgument found = ResolveCourseArgument(c.arg, fs);
-    EXPECT_EQ(found.folder, c.folder) << c.arg;
     EXPECT_EQ(found.error, c.error) << c.arg;
+    if (c.folder.empty()) {
+      EXPECT_EQ(found.folder, "") << c.arg;
+    } else {
+      // The same folder, however the platform spells it.
+      EXPECT_TRUE(std::filesystem::path(found.folder).is_absolute()) << found.folder;
+      EXPECT_TRUE(std::filesystem::equivalent(found.folder, c.folder)) << c.arg;
+    }
   }
   EXPECT_EQ(WhyNoCourse(course), std::nullopt);
   EXPECT_NE(WhyNoCourse(dir.str() + "/other"), std::nullopt);

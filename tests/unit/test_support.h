@@ -1,9 +1,8 @@
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -13,8 +12,10 @@ namespace corvanta::testing {
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "courseware-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
+    std::random_device random;
+    do {
+      path_ = std::filesystem::temp_directory_path() / ("courseware-" + std::to_string(random()));
+    } while (!std::filesystem::create_directory(path_));
   }
   ~TempDir() {
     std::error_code ec;
@@ -38,6 +39,11 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// A '/'-separated path as the platform writes it ('\\' on Windows).
+inline std::string Native(const std::string& path) {
+  return std::filesystem::path(path).make_preferred().string();
+}
 
 // The program resolves course paths against the working directory, so the
 // tests that read a course move into it for their duration.

@@ -1,7 +1,6 @@
-#include "platform/paths.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/paths.h"
 #include "test_support.h"
 
 namespace corvanta::platform {

@@ -1,0 +1,14 @@
+#include <wx/msw/webview_ie.h>
+
+#include "pageview/engine.h"
+
+namespace corvanta {
+
+void PrepareWebEngine() {
+  // Internet Explorer's engine shows pages as IE 7 unless told otherwise, and
+  // IE 7 plays no HTML5 video. Where the setting cannot be made (a fresh
+  // Wine prefix has no key for it), the pages show all the same.
+  wxWebViewIE::MSWSetEmulationLevel(wxWEBVIEWIE_EMU_IE11);
+}
+
+}  // namespace corvanta

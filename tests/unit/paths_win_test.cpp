@@ -1,0 +1,61 @@
+// The path rules on Windows, where the system's own functions answer: its
+// path expansion and its case-blind file system.
+#include <gtest/gtest.h>
+
+#include "platform/paths.h"
+#include "test_support.h"
+
+namespace corvanta::platform {
+namespace {
+
+TEST(WindowsPathsTest, ExpansionIsTheSystemsOwn) {
+  testing::TempDir course;
+  testing::ScopedChdir in(course.path());
+  RealFileSystem fs;
+  const std::string root = course.str();
+  const struct {
+    const char* path;
+    std::string expected;
+  } cases[] = {
+      {"", ""},
+      {".\\data\\lesson01.htm", root + "\\data\\lesson01.htm"},
+      {"./data/welcome.htm", root + "\\data\\welcome.htm"},
+      {"data\\..\\data\\lesson01.htm", root + "\\data\\lesson01.htm"},
+      {"Data\\Missing.htm", root + "\\Data\\Missing.htm"},  // as written, untested
+      {"C:\\Course\\x.htm", "C:\\Course\\x.htm"},
+      {"\\\\server\\share\\x.htm", "\\\\server\\share\\x.htm"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fs.Expand(c.path), c.expected) << c.path;
+  const std::string deep(300, 'd');
+  EXPECT_EQ(fs.Expand(deep + "\\x.htm"), root + "\\" + deep + "\\x.htm") << "long paths whole";
+}
+
+TEST(WindowsPathsTest, ExistenceIgnoresLetterCaseAndFolders) {
+  testing::TempDir course;
+  course.Write("data/lesson01.htm");
+  course.Write("data/\xC3\xA9tude.htm");  // étude
+  course.MakeDir("data/folder.htm");
+  testing::ScopedChdir in(course.path());
+  RealFileSystem fs;
+  const struct {
+    const char* path;
+    bool exists;
+  } cases[] = {
+      {".\\data\\lesson01.htm", true},
+      {"data/lesson01.htm", true},
+      {".\\Data\\LESSON01.HTM", true},
+      {"data\\\xC3\x89TUDE.htm", true},  // ÉTUDE
+      {"nothing\\..\\data\\lesson01.htm", true},
+      {"data\\folder.htm", false},
+      {"data", false},
+      {"", false},
+      {"data\\lesson02.htm", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fs.Exists(c.path), c.exists) << c.path;
+  EXPECT_EQ(KindOf(course.str() + "\\data"), EntryKind::kFolder);
+  EXPECT_EQ(KindOf(course.str() + "\\DATA\\LESSON01.HTM"), EntryKind::kOther);
+  EXPECT_EQ(KindOf(course.str() + "\\nothing"), EntryKind::kMissing);
+}
+
+}  // namespace
+}  // namespace corvanta::platform
