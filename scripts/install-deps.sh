@@ -19,6 +19,8 @@ if [[ ${1:-} == --test ]]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
     xvfb xauth openbox xdotool wmctrl x11-utils imagemagick
+    # the Windows build, cross-compiled and run under Wine
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 nsis
     python3 python3-pyatspi at-spi2-core dbus dbus-x11
   )
 fi

@@ -4,7 +4,6 @@
 #include <wx/evtloop.h>
 #include <wx/log.h>
 
-#include <filesystem>
 #include <iostream>
 
 #include "core/catalogue.h"
@@ -13,6 +12,7 @@
 #include "core/messages.h"
 #include "forms/toolkit.h"
 #include "platform/paths.h"
+#include "platform/startup.h"
 #include "unitmain.h"
 #include "unitmiscfuncs.h"
 #include "unitworkbookwindow.h"
@@ -57,9 +57,7 @@ bool TApplication::OnInit() {
   if (launch_.askForCourse) {
     const std::optional<std::string> course =
         forms::AskForFolder(std::string(kChooseCourseTitle), WhyNoCourse);
-    std::error_code error;
-    if (course) std::filesystem::current_path(*course, error);
-    if (!course || error) {
+    if (!course || !platform::ChangeDirectory(*course)) {
       // Cancelled: the student chose not to start.
       earlyExit = 0;
       return false;
@@ -103,8 +101,21 @@ int TApplication::OnRun() {
     }
     RequestQuit();
   });
-  // The loop shows the main window, whether or not a quit request waits.
-  frmMain->Show();
+  // The loop shows the main window, whether or not a quit request waits,
+  // as the show command the program was started with asks.
+  switch (platform::StartupShowCommand()) {
+    case platform::StartupShow::kMaximized:
+      frmMain->Maximize();
+      frmMain->Show();
+      break;
+    case platform::StartupShow::kMinimizedNoActivate:
+      frmMain->Iconize();
+      frmMain->ShowWithoutActivating();
+      break;
+    case platform::StartupShow::kNormal:
+      frmMain->Show();
+      break;
+  }
   if (quitTakenBeforeLoop_) CallAfter(&TApplication::TakeQuitRequest);
   return wxApp::OnRun();
 }
@@ -163,7 +174,7 @@ int RunApplication(const char* programName, Launch launch, PageViewFactory pageV
 }
 
 int RunProgram(int argc, char** argv, PageViewFactory pageViews) {
-  const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  const CommandLine line = ParseCommandLine(platform::ProgramArguments(argc, argv));
   switch (line.action) {
     case CommandLine::Action::kHelp:
       std::cout << UsageText() << std::flush;
@@ -183,9 +194,9 @@ int RunProgram(int argc, char** argv, PageViewFactory pageViews) {
     // Every rule of the course (relative paths, the missing catalogue, the
     // fallback pages) works from the course folder as working directory.
     CourseArgument course = ResolveCourseArgument(*line.course, fs);
-    std::error_code error;
-    if (course.error.empty()) std::filesystem::current_path(course.folder, error);
-    if (error) course.error = CourseMissingMessage(*line.course);
+    if (course.error.empty() && !platform::ChangeDirectory(course.folder)) {
+      course.error = CourseMissingMessage(*line.course);
+    }
     if (!course.error.empty()) {
       std::cerr << "corvanta-courseware: " << course.error << std::endl;
       launch.startupError = course.error;

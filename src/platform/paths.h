@@ -53,6 +53,14 @@ class RealFileSystem final : public FileSystem {
 enum class EntryKind { kMissing, kFolder, kOther };
 EntryKind KindOf(const std::string& path);
 
+// Makes `folder` (UTF-8) the process's working directory; false when it
+// cannot.
+bool ChangeDirectory(const std::string& folder);
+
+// The program's arguments, without its name, as UTF-8 (on Windows from the
+// wide command line, so that any name of a course folder comes through).
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+
 // One-off forms of the above, for callers that look up a single path.
 bool PathExists(std::string_view path);
 std::string ExpandPath(std::string_view path);

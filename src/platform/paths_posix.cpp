@@ -1,5 +1,6 @@
 // File systems where names are case-sensitive and '/' alone separates.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -159,6 +160,12 @@ std::string RealFileSystem::Expand(std::string_view path) {
   const Impl::Found& found = impl_->FindCoursePath(path);
   if (found.kind != Impl::Kind::kMissing) return found.path;
   return LexicalExpand(path, impl_->cwd);
+}
+
+bool ChangeDirectory(const std::string& folder) { return ::chdir(folder.c_str()) == 0; }
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
 }
 
 EntryKind KindOf(const std::string& path) {

@@ -1,6 +1,9 @@
 // Windows: the file system already ignores letter case and takes both
 // separators, so the system's own functions answer directly.
 #include <windows.h>
+// clang-format off
+#include <shellapi.h>
+// clang-format on
 
 #include "platform/paths.h"
 #include "platform/wide.h"
@@ -26,6 +29,21 @@ std::string RealFileSystem::Expand(std::string_view path) {
   n = GetFullPathNameW(wide.c_str(), n, out.data(), nullptr);
   out.resize(n);
   return Narrow(out);
+}
+
+bool ChangeDirectory(const std::string& folder) {
+  return SetCurrentDirectoryW(Widen(folder).c_str()) != 0;
+}
+
+std::vector<std::string> ProgramArguments(int, char**) {
+  // The narrow arguments are in the ANSI code page and lose what it cannot
+  // spell; the wide command line has every character.
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> args;
+  for (int i = 1; i < count; ++i) args.push_back(Narrow(wide[i]));
+  LocalFree(wide);
+  return args;
 }
 
 EntryKind KindOf(const std::string& path) {

@@ -1,0 +1,185 @@
+"""The Windows build under Wine (64-bit), on the test desktop: the real
+program in course folders, driven with the keyboard and read back through
+the X11 windows Wine makes; then the course installer."""
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+WINE = "/usr/lib/wine/wine64"
+EXE = os.environ["COURSEWARE_WINDOWS_EXE"]
+LAUNCHER = os.environ["COURSEWARE_WINDOWS_LAUNCHER"]
+INSTALLER = os.environ.get("COURSEWARE_WINDOWS_INSTALLER", "")
+SAMPLE_COURSE = os.environ["COURSEWARE_SAMPLE_COURSE"]
+TITLE = "Corvanta Courseware"
+
+
+def wait_for(condition, timeout=60.0, interval=0.2):
+    until = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value or time.monotonic() > until:
+            return value
+        time.sleep(interval)
+
+
+def x_window(title):
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+                         capture_output=True, text=True).stdout.split()
+    return out[0] if out else None
+
+
+def frame(window):
+    """(left, top, width, height) of the window's outer frame."""
+    out = subprocess.run(["xwininfo", "-frame", "-id", window], capture_output=True,
+                         text=True).stdout
+    values = dict(line.strip().split(":", 1) for line in out.splitlines() if ":" in line)
+    return tuple(int(values[k].strip()) for k in ("Absolute upper-left X",
+                                                  "Absolute upper-left Y", "Width", "Height"))
+
+
+def screen_width():
+    out = subprocess.run(["xdpyinfo"], capture_output=True, text=True).stdout
+    line = [l for l in out.splitlines() if "dimensions:" in l][0]
+    return int(line.split()[1].split("x")[0])
+
+
+def net_wm_state(window):
+    return subprocess.run(["xprop", "-id", window, "_NET_WM_STATE", "WM_STATE"],
+                          capture_output=True, text=True).stdout
+
+
+def key(window, *keys):
+    subprocess.run(["xdotool", "windowactivate", "--sync", window], check=False)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", *keys], check=True)
+
+
+def lesson_icons(window):
+    """The lesson list's icons from top to bottom, as the screen shows them:
+    'violet' for a lesson with its own video page, 'grey' for the fallback."""
+    shot = tempfile.mktemp(suffix=".ppm")
+    subprocess.run(["import", "-window", window, shot], check=True)
+    with open(shot, "rb") as f:
+        data = f.read()
+    os.remove(shot)
+    parts = data.split(b"\n", 3)
+    width, height = (int(v) for v in parts[1].split())
+    pixels = parts[3]
+    # The list stands at (16, 116) in the client area, its icons at its left.
+    rows = []
+    for y in range(100, min(height, 340)):
+        kinds = set()
+        for x in range(14, 44):
+            r, g, b = pixels[3 * (y * width + x):3 * (y * width + x) + 3]
+            if r > 140 and g < 110 and b > 200:
+                kinds.add("violet")
+            elif abs(r - 160) < 24 and abs(g - 160) < 24 and abs(b - 160) < 24 and r == g == b:
+                kinds.add("grey")
+        rows.append(kinds)
+    icons, current = [], None
+    for kinds in rows:
+        kind = "violet" if "violet" in kinds else "grey" if "grey" in kinds else None
+        if kind != current and kind is not None:
+            icons.append(kind)
+        current = kind
+    return icons
+
+
+class Wine(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.prefix = tempfile.mkdtemp(prefix="courseware-wine-")
+        cls.env = dict(os.environ, WINEPREFIX=cls.prefix, WINEDEBUG="-all",
+                       WINEDLLOVERRIDES="mscoree,mshtml=")
+        subprocess.run([WINE, "wineboot", "-i"], env=cls.env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    @classmethod
+    def tearDownClass(cls):
+        subprocess.run(["/usr/lib/wine/wineserver64", "-k"], env=cls.env)
+        shutil.rmtree(cls.prefix, ignore_errors=True)
+
+    def start(self, cwd, command):
+        process = subprocess.Popen(command, cwd=cwd, env=self.env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        self.addCleanup(lambda: process.poll() is None and process.kill())
+        return process
+
+    def course(self):
+        folder = os.path.join(tempfile.mkdtemp(prefix="courseware-course-"), "course")
+        shutil.copytree(SAMPLE_COURSE, folder)
+        return folder
+
+    def test_main_window_workbook_window_and_exit(self):
+        process = self.start(self.course(), [WINE, EXE])
+        main = wait_for(lambda: x_window(TITLE))
+        self.assertIsNotNone(main, "the main window")
+        self.assertTrue(wait_for(lambda: frame(main)[0] == 0, timeout=20), frame(main))
+        self.assertEqual(wait_for(lambda: lesson_icons(main) == ["violet", "violet", "grey",
+                                                                 "violet", "violet"],
+                                  timeout=20) and lesson_icons(main),
+                         ["violet", "violet", "grey", "violet", "violet"],
+                         "the sample course's five lessons, the third with its fallback page")
+        key(main, "alt+s")
+        workbook = wait_for(lambda: x_window("Workbook"))
+        self.assertIsNotNone(workbook, "Show Workbook Window")
+        self.assertTrue(wait_for(lambda: sum(frame(workbook)[0::2]) == screen_width(),
+                                 timeout=20), frame(workbook))
+        key(main, "alt+x")
+        self.assertEqual(process.wait(timeout=60), 0)
+
+    def test_missing_catalogue_is_reported_then_the_program_ends(self):
+        process = self.start(tempfile.mkdtemp(prefix="courseware-empty-"), [WINE, EXE])
+        box = wait_for(lambda: x_window("Error"))
+        self.assertIsNotNone(box)
+        self.assertIsNone(x_window(TITLE), "no other window")
+        key(box, "Return")
+        self.assertEqual(process.wait(timeout=60), 0)
+
+    def test_started_maximised(self):
+        self.start(self.course(), [WINE, "start", "/wait", "/max", "/unix", EXE])
+        main = wait_for(lambda: x_window(TITLE))
+        self.assertIsNotNone(main)
+        self.assertTrue(wait_for(lambda: "MAXIMIZED" in net_wm_state(main), timeout=20),
+                        net_wm_state(main))
+
+    def test_started_minimised_without_activation(self):
+        self.start(self.course(), [WINE, LAUNCHER, "7", EXE])
+        found = wait_for(lambda: subprocess.run(["xdotool", "search", "--name", f"^{TITLE}$"],
+                                                capture_output=True, text=True).stdout.split())
+        self.assertTrue(found)
+        self.assertTrue(wait_for(lambda: any("Iconic" in net_wm_state(w) or "HIDDEN" in
+                                             net_wm_state(w) for w in found), timeout=20),
+                        [net_wm_state(w) for w in found])
+
+    @unittest.skipUnless(INSTALLER, "no installer was built")
+    def test_the_installer_installs_runs_and_uninstalls(self):
+        drive = os.path.join(self.prefix, "drive_c")
+        subprocess.run([WINE, INSTALLER, "/S"], env=self.env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        home = os.path.join(drive, "Program Files", TITLE)
+        shortcut = os.path.join(drive, "ProgramData", "Microsoft", "Windows", "Start Menu",
+                                "Programs", TITLE + ".lnk")
+        self.assertTrue(wait_for(lambda: os.path.isfile(shortcut), timeout=30), "the shortcut")
+        for part in ("corvanta-courseware.exe", "uninstall.exe",
+                     os.path.join("Course", "data", "lessons.ini")):
+            self.assertTrue(os.path.isfile(os.path.join(home, part)), part)
+        # As the shortcut starts it: in the course folder.
+        process = self.start(os.path.join(home, "Course"),
+                             [WINE, os.path.join(home, "corvanta-courseware.exe")])
+        main = wait_for(lambda: x_window(TITLE))
+        self.assertIsNotNone(main)
+        self.assertTrue(wait_for(lambda: len(lesson_icons(main)) == 5, timeout=20))
+        key(main, "alt+x")
+        self.assertEqual(process.wait(timeout=60), 0)
+        subprocess.run([WINE, os.path.join(home, "uninstall.exe"), "/S"], env=self.env,
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.assertTrue(wait_for(lambda: not os.path.exists(home), timeout=60),
+                        os.listdir(home) if os.path.exists(home) else None)
+        self.assertFalse(os.path.exists(shortcut))
+
+
+if __name__ == "__main__":
+    unittest.main()
