@@ -55,27 +55,36 @@ for pv in $versions; do
 done
 
 export PATH="$prefix/bin:$PATH"
+log=$build/build.log
+# Each step's output goes to the log, shown only when the step fails.
+quietly() { "$@" >>"$log" 2>&1 || { tail -n 40 "$log" >&2; exit 1; }; }
 cross_env=(CC=${host}-gcc-posix CXX=${host}-g++-posix AR=${host}-ar RANLIB=${host}-ranlib
   WINDRES=${host}-windres CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib")
 
 echo "== libpng for $host" >&2
-(cd "$build/libpng1.6" && env "${cross_env[@]}" ./configure --host=$host --prefix="$prefix" \
-  --disable-shared --enable-static >/dev/null && make -j "$jobs" >/dev/null && make install >/dev/null)
+cd "$build/libpng1.6"
+quietly env "${cross_env[@]}" ./configure --host=$host --prefix="$prefix" --disable-shared \
+  --enable-static
+quietly make -j "$jobs"
+quietly make install
 
 echo "== wxWidgets for $host (the first build takes a while)" >&2
 mkdir -p "$build/wx-build"
-(cd "$build/wx-build" && env "${cross_env[@]}" ../wxwidgets3.2/configure --host=$host \
-  --prefix="$prefix" "${wx_flags[@]}" >/dev/null && make -j "$jobs" >/dev/null \
-  && make install >/dev/null)
+cd "$build/wx-build"
+quietly env "${cross_env[@]}" ../wxwidgets3.2/configure --host=$host --prefix="$prefix" \
+  "${wx_flags[@]}"
+quietly make -j "$jobs"
+quietly make install
 
 echo "== GoogleTest for $host" >&2
-cmake -S "$build/googletest" -B "$build/gtest-build" -G Ninja \
+quietly cmake -S "$build/googletest" -B "$build/gtest-build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$here/packaging/windows/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -Dgtest_disable_pthreads=OFF \
-  -DBUILD_GMOCK=ON >/dev/null
-cmake --build "$build/gtest-build" -j "$jobs" >/dev/null
-cmake --install "$build/gtest-build" >/dev/null
+  -DBUILD_GMOCK=ON
+quietly cmake --build "$build/gtest-build" -j "$jobs"
+quietly cmake --install "$build/gtest-build"
 
+cd "$cache"
 rm -rf "$build"
 touch "$prefix/.complete"
 echo "$prefix"

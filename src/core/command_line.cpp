@@ -43,7 +43,11 @@ std::string VersionText() {
 }
 
 CourseArgument ResolveCourseArgument(std::string_view course, platform::FileSystem& fs) {
-  const std::string path = fs.Expand(course);
+  std::string path = fs.Expand(course);
+  while (path.size() > 1 && (path.back() == '/' || path.back() == '\\') &&
+         path[path.size() - 2] != ':') {
+    path.pop_back();  // "Course/" is the folder "Course"
+  }
   switch (platform::KindOf(path)) {
     case platform::EntryKind::kFolder:
       return {path, {}};

@@ -1,3 +1,4 @@
+#include <wx/log.h>
 #include <wx/msw/webview_ie.h>
 
 #include "pageview/engine.h"
@@ -7,7 +8,9 @@ namespace corvanta {
 void PrepareWebEngine() {
   // Internet Explorer's engine shows pages as IE 7 unless told otherwise, and
   // IE 7 plays no HTML5 video. Where the setting cannot be made (a fresh
-  // Wine prefix has no key for it), the pages show all the same.
+  // Wine prefix has no key for it), the pages show all the same, and the
+  // student is not asked about it.
+  wxLogNull quiet;
   wxWebViewIE::MSWSetEmulationLevel(wxWEBVIEWIE_EMU_IE11);
 }
 

@@ -42,5 +42,16 @@ TEST(CataloguePosixTest, PathsInAnotherLetterCaseAreNamedAsOnDisk) {
   EXPECT_FALSE(rows->at(0).fallbackVideo);
 }
 
+TEST(CataloguePosixTest, TheFallbackPageInAnotherLetterCaseIsTheLessonsOwn) {
+  testing::TempDir course;
+  course.Write("data/lessons.ini", "[lessons]\ncount=1\n[l1]\nvsource=.\\DATA\\BUY.HTM\n");
+  course.Write("data/buy.htm");
+  testing::ScopedChdir in(course.path());
+  const auto rows = LoadCatalogue();
+  ASSERT_TRUE(rows && rows->size() == 1);
+  EXPECT_EQ(rows->at(0).videoPage, course.str() + "/data/buy.htm");
+  EXPECT_FALSE(rows->at(0).fallbackVideo) << "violet: the text is not the fallback's own";
+}
+
 }  // namespace
 }  // namespace corvanta

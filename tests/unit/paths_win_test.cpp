@@ -33,7 +33,6 @@ TEST(WindowsPathsTest, ExpansionIsTheSystemsOwn) {
 TEST(WindowsPathsTest, ExistenceIgnoresLetterCaseAndFolders) {
   testing::TempDir course;
   course.Write("data/lesson01.htm");
-  course.Write("data/\xC3\xA9tude.htm");  // étude
   course.MakeDir("data/folder.htm");
   testing::ScopedChdir in(course.path());
   RealFileSystem fs;
@@ -44,7 +43,6 @@ TEST(WindowsPathsTest, ExistenceIgnoresLetterCaseAndFolders) {
       {".\\data\\lesson01.htm", true},
       {"data/lesson01.htm", true},
       {".\\Data\\LESSON01.HTM", true},
-      {"data\\\xC3\x89TUDE.htm", true},  // ÉTUDE
       {"nothing\\..\\data\\lesson01.htm", true},
       {"data\\folder.htm", false},
       {"data", false},

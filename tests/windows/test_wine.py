@@ -31,13 +31,28 @@ def x_window(title):
     return out[0] if out else None
 
 
-def frame(window):
-    """(left, top, width, height) of the window's outer frame."""
-    out = subprocess.run(["xwininfo", "-frame", "-id", window], capture_output=True,
-                         text=True).stdout
+def geometry(window):
+    out = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True).stdout
     values = dict(line.strip().split(":", 1) for line in out.splitlines() if ":" in line)
     return tuple(int(values[k].strip()) for k in ("Absolute upper-left X",
                                                   "Absolute upper-left Y", "Width", "Height"))
+
+
+def frame(window):
+    """(left, top, width, height) of the window's outer frame: the window
+    manager's frame window that holds it, just below the root."""
+    while True:
+        out = subprocess.run(["xwininfo", "-tree", "-id", window], capture_output=True,
+                             text=True).stdout
+        ids = {line.split(":")[0].strip(): line.split(":")[1].split()[0]
+               for line in out.splitlines() if "window id:" in line}
+        if ids.get("Parent window id") in (None, ids.get("Root window id")):
+            return geometry(window)
+        window = ids["Parent window id"]
+
+
+def windows_path(path):
+    return "Z:" + path.replace("/", "\\")
 
 
 def screen_width():
@@ -56,31 +71,40 @@ def key(window, *keys):
     subprocess.run(["xdotool", "key", "--clearmodifiers", *keys], check=True)
 
 
+def click(window, x, y):
+    """A real mouse click at (x, y) of the window's client area."""
+    subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1"],
+                   check=True)
+
+
+# Where the layout puts the buttons' middles in the main window's client area.
+SHOW_WORKBOOK = (192 + 16 + 80, 88 + 368 + 12)
+EXIT = (8 + 24 + 60, 88 + 352 + 12)
+
+
 def lesson_icons(window):
     """The lesson list's icons from top to bottom, as the screen shows them:
     'violet' for a lesson with its own video page, 'grey' for the fallback."""
     shot = tempfile.mktemp(suffix=".ppm")
-    subprocess.run(["import", "-window", window, shot], check=True)
+    subprocess.run(["import", "-window", window, "-depth", "8", shot], check=True)
     with open(shot, "rb") as f:
         data = f.read()
     os.remove(shot)
     parts = data.split(b"\n", 3)
     width, height = (int(v) for v in parts[1].split())
     pixels = parts[3]
-    # The list stands at (16, 116) in the client area, its icons at its left.
-    rows = []
-    for y in range(100, min(height, 340)):
-        kinds = set()
-        for x in range(14, 44):
+    # The list stands at (16, 116) in the client area; its icons' middles
+    # run down at about x = 31, inside the list's border.
+    icons, current = [], None
+    for y in range(121, min(height, 294)):
+        counts = {"violet": 0, "grey": 0}
+        for x in range(27, 36):
             r, g, b = pixels[3 * (y * width + x):3 * (y * width + x) + 3]
             if r > 140 and g < 110 and b > 200:
-                kinds.add("violet")
-            elif abs(r - 160) < 24 and abs(g - 160) < 24 and abs(b - 160) < 24 and r == g == b:
-                kinds.add("grey")
-        rows.append(kinds)
-    icons, current = [], None
-    for kinds in rows:
-        kind = "violet" if "violet" in kinds else "grey" if "grey" in kinds else None
+                counts["violet"] += 1
+            elif r == g == b and abs(r - 160) < 30:
+                counts["grey"] += 1
+        kind = max(counts, key=counts.get) if max(counts.values()) >= 3 else None
         if kind != current and kind is not None:
             icons.append(kind)
         current = kind
@@ -95,6 +119,11 @@ class Wine(unittest.TestCase):
                        WINEDLLOVERRIDES="mscoree,mshtml=")
         subprocess.run([WINE, "wineboot", "-i"], env=cls.env, check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def tearDown(self):
+        # Whatever the test started ends with it, windows and all.
+        subprocess.run(["/usr/lib/wine/wineserver64", "-k"], env=self.env)
+        subprocess.run(["/usr/lib/wine/wineserver64", "-w"], env=self.env)
 
     @classmethod
     def tearDownClass(cls):
@@ -116,18 +145,22 @@ class Wine(unittest.TestCase):
         process = self.start(self.course(), [WINE, EXE])
         main = wait_for(lambda: x_window(TITLE))
         self.assertIsNotNone(main, "the main window")
-        self.assertTrue(wait_for(lambda: frame(main)[0] == 0, timeout=20), frame(main))
+        # Wine keeps the window's own border (2 px fixed, 3 px sizeable) out
+        # of the frame it hands the window manager, so that frame stands a
+        # border's width inside the window's place.
+        self.assertTrue(wait_for(lambda: frame(main)[0] <= 2, timeout=20), frame(main))
         self.assertEqual(wait_for(lambda: lesson_icons(main) == ["violet", "violet", "grey",
                                                                  "violet", "violet"],
                                   timeout=20) and lesson_icons(main),
                          ["violet", "violet", "grey", "violet", "violet"],
                          "the sample course's five lessons, the third with its fallback page")
-        key(main, "alt+s")
+        click(main, *SHOW_WORKBOOK)
         workbook = wait_for(lambda: x_window("Workbook"))
         self.assertIsNotNone(workbook, "Show Workbook Window")
-        self.assertTrue(wait_for(lambda: sum(frame(workbook)[0::2]) == screen_width(),
+        # Against the right edge, but for the window's own border (see above).
+        self.assertTrue(wait_for(lambda: 0 <= screen_width() - sum(frame(workbook)[0::2]) <= 3,
                                  timeout=20), frame(workbook))
-        key(main, "alt+x")
+        click(main, *EXIT)
         self.assertEqual(process.wait(timeout=60), 0)
 
     def test_missing_catalogue_is_reported_then_the_program_ends(self):
@@ -139,14 +172,16 @@ class Wine(unittest.TestCase):
         self.assertEqual(process.wait(timeout=60), 0)
 
     def test_started_maximised(self):
-        self.start(self.course(), [WINE, "start", "/wait", "/max", "/unix", EXE])
+        course = self.course()
+        self.start(course, [WINE, "start", "/wait", "/max", "/d", windows_path(course), "/unix",
+                            EXE])
         main = wait_for(lambda: x_window(TITLE))
         self.assertIsNotNone(main)
         self.assertTrue(wait_for(lambda: "MAXIMIZED" in net_wm_state(main), timeout=20),
                         net_wm_state(main))
 
     def test_started_minimised_without_activation(self):
-        self.start(self.course(), [WINE, LAUNCHER, "7", EXE])
+        self.start(self.course(), [WINE, LAUNCHER, "7", windows_path(EXE)])
         found = wait_for(lambda: subprocess.run(["xdotool", "search", "--name", f"^{TITLE}$"],
                                                 capture_output=True, text=True).stdout.split())
         self.assertTrue(found)
@@ -172,7 +207,7 @@ class Wine(unittest.TestCase):
         main = wait_for(lambda: x_window(TITLE))
         self.assertIsNotNone(main)
         self.assertTrue(wait_for(lambda: len(lesson_icons(main)) == 5, timeout=20))
-        key(main, "alt+x")
+        click(main, *EXIT)
         self.assertEqual(process.wait(timeout=60), 0)
         subprocess.run([WINE, os.path.join(home, "uninstall.exe"), "/S"], env=self.env,
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
