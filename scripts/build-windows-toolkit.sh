@@ -10,11 +10,15 @@ cache=${COURSEWARE_CROSS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/courseware-cross
 host=x86_64-w64-mingw32
 jobs=$(nproc)
 
+# The Edge engine needs Microsoft's WebView2 SDK, which no Debian package
+# has: COURSEWARE_WEBVIEW_EDGE=1 builds it in, for a machine that has the SDK.
+edge=--disable-webviewedge
+[[ ${COURSEWARE_WEBVIEW_EDGE:-0} == 1 ]] && edge=--enable-webviewedge
 wx_flags=(--disable-shared --enable-unicode --with-msw --with-zlib=sys --with-libpng=sys
   --without-libjpeg --without-libtiff --without-expat --without-regex --without-liblzma
   --disable-xrc --disable-html --disable-aui --disable-stc --disable-richtext
   --disable-propgrid --disable-ribbon --disable-mediactrl --disable-sound --disable-webrequest
-  --enable-webview --enable-webviewie --disable-webviewedge --disable-svg --disable-gif
+  --enable-webview --enable-webviewie "$edge" --disable-svg --disable-gif
   --disable-pcx --disable-iff --disable-pnm --disable-tga --disable-postscript --disable-printarch
   --disable-debugreport --disable-sockets --disable-url --disable-protocol --disable-fs_inet)
 versions="wxwidgets3.2=3.2.2+dfsg-2 libpng1.6=1.6.39-2+deb12u5 googletest=1.12.1-0.2"

@@ -14,4 +14,11 @@ void PrepareWebEngine() {
   wxWebViewIE::MSWSetEmulationLevel(wxWEBVIEWIE_EMU_IE11);
 }
 
+// Edge where the toolkit was built with it and the WebView2 run-time is
+// there; Internet Explorer's engine everywhere else.
+const char* WebEngineBackend() {
+  return wxWebView::IsBackendAvailable(wxWebViewBackendEdge) ? wxWebViewBackendEdge
+                                                             : wxWebViewBackendIE;
+}
+
 }  // namespace corvanta

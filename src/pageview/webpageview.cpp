@@ -12,11 +12,11 @@ namespace {
 class WebPageView final : public PageView {
  public:
   explicit WebPageView(wxWindow* parent) {
-    if (!wxWebView::IsBackendAvailable(wxWebViewBackendDefault)) {
+    if (!wxWebView::IsBackendAvailable(WebEngineBackend())) {
       throw Error(std::string(kNoWebEngineMessage));
     }
     view_ = wxWebView::New(parent, wxID_ANY, wxWebViewDefaultURLStr, wxDefaultPosition,
-                           wxDefaultSize, wxWebViewBackendDefault, wxBORDER_NONE);
+                           wxDefaultSize, WebEngineBackend(), wxBORDER_NONE);
     if (view_ == nullptr) throw Error(std::string(kPageViewFailedMessage));
     view_->EnableContextMenu(false);
     view_->Bind(wxEVT_WEBVIEW_NEWWINDOW, [this](wxWebViewEvent& event) {

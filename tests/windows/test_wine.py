@@ -4,6 +4,7 @@ the X11 windows Wine makes; then the course installer."""
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
@@ -119,6 +120,9 @@ class Wine(unittest.TestCase):
                        WINEDLLOVERRIDES="mscoree,mshtml=")
         subprocess.run([WINE, "wineboot", "-i"], env=cls.env, check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        print("\nNot checked under Wine: the pages. Wine's web engine (Wine Gecko) is no "
+              "Debian package and is turned off, so both page views stay blank.",
+              file=sys.stderr)
 
     def tearDown(self):
         # Whatever the test started ends with it, windows and all.
