@@ -141,7 +141,10 @@ class Wine(unittest.TestCase):
         return process
 
     def course(self):
-        folder = os.path.join(tempfile.mkdtemp(prefix="courseware-course-"), "course")
+        # Blanks and accents in the name: every path goes through the wide
+        # Windows functions.
+        folder = os.path.join(tempfile.mkdtemp(prefix="courseware-course-"),
+                              "Cours de guitare \u00c9l\u00e8ve")
         shutil.copytree(SAMPLE_COURSE, folder)
         return folder
 
