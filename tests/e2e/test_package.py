@@ -8,7 +8,7 @@ import subprocess
 import tempfile
 import unittest
 
-from program import Program, lesson_cells, wait_for
+from program import Program, lesson_cells, wait_for, x_window
 
 BUILD = os.environ["COURSEWARE_BUILD_DIR"]
 APP_ID = os.environ["COURSEWARE_APP_ID"]
@@ -80,6 +80,15 @@ class Package(unittest.TestCase):
         self.assertEqual([n for n, _ in wait_for(lambda: lesson_cells(main))],
                          ["Tuning Up", "Open Chords", "Strumming", "Your First Song",
                           "Fingerpicking \u00c9tude"])
+        # The desktop puts the window under its entry: StartupWMClass is what
+        # the window really carries.
+        with open(entry) as f:
+            wm_class = [line.split("=", 1)[1].strip() for line in f
+                        if line.startswith("StartupWMClass=")][0]
+        window = wait_for(lambda: x_window("Corvanta Courseware"))
+        carried = subprocess.run(["xprop", "-id", window, "WM_CLASS"], capture_output=True,
+                                 text=True).stdout
+        self.assertIn(f'"{wm_class}"', carried)
 
 
     def test_gio_launches_the_entry_on_a_course_folder(self):
