@@ -77,14 +77,17 @@ class Program:
                 continue
         return None
 
-    def window(self, title, timeout=20.0):
+    def window(self, title, timeout=20.0, not_role=None):
+        """The program's shown window of that title (one of another role than
+        `not_role`, where two share a title)."""
         def find():
             app = self.application()
             if app is None:
                 return None
             for i in range(app.childCount):
                 w = app.getChildAtIndex(i)
-                if w is not None and w.name == title and showing(w):
+                if (w is not None and w.name == title and showing(w) and
+                        (not_role is None or w.getRoleName() != not_role)):
                     return w
             return None
         return wait_for(find, timeout)

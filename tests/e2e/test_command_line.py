@@ -105,16 +105,8 @@ class CourseArgument(unittest.TestCase):
 
 class Ask(unittest.TestCase):
     def chooser(self, program):
-        def find():
-            app = program.application()
-            if app is None:
-                return None
-            for i in range(app.childCount):
-                w = app.getChildAtIndex(i)
-                if w is not None and w.name == CHOOSER and w.getRoleName() != "alert":
-                    return w
-            return None
-        return wait_for(find)
+        # The refusal box above the chooser carries the chooser's title too.
+        return program.window(CHOOSER, not_role="alert")
 
     def choose(self, program, folder):
         """Goes to the folder as a user would (typing its path), then Open."""
