@@ -46,6 +46,10 @@ std::string DescribeError(std::exception_ptr error) {
 }
 
 bool TApplication::OnInit() {
+  // What the toolkit has to say goes to stderr, never into a box the student
+  // must answer; the program's own boxes are its own. (Set here, once the
+  // toolkit has started, which also deletes it at the end.)
+  delete wxLog::SetActiveTarget(new wxLogStderr);
   SetAppName(COURSEWARE_APP_ID);
   SetAppDisplayName(wxString::FromUTF8(std::string(kApplicationTitle)));
   SetExitOnFrameDelete(false);
@@ -58,7 +62,7 @@ bool TApplication::OnInit() {
     const std::optional<std::string> course =
         forms::AskForFolder(std::string(kChooseCourseTitle), WhyNoCourse);
     if (!course || !platform::ChangeDirectory(*course)) {
-      // Cancelled: the student chose not to start.
+      // Cancelled (or a folder that would not open): nothing to start on.
       earlyExit = 0;
       return false;
     }
@@ -163,11 +167,7 @@ int RunApplication(const char* programName, Launch launch, PageViewFactory pageV
   int argc = 1;
   char* argv[] = {const_cast<char*>(programName), nullptr};
   earlyExit.reset();
-  // What the toolkit has to say goes to stderr, never into a box the student
-  // must answer; the program's own boxes are its own.
-  wxLog* const toolkitLog = wxLog::SetActiveTarget(new wxLogStderr);
   const int loopResult = wxEntry(argc, argv);
-  delete wxLog::SetActiveTarget(toolkitLog);
   if (earlyExit) return *earlyExit;
   // wxEntry gives -1 when start-up failed; every ordinary end is 0.
   return loopResult == 0 ? 0 : 1;
