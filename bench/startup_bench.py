@@ -1,13 +1,26 @@
 #!/usr/bin/env python3
-"""Start-up of the real program: time from process start to the main window
-shown (taken on by the window manager) and to the welcome pages loaded, and
-the memory of the program with its web engine processes (sum of PSS) once
-both pages are loaded.
+"""Start-up, memory and lesson choice of the program, side by side with the
+floor: the least a program on the same toolkit and web engine can do
+(bench/floor_program), and Chromium in app mode when it is installed.
 
-The bench course's welcome pages report their load to a listener on
-127.0.0.1, so the program itself is measured unchanged.
+All programs run in one go, interleaved (A B C A B C ...), and open the same
+welcome pages, which report their load to a listener on 127.0.0.1, so every
+program is measured unchanged. Printed: medians with ranges, then the ratios
+the program is held to.
 
-Run inside a desktop:  scripts/with-desktop.sh bench/startup_bench.py BINARY [RUNS]
+Figures:
+- window shown: from process start until the window manager has the main
+  window (the program's window is built with its rows before it is shown);
+- welcome page(s) loaded;
+- memory at rest: the sum of PSS over the process tree, 1 s after the pages
+  loaded;
+- lesson choice: from the key press until both lesson pages loaded, the
+  median of 20 choices, then 200 changes as fast as the keyboard repeats;
+- 100,000 lessons, and a count of 2147483647 over three real lessons.
+
+Run inside a desktop, from the dev build:
+  scripts/with-desktop.sh bench/startup_bench.py build/src/corvanta-courseware \
+      build/bench/floor_program [ROUNDS]
 """
 import http.server
 import os
@@ -21,14 +34,20 @@ import time
 
 REPORT = ("<script>window.addEventListener('load', function () {"
           " new Image().src = 'http://127.0.0.1:%d/%s?' + Date.now(); });</script>")
+TIMEOUT = 60
+CHOICES = 20
+RAPID_CHANGES = 200
+KEY_REPEAT_MS = 33  # the usual key repeat rate, 30 a second
 
 
 class Listener(http.server.BaseHTTPRequestHandler):
-    arrivals = {}
+    arrivals = []  # (name, monotonic time), in order of arrival
+    lock = threading.Lock()
 
     def do_GET(self):
         name = self.path.strip("/").split("?")[0]
-        Listener.arrivals.setdefault(name, time.monotonic())
+        with Listener.lock:
+            Listener.arrivals.append((name, time.monotonic()))
         self.send_response(204)
         self.end_headers()
 
@@ -36,25 +55,48 @@ class Listener(http.server.BaseHTTPRequestHandler):
         pass
 
 
-def make_course(port, lessons=50):
-    course = tempfile.mkdtemp(prefix="courseware-startup-")
-    os.makedirs(os.path.join(course, "data"))
-    os.makedirs(os.path.join(course, "workbook"))
+def arrived(name, since=0.0):
+    with Listener.lock:
+        return next((t for n, t in Listener.arrivals if n == name and t >= since), None)
+
+
+def last_arrival(prefix):
+    with Listener.lock:
+        names = [n for n, _ in Listener.arrivals if n.startswith(prefix)]
+    return names[-1] if names else None
+
+
+def page(title, report):
+    return (f"<!DOCTYPE html><html><head><meta charset='utf-8'><title>{title}</title></head>"
+            f"<body><h1>{title}</h1><p>Play along with the backing track.</p>{report}"
+            "</body></html>")
+
+
+def make_course(port, lessons, count=None, lesson_pages=True):
+    course = tempfile.mkdtemp(prefix="courseware-bench-")
+    for folder in ("data", "workbook"):
+        os.makedirs(os.path.join(course, folder))
     with open(os.path.join(course, "data", "welcome.htm"), "w") as f:
-        f.write("<html><body><h1>Welcome</h1>" + REPORT % (port, "main") + "</body></html>")
+        f.write(page("Welcome", REPORT % (port, "main")))
     with open(os.path.join(course, "workbook", "welcome.htm"), "w") as f:
-        f.write("<html><body><h1>Workbook</h1>" + REPORT % (port, "workbook") + "</body></html>")
-    with open(os.path.join(course, "data", "lessons.ini"), "w", newline="\r\n") as f:
-        f.write(f"[lessons]\ncount={lessons}\n")
+        f.write(page("Workbook", REPORT % (port, "workbook")))
+    if lesson_pages:
         for n in range(1, lessons + 1):
-            f.write(f"[l{n}]\ntitle=Lesson {n}\nvsource=.\\data\\l{n}.htm\n"
-                    f"hsource=.\\workbook\\l{n}.htm\nwsource=.\\workbook\\l{n}.odt\n")
+            with open(os.path.join(course, "data", f"l{n}.htm"), "w") as f:
+                f.write(page(f"Lesson {n}", REPORT % (port, f"m{n}")))
+            with open(os.path.join(course, "workbook", f"l{n}.htm"), "w") as f:
+                f.write(page(f"Lesson {n} workbook", REPORT % (port, f"w{n}")))
+    lines = ["[lessons]", f"count={count if count is not None else lessons}"]
+    for n in range(1, lessons + 1):
+        lines += [f"[l{n}]", f"title=Lesson {n}", f"vsource=.\\data\\l{n}.htm",
+                  f"hsource=.\\workbook\\l{n}.htm", f"wsource=.\\workbook\\l{n}.odt"]
+    with open(os.path.join(course, "data", "lessons.ini"), "w", newline="") as f:
+        f.write("\r\n".join(lines) + "\r\n")
     return course
 
 
-def window_shown(pid):
-    out = subprocess.run(["wmctrl", "-lp"], capture_output=True, text=True).stdout
-    return any(line.split(None, 4)[2:3] == [str(pid)] for line in out.splitlines())
+def url(course, *parts):
+    return "file://" + os.path.join(course, *parts)
 
 
 def process_tree(pid):
@@ -75,62 +117,286 @@ def process_tree(pid):
     return tree
 
 
-def pss_kib(pids):
+def pss_mib(pid):
     total = 0
-    for p in pids:
+    for p in process_tree(pid):
         try:
             with open(f"/proc/{p}/smaps_rollup") as f:
-                for line in f:
-                    if line.startswith("Pss:"):
-                        total += int(line.split()[1])
+                total += sum(int(line.split()[1]) for line in f if line.startswith("Pss:"))
         except OSError:
             pass
-    return total
+    return total / 1024
 
 
-def run_once(binary, port):
-    Listener.arrivals = {}
-    course = make_course(port)
-    start = time.monotonic()
-    program = subprocess.Popen([binary], cwd=course, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
-    shown = loaded = None
+def shown_window(pid, title):
+    """The id of a window of the process tree that the window manager has."""
+    tree = set(process_tree(pid))
+    out = subprocess.run(["wmctrl", "-lp"], capture_output=True, text=True).stdout
+    for line in out.splitlines():
+        fields = line.split(None, 4)
+        if len(fields) == 5 and fields[2].isdigit() and int(fields[2]) in tree \
+                and title in fields[4]:
+            return fields[0]
+    return None
+
+
+def wait_until(condition, timeout=TIMEOUT, step=0.005):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        value = condition()
+        if value:
+            return value
+        time.sleep(step)
+    return None
+
+
+def key(*keys, delay_ms=12):
+    """Presses keys in the window that has the keyboard focus."""
+    subprocess.run(["xdotool", "key", "--delay", str(delay_ms), *keys], check=True)
+
+
+class Run:
+    """One start of one program: its figures, or None where one failed."""
+
+    def __init__(self, command, cwd, title, pages, env=None):
+        with Listener.lock:
+            Listener.arrivals = []
+        self.start = time.monotonic()
+        self.process = subprocess.Popen(command, cwd=cwd, env=env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        self.window = wait_until(lambda: shown_window(self.process.pid, title))
+        self.shown = time.monotonic() - self.start if self.window else None
+        loaded = wait_until(lambda: all(arrived(p) for p in pages) and
+                            max(arrived(p) for p in pages)) if pages else None
+        self.loaded = {p: arrived(p) - self.start for p in pages} if loaded else {}
+        time.sleep(1.0)  # at rest
+        self.pss = pss_mib(self.process.pid)
+
+    def focus(self):
+        subprocess.run(["xdotool", "windowactivate", "--sync", self.window],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(0.3)
+
+    def choose(self, keys):
+        """Presses the keys, then waits for both pages of the lesson last
+        chosen. Returns the time from the first press, and the lesson."""
+        with Listener.lock:
+            before = len(Listener.arrivals)
+        pressed = time.monotonic()
+        key(*keys, delay_ms=KEY_REPEAT_MS)
+
+        def both():
+            with Listener.lock:
+                new = [(n, t) for n, t in Listener.arrivals[before:]]
+            mains = [n[1:] for n, _ in new if n.startswith("m")]
+            for lesson in reversed(mains):
+                if ("w" + lesson) in (n for n, _ in new):
+                    times = [t for n, t in new if n in ("m" + lesson, "w" + lesson)]
+                    return lesson, max(times)
+            return None
+        found = wait_until(both, timeout=20)
+        if not found:
+            return None, None
+        # Later arrivals would mean a stale page loaded after the last one.
+        time.sleep(0.5)
+        return found[1] - pressed, found[0]
+
+    def end(self):
+        self.process.kill()
+        self.process.wait()
+
+
+def program_start(binary, course):
+    run = Run([binary], course, "Corvanta Courseware", ["main", "workbook"])
+    run.end()
+    return run
+
+
+def floor_start(floor, mode, course, port):
+    if mode == "bare":
+        command, pages = [floor, "bare"], []
+    elif mode == "one":
+        command, pages = [floor, "one", url(course, "data", "welcome.htm")], ["main"]
+    else:
+        command = [floor, "two", url(course, "data", "welcome.htm"),
+                   url(course, "workbook", "welcome.htm"), url(course, "data", "l%d.htm"),
+                   url(course, "workbook", "l%d.htm"), "50"]
+        pages = ["main", "workbook"]
+    run = Run(command, course, "Floor", pages)
+    run.end()
+    return run
+
+
+def chromium_start(chromium, course):
+    profile = tempfile.mkdtemp(prefix="courseware-bench-chromium-")
     try:
-        while time.monotonic() - start < 60:
-            if shown is None and window_shown(program.pid):
-                shown = time.monotonic() - start
-            if shown is not None and {"main", "workbook"} <= Listener.arrivals.keys():
-                loaded = Listener.arrivals["main"] - start
-                break
-            time.sleep(0.005)
-        time.sleep(0.5)  # let the engine settle before reading memory
-        tree = process_tree(program.pid)
-        memory = pss_kib(tree)
-        return shown, loaded, memory, len(tree)
+        run = Run([chromium, "--app=" + url(course, "data", "welcome.htm"),
+                   "--user-data-dir=" + profile, "--no-first-run", "--no-default-browser-check",
+                   "--disable-features=Translate"], course, "Welcome", ["main"])
+        run.end()
+        return run
     finally:
-        program.kill()
-        program.wait()
-        shutil.rmtree(course, ignore_errors=True)
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+def choice_run(command, course, title, lessons):
+    """Lesson choice: 20 single choices, then 200 changes at the key repeat
+    rate. Gives the choice times, the memory after the first choice, after
+    the 200 changes, and with both windows shown (the program only)."""
+    run = Run(command, course, title, ["main", "workbook"])
+    result = {"choices": [], "pss_single": None, "pss_rapid": None, "rapid_ok": False,
+              "pss_shown": None}
+    try:
+        run.focus()
+        lesson = None
+        for n in range(CHOICES):
+            elapsed, lesson = run.choose(["Down"])
+            if elapsed is not None:
+                result["choices"].append(elapsed)
+            if n == 0:
+                time.sleep(1.0)
+                result["pss_single"] = pss_mib(run.process.pid)
+        if lesson is None:
+            return result
+        expected = min(lessons, int(lesson) + RAPID_CHANGES)
+        _, lesson = run.choose(["Down"] * RAPID_CHANGES)
+        result["rapid_ok"] = (lesson == str(expected) and last_arrival("m") == f"m{expected}"
+                              and last_arrival("w") == f"w{expected}")
+        time.sleep(1.0)
+        result["pss_rapid"] = pss_mib(run.process.pid)
+        if title == "Corvanta Courseware":
+            key("alt+s")
+            wait_until(lambda: shown_window(run.process.pid, "Workbook"), timeout=20)
+            time.sleep(1.5)
+            result["pss_shown"] = pss_mib(run.process.pid)
+    finally:
+        run.end()
+    return result
+
+
+def summary(values, unit, digits=0):
+    values = [v for v in values if v is not None]
+    if not values:
+        return "–"
+    return (f"{statistics.median(values):,.{digits}f} {unit} "
+            f"({min(values):,.{digits}f}–{max(values):,.{digits}f})")
+
+
+def median(values):
+    values = [v for v in values if v is not None]
+    return statistics.median(values) if values else None
 
 
 def main():
-    binary = os.path.abspath(sys.argv[1])
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    if len(sys.argv) < 3:
+        sys.exit(__doc__)
+    binary, floor = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 5
+    chromium = shutil.which("chromium") or shutil.which("chromium-browser")
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Listener)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     port = server.server_address[1]
-    results = [run_once(binary, port) for _ in range(runs + 1)][1:]  # first run warms caches
-    server.shutdown()
-    for label, index, unit, scale in (("main window shown", 0, "ms", 1000),
-                                      ("welcome page loaded", 1, "ms", 1000),
-                                      ("memory, sum of PSS", 2, "MiB", 1 / 1024)):
-        values = [r[index] * scale for r in results if r[index] is not None]
-        if len(values) < len(results):
-            print(f"{label}: missing in {len(results) - len(values)} of {len(results)} runs")
-        if values:
-            print(f"{label}: median {statistics.median(values):.0f} {unit} "
-                  f"(min {min(values):.0f}, max {max(values):.0f}, {len(values)} runs)")
-    print(f"processes: {results[-1][3]} (the program and its web engine processes)")
+
+    course = make_course(port, 50)
+    choices_course = make_course(port, CHOICES + RAPID_CHANGES + 10)
+    big = make_course(port, 100_000, lesson_pages=False)
+    absent = make_course(port, 3, count=2147483647)
+    starts = {name: [] for name in ("program", "bare", "one", "two", "chromium", "big", "absent")}
+    choices = {"program": [], "two": []}
+    try:
+        program_start(binary, course)  # warms the caches
+        for _ in range(rounds):
+            starts["program"].append(program_start(binary, course))
+            starts["bare"].append(floor_start(floor, "bare", course, port))
+            starts["one"].append(floor_start(floor, "one", course, port))
+            starts["two"].append(floor_start(floor, "two", course, port))
+            if chromium:
+                starts["chromium"].append(chromium_start(chromium, course))
+            starts["big"].append(program_start(binary, big))
+            starts["absent"].append(program_start(binary, absent))
+        for _ in range(max(1, rounds // 2)):
+            choices["program"].append(choice_run([binary], choices_course,
+                                                 "Corvanta Courseware", 230))
+            floor_two = [floor, "two", url(choices_course, "data", "welcome.htm"),
+                         url(choices_course, "workbook", "welcome.htm"),
+                         url(choices_course, "data", "l%d.htm"),
+                         url(choices_course, "workbook", "l%d.htm"), "230"]
+            choices["two"].append(choice_run(floor_two, choices_course, "Floor", 230))
+    finally:
+        server.shutdown()
+        for c in (course, choices_course, big, absent):
+            shutil.rmtree(c, ignore_errors=True)
+
+    def shown(name):
+        return [r.shown * 1000 if r.shown else None for r in starts[name]]
+
+    def loaded(name, page_name="main"):
+        return [r.loaded[page_name] * 1000 if page_name in r.loaded else None
+                for r in starts[name]]
+
+    def pss(name):
+        return [r.pss for r in starts[name]]
+
+    print(f"{rounds} rounds, interleaved; medians with (min–max)\n")
+    print("| program | window shown | welcome page loaded | workbook welcome loaded "
+          "| PSS at rest |")
+    print("|---|---|---|---|---|")
+    rows = [("program", "this program, 50 lessons"), ("bare", "floor: bare frame"),
+            ("one", "floor: one page view"), ("two", "floor: two page views, one hidden"),
+            ("chromium", "Chromium in app mode"), ("big", "this program, 100,000 lessons"),
+            ("absent", "this program, count 2147483647 over 3 lessons")]
+    for name, label in rows:
+        if not starts[name]:
+            continue
+        print(f"| {label} | {summary(shown(name), 'ms')} | "
+              f"{summary(loaded(name), 'ms') if name != 'bare' else '–'} | "
+              f"{summary(loaded(name, 'workbook'), 'ms')} | {summary(pss(name), 'MiB')} |")
+
+    print("\n| lesson choice | key to both pages loaded | PSS after one choice "
+          "| PSS after 200 changes | ended on the last lesson | PSS, both windows shown |")
+    print("|---|---|---|---|---|---|")
+    for name, label in (("program", "this program"), ("two", "floor: two page views")):
+        results = choices[name]
+        print(f"| {label} | {summary([median(r['choices']) and median(r['choices']) * 1000 for r in results], 'ms')} | "
+              f"{summary([r['pss_single'] for r in results], 'MiB')} | "
+              f"{summary([r['pss_rapid'] for r in results], 'MiB')} | "
+              f"{sum(r['rapid_ok'] for r in results)} of {len(results)} | "
+              f"{summary([r['pss_shown'] for r in results], 'MiB')} |")
+
+    def ratio(a, b):
+        return a / b if a is not None and b else None
+
+    def check(label, value, limit):
+        verdict = "–" if value is None else ("met" if value <= limit else "NOT met")
+        shown_value = "–" if value is None else f"{value:.2f}"
+        print(f"| {label} | {shown_value} | ≤ {limit} | {verdict} |")
+
+    choice_program = median([median(r["choices"]) for r in choices["program"]])
+    choice_floor = median([median(r["choices"]) for r in choices["two"]])
+    per_lesson = {name: ratio((median(pss(name)) - median(pss("program"))) * 1024, 100_000 - 50)
+                  for name in ("big", "absent")}
+    print("\n| ratio | value | target | |")
+    print("|---|---|---|---|")
+    check("window shown / bare frame", ratio(median(shown("program")), median(shown("bare"))), 1.3)
+    check("welcome page loaded / one-view floor",
+          ratio(median(loaded("program")), median(loaded("one"))), 1.0)
+    check("PSS at rest / one-view floor", ratio(median(pss("program")), median(pss("one"))), 1.0)
+    check("PSS, both windows shown with a lesson / one-view floor",
+          ratio(median([r["pss_shown"] for r in choices["program"]]), median(pss("one"))), 1.1)
+    check("lesson choice / floor's same navigation", ratio(choice_program, choice_floor), 1.2)
+    check("PSS after 200 changes / after one choice",
+          ratio(median([r["pss_rapid"] for r in choices["program"]]),
+                median([r["pss_single"] for r in choices["program"]])), 1.1)
+    check("100,000 lessons: window shown / 50 lessons",
+          ratio(median(shown("big")), median(shown("program"))), 2.0)
+    check("100,000 lessons: KiB of PSS per lesson", per_lesson["big"], 0.5)
+    check("count 2147483647: window shown / 50 lessons",
+          ratio(median(shown("absent")), median(shown("program"))), 2.0)
+    check("count 2147483647: KiB of PSS per lesson", per_lesson["absent"], 0.5)
+    ok = all(r["rapid_ok"] for r in choices["program"])
+    print(f"\n200 changes: the program's views ended on the last lesson's pages in "
+          f"{sum(r['rapid_ok'] for r in choices['program'])} of {len(choices['program'])} runs"
+          + ("" if ok else " (NOT met)"))
 
 
 if __name__ == "__main__":
