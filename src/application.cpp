@@ -120,6 +120,9 @@ int TApplication::OnRun() {
       frmMain->Show();
       break;
   }
+  // The web engine starts once the student sees the window, which never
+  // waits for it.
+  forms::AfterFirstSight(frmMain, StartPageViews);
   if (quitTakenBeforeLoop_) CallAfter(&TApplication::TakeQuitRequest);
   return wxApp::OnRun();
 }

@@ -20,13 +20,16 @@ add_custom_command(
   VERBATIM)
 
 if(wxWidgets_CXX_FLAGS MATCHES "__WXGTK__" OR wxWidgets_DEFINITIONS MATCHES "__WXGTK__")
+  # WebKitGTK's own view, which the toolkit's web view also wraps (the same
+  # library: wxWebView 3.2 links webkit2gtk-4.0).
   pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
-  set(toolkit_sources forms/toolkit_gtk.cpp pageview/engine_other.cpp)
-  set(toolkit_libraries PkgConfig::GTK3)
+  pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.0)
+  set(toolkit_sources forms/toolkit_gtk.cpp pageview/webkitgtk_view.cpp)
+  set(toolkit_libraries PkgConfig::GTK3 PkgConfig::WEBKIT)
 elseif(WIN32)
-  set(toolkit_sources forms/toolkit_other.cpp pageview/engine_msw.cpp)
+  set(toolkit_sources forms/toolkit_other.cpp pageview/webpageview.cpp pageview/engine_msw.cpp)
 else()
-  set(toolkit_sources forms/toolkit_other.cpp pageview/engine_other.cpp)
+  set(toolkit_sources forms/toolkit_other.cpp pageview/webpageview.cpp pageview/engine_other.cpp)
 endif()
 
 if(WIN32)
@@ -53,7 +56,7 @@ add_library(courseware_gui STATIC
   forms/lessonlist.cpp
   forms/pictures.cpp
   forms/placementwatch.cpp
-  pageview/webpageview.cpp
+  pageview/enginepageview.cpp
   ${toolkit_sources}
   ${pictures_cpp})
 target_include_directories(courseware_gui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

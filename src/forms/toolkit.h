@@ -62,4 +62,9 @@ void OnSessionEnd(std::function<void()> end);
 // fixes it again at its size.
 void SetResizable(wxTopLevelWindow* window, bool resizable);
 
+// Calls `then` once, when `window` is on the screen and has been drawn
+// there for the first time: the moment work that the first sight of the
+// window must not wait for can begin.
+void AfterFirstSight(wxTopLevelWindow* window, std::function<void()> then);
+
 }  // namespace corvanta::forms

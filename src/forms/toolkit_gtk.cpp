@@ -5,7 +5,9 @@
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
+#include <memory>
 #include <string_view>
+#include <utility>
 
 #include "forms/toolkit.h"
 
@@ -177,6 +179,45 @@ void OnSessionEnd(std::function<void()> end) {
         },
         nullptr);
   }
+}
+
+}  // namespace corvanta::forms
+
+namespace corvanta::forms {
+
+void AfterFirstSight(wxTopLevelWindow* window, std::function<void()> then) {
+  // Shown is not yet seen: the window manager maps the window after its
+  // own work, and the window then draws. The call waits for the map, and
+  // then for an idle moment, which comes after the drawing (GTK draws at a
+  // higher priority).
+  auto* call = new std::function<void()>(std::move(then));
+  auto whenIdle = [](gpointer data) -> gboolean {
+    std::unique_ptr<std::function<void()>> once(static_cast<std::function<void()>*>(data));
+    (*once)();
+    return G_SOURCE_REMOVE;
+  };
+  GtkWidget* top = window->GetHandle();
+  if (gtk_widget_get_mapped(top)) {
+    g_idle_add(whenIdle, call);
+    return;
+  }
+  struct Pending {
+    std::function<void()>* call;
+    GSourceFunc whenIdle;
+  };
+  g_signal_connect_data(
+      top, "map-event", G_CALLBACK(+[](GtkWidget* widget, GdkEvent*, Pending* pending) -> gboolean {
+        g_idle_add(pending->whenIdle, std::exchange(pending->call, nullptr));
+        g_signal_handlers_disconnect_by_data(widget, pending);
+        return FALSE;
+      }),
+      new Pending{call, whenIdle},
+      [](gpointer data, GClosure*) {
+        auto* pending = static_cast<Pending*>(data);
+        delete pending->call;  // never mapped: never called
+        delete pending;
+      },
+      GConnectFlags(0));
 }
 
 }  // namespace corvanta::forms

@@ -5,6 +5,7 @@
 #include <wx/window.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "forms/toolkit.h"
 
@@ -62,5 +63,20 @@ namespace corvanta::forms {
 // Windows and macOS tell the application object (query and end of session),
 // and the main window's close path handles it.
 void OnSessionEnd(std::function<void()>) {}
+
+void AfterFirstSight(wxTopLevelWindow* window, std::function<void()> then) {
+  // The window draws as it is shown; the call comes once the events of the
+  // showing have been handled.
+  auto once = std::make_shared<std::function<void()>>(std::move(then));
+  window->Bind(wxEVT_SHOW, [window, once](wxShowEvent& event) {
+    event.Skip();
+    if (!event.IsShown() || !*once) return;
+    window->CallAfter([once] {
+      auto call = std::move(*once);
+      *once = nullptr;
+      if (call) call();
+    });
+  });
+}
 
 }  // namespace corvanta::forms

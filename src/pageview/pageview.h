@@ -40,6 +40,11 @@ class PageView {
     fullScreen_ = std::move(handler);
   }
 
+  // A page has finished loading: `handler` gets its address.
+  void OnLoaded(std::function<void(const std::string& url)> handler) {
+    loaded_ = std::move(handler);
+  }
+
  protected:
   void NewWindowRequested(const std::string& url) const {
     if (newWindow_) newWindow_(url);
@@ -47,16 +52,26 @@ class PageView {
   void FullScreenChanged(bool fullScreen) const {
     if (fullScreen_) fullScreen_(fullScreen);
   }
+  void PageLoaded(const std::string& url) const {
+    if (loaded_) loaded_(url);
+  }
 
  private:
   std::function<void(const std::string&)> newWindow_;
   std::function<void(bool)> fullScreen_;
+  std::function<void(const std::string&)> loaded_;
 };
 
 using PageViewFactory = std::function<std::unique_ptr<PageView>(wxWindow* parent)>;
 
 // The desktop's web engine (WebKitGTK on Linux). Throws Error when no engine
-// is available.
+// is available. The engine itself starts later (StartPageViews); until then
+// the view is an empty white box that keeps the page it was asked for.
 std::unique_ptr<PageView> CreateWebPageView(wxWindow* parent);
+
+// Starts the engines of the page views made so far, one idle moment after
+// another, in the order the views were made. A view whose engine has not
+// been started a second after it was made starts by itself.
+void StartPageViews();
 
 }  // namespace corvanta

@@ -62,7 +62,7 @@ class Package(unittest.TestCase):
             self.assertTrue(os.path.isfile(self.path(*part)), part)
         control = subprocess.run(["dpkg-deb", "-f", self.deb, "Depends"], capture_output=True,
                                  text=True, check=True).stdout
-        for needed in ("libwxgtk-webview3.2-1", "gstreamer1.0-libav", "fonts-liberation"):
+        for needed in ("libwebkit2gtk-4.0-37", "gstreamer1.0-libav", "fonts-liberation"):
             self.assertIn(needed, control)
 
     def test_started_from_its_desktop_entry_it_shows_the_sample_course(self):

@@ -3,7 +3,6 @@
 #include <wx/dataview.h>
 #include <wx/display.h>
 #include <wx/panel.h>
-#include <wx/webview.h>
 
 #include "core/file_url.h"
 #include "forms/layout.h"
@@ -157,14 +156,11 @@ TEST_F(WorkbookTest, LeavingTheListWithoutASelection) {
 }
 
 TEST_F(WorkbookTest, ChoosingTheSelectedRowAgainReloadsNothing) {
-  auto* video = dynamic_cast<wxWebView*>(frmMain->WbBrwsrVideo->Window());
-  ASSERT_NE(video, nullptr);
   // Loads of the lesson's page; the view's first blank page may report late.
   const std::string lessonPage = Url(frmMain->Lessons().at(0).videoPage);
   int loads = 0;
-  video->Bind(wxEVT_WEBVIEW_LOADED, [&loads, &lessonPage](wxWebViewEvent& e) {
-    if (e.GetURL().utf8_string() == lessonPage) ++loads;
-    e.Skip();
+  frmMain->WbBrwsrVideo->OnLoaded([&loads, &lessonPage](const std::string& url) {
+    if (url == lessonPage) ++loads;
   });
   ClickRow(0);
   ASSERT_TRUE(WaitFor([&] { return loads > 0 && ShowsPages(frmMain->Lessons().at(0)); }));

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include "pageview/pageview.h"
+
+class wxWindow;
+
+namespace corvanta {
+
+// A page view whose web engine starts only when StartPageViews asks (once
+// the program's first window has been seen), so that no window waits for
+// the engine. Until then the view is an empty white box that remembers the
+// page it was asked for, and loads it when its engine comes.
+class EnginePageView : public PageView {
+ public:
+  explicit EnginePageView(wxWindow* parent);
+  ~EnginePageView() override;
+
+  void Navigate(const std::string& absolutePath) final;
+  std::string RequestedUrl() const final { return requested_; }
+  std::string CurrentUrl() const final;
+  wxWindow* Window() final;
+
+ protected:
+  // Makes the engine's view as a child of `box`, filling it.
+  virtual wxWindow* CreateEngine(wxWindow* box) = 0;
+  virtual void Load(const std::string& url) = 0;
+  virtual std::string EngineUrl() const = 0;
+
+ private:
+  friend class EngineStarter;
+  void StartEngine();
+
+  wxWindow* box_ = nullptr;
+  bool started_ = false;
+  std::string requested_;
+};
+
+}  // namespace corvanta

@@ -1,0 +1,122 @@
+#include <webkit2/webkit2.h>
+#include <wx/nativewin.h>
+
+#include "pageview/enginepageview.h"
+
+namespace corvanta {
+namespace {
+
+// The first view made; every later one is related to it and so shares its
+// web process, which for a course's small local pages is one process where
+// each view would otherwise start its own.
+WebKitWebView* firstView = nullptr;
+
+void PrepareEngine() {
+  // Called with the first view's engine, not before: making the engine's
+  // context readies the display's graphics, which the first window must
+  // not wait for.
+  //
+  // The pages are a course's local files, read once and then left: no cache
+  // of pages gone by, and little memory kept for ones to come.
+  webkit_web_context_set_cache_model(webkit_web_context_get_default(),
+                                     WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+}
+
+// WebKitGTK's own view, on the page without any layer between.
+class WebKitPageView final : public EnginePageView {
+ public:
+  using EnginePageView::EnginePageView;
+
+  ~WebKitPageView() override {
+    if (view_ == nullptr) return;
+    g_signal_handlers_disconnect_by_data(view_, this);
+    g_object_unref(view_);
+  }
+
+ protected:
+  wxWindow* CreateEngine(wxWindow* box) override {
+    static const bool prepared = [] {
+      PrepareEngine();
+      return true;
+    }();
+    (void)prepared;
+    GtkWidget* widget = firstView != nullptr ? webkit_web_view_new_with_related_view(firstView)
+                                             : webkit_web_view_new();
+    view_ = WEBKIT_WEB_VIEW(g_object_ref_sink(widget));
+    if (firstView == nullptr) {
+      firstView = view_;
+      g_object_add_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&firstView));
+    }
+    // The page's own menu offers reload, back and "open in new window",
+    // none of which belongs in a lesson.
+    g_signal_connect(view_, "context-menu", G_CALLBACK(+[]() -> gboolean { return TRUE; }),
+                     nullptr);
+    g_signal_connect(view_, "decide-policy", G_CALLBACK(DecidePolicy), this);
+    g_signal_connect(view_, "create", G_CALLBACK(CreateWindow), this);
+    g_signal_connect(view_, "load-changed", G_CALLBACK(LoadChanged), this);
+    g_signal_connect(view_, "enter-fullscreen", G_CALLBACK(EnterFullScreen), this);
+    g_signal_connect(view_, "leave-fullscreen", G_CALLBACK(LeaveFullScreen), this);
+    gtk_widget_show(widget);
+    return new wxNativeWindow(box, wxID_ANY, widget);
+  }
+
+  void Load(const std::string& url) override { webkit_web_view_load_uri(view_, url.c_str()); }
+
+  std::string EngineUrl() const override {
+    const gchar* uri = webkit_web_view_get_uri(view_);
+    return uri != nullptr ? uri : "";
+  }
+
+ private:
+  static std::string RequestUri(WebKitNavigationAction* action) {
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    const gchar* uri = request != nullptr ? webkit_uri_request_get_uri(request) : nullptr;
+    return uri != nullptr ? uri : "";
+  }
+
+  // A link that asks for a new window goes to whoever handles new windows,
+  // and the page stays as it is.
+  static gboolean DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                               WebKitPolicyDecisionType type, WebKitPageView* self) {
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) return FALSE;
+    const std::string uri = RequestUri(webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(decision)));
+    webkit_policy_decision_ignore(decision);
+    self->NewWindowRequested(uri);
+    return TRUE;
+  }
+
+  // window.open from a script: the same, and no window is made.
+  static GtkWidget* CreateWindow(WebKitWebView*, WebKitNavigationAction* action,
+                                 WebKitPageView* self) {
+    self->NewWindowRequested(RequestUri(action));
+    return nullptr;
+  }
+
+  static void LoadChanged(WebKitWebView* view, WebKitLoadEvent event, WebKitPageView* self) {
+    if (event != WEBKIT_LOAD_FINISHED) return;
+    const gchar* uri = webkit_web_view_get_uri(view);
+    self->PageLoaded(uri != nullptr ? uri : "");
+  }
+
+  // The engine fills the screen with the window itself; the window is told
+  // so that it can give the whole window to this view.
+  static gboolean EnterFullScreen(WebKitWebView*, WebKitPageView* self) {
+    self->FullScreenChanged(true);
+    return FALSE;
+  }
+  static gboolean LeaveFullScreen(WebKitWebView*, WebKitPageView* self) {
+    self->FullScreenChanged(false);
+    return FALSE;
+  }
+
+  WebKitWebView* view_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<PageView> CreateWebPageView(wxWindow* parent) {
+  return std::make_unique<WebKitPageView>(parent);
+}
+
+}  // namespace corvanta
