@@ -44,7 +44,9 @@ FileContents ReadRegularFile(const std::string& path, std::size_t maxBytes) {
   if (static_cast<std::size_t>(st.st_size) > maxBytes) return {Status::kTooLarge, {}};
 
   FileContents file{Status::kRead, {}};
-  file.bytes.resize(static_cast<std::size_t>(st.st_size));
+  // One byte more than the file holds, so that the read that finds its end
+  // has room without growing the buffer.
+  file.bytes.resize(std::min(maxBytes, static_cast<std::size_t>(st.st_size)) + 1);
   std::size_t have = 0;
   for (;;) {
     // One byte of room past the limit tells a file that grew while it was

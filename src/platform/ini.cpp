@@ -33,12 +33,16 @@ constexpr std::size_t kIndexedSectionSize = 16;
 ParsedIni::ParsedIni(std::string utf8Text) : text_(std::move(utf8Text)) {
   const std::string_view text = text_;
   values_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '=')));
+  sections_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '[')));
   // Only the first section of a name counts; keys under a later one are
   // never found, so they are skipped. Within a section the first key wins.
   bool inSection = false;
   std::size_t pos = 0;
   while (pos < text.size()) {
-    const std::size_t end = text.find_first_of("\r\n", pos);
+    // A plain scan: find_first_of calls memchr once for each character.
+    std::size_t end = pos;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+    if (end == text.size()) end = std::string_view::npos;
     std::string_view line =
         text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
     if (end == std::string_view::npos) {
@@ -113,7 +117,7 @@ std::unique_ptr<IniFile> OpenIniFile(const std::string& path, std::size_t maxByt
   FileContents file = ReadRegularFile(path, maxBytes);
   if (file.status == FileContents::Status::kNotAFile) return nullptr;
   if (file.status != FileContents::Status::kRead) file.bytes.clear();
-  return std::make_unique<ParsedIni>(DecodeCourseText(file.bytes));
+  return std::make_unique<ParsedIni>(DecodeCourseText(std::move(file.bytes)));
 }
 
 }  // namespace corvanta::platform

@@ -187,8 +187,9 @@ std::string LexicalExpand(std::string_view path, std::string_view workingDir) {
   auto append = [&out](std::string_view text) {
     std::size_t pos = 0;
     while (pos <= text.size()) {
-      std::size_t end = text.find_first_of("/\\", pos);
-      if (end == std::string_view::npos) end = text.size();
+      // A plain scan: find_first_of calls memchr once for each character.
+      std::size_t end = pos;
+      while (end < text.size() && text[end] != '/' && text[end] != '\\') ++end;
       const std::string_view part = text.substr(pos, end - pos);
       if (part == "..") {
         out.resize(out.empty() ? 0 : out.rfind('/'));

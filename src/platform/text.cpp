@@ -135,6 +135,16 @@ std::string DecodeCourseText(std::string_view bytes) {
   return Windows1252ToUtf8(bytes);
 }
 
+std::string DecodeCourseText(std::string&& bytes) {
+  std::string_view view = bytes;
+  if (view.starts_with("\xFF\xFE")) return DecodeCourseText(view);
+  const bool bom = view.starts_with("\xEF\xBB\xBF");
+  if (bom) view.remove_prefix(3);
+  if (!IsValidUtf8(view)) return DecodeCourseText(std::string_view(bytes));
+  if (bom) bytes.erase(0, 3);
+  return std::move(bytes);
+}
+
 std::string_view TruncateUtf8(std::string_view text, std::size_t maxChars) {
   std::size_t chars = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -151,6 +161,12 @@ std::string FoldCase(std::string_view utf8) {
   out.reserve(utf8.size());
   char32_t cp = 0;
   for (std::size_t i = 0; i < utf8.size();) {
+    // Plain ASCII, which nearly every name is, needs no decoding.
+    if (const auto c = static_cast<unsigned char>(utf8[i]); c < 0x80) {
+      out += static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+      ++i;
+      continue;
+    }
     const std::size_t len = DecodeUtf8At(utf8, i, cp);
     if (len == 0) {
       // Not UTF-8: a byte of its own, compared as it is.

@@ -19,6 +19,8 @@ std::string Utf16LeToUtf8(std::string_view bytes);
 // UTF-16LE with its byte-order mark, UTF-8 (byte-order mark skipped) when the
 // bytes are valid UTF-8, and Windows-1252 otherwise.
 std::string DecodeCourseText(std::string_view bytes);
+// The same, keeping the bytes' own buffer where they are UTF-8 already.
+std::string DecodeCourseText(std::string&& bytes);
 
 // Cuts to at most maxChars code points without splitting a sequence.
 std::string_view TruncateUtf8(std::string_view text, std::size_t maxChars);

@@ -15,7 +15,9 @@ struct DecodeCase {
 class DecodeCourseTextTest : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeCourseTextTest, DecodesToUtf8) {
-  EXPECT_EQ(DecodeCourseText(GetParam().bytes), GetParam().utf8);
+  EXPECT_EQ(DecodeCourseText(std::string_view(GetParam().bytes)), GetParam().utf8);
+  // Handing over the buffer gives the same text.
+  EXPECT_EQ(DecodeCourseText(std::string(GetParam().bytes)), GetParam().utf8);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -27,6 +29,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"cp1252", "Caf\xE9 \x80 \x93\x94",
                                  "Caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9C\xE2\x80\x9D"},
                       DecodeCase{"cp1252_undefined_byte", "\x81", "\xC2\x81"},
+                      DecodeCase{"utf8_bom_then_cp1252", "\xEF\xBB\xBF\xE9", "\xC3\xA9"},
                       DecodeCase{"utf16le_bom", std::string("\xFF\xFEt\0\xE9\0", 6), "t\xC3\xA9"},
                       DecodeCase{"utf16le_surrogate_pair",
                                  std::string("\xFF\xFE\x3C\xD8\xB8\xDF", 6), "\xF0\x9F\x8E\xB8"},
