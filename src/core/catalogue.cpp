@@ -16,47 +16,52 @@ int HexDigit(char c) {
   return -1;
 }
 
-std::int32_t ParseHex(std::string_view digits) {
-  if (digits.empty()) return 0;
+CountReading ParseHex(std::string_view digits) {
+  using Form = CountReading::Form;
+  if (digits.empty()) return {0, Form::kNotANumber};
   std::uint32_t value = 0;
   int significant = 0;
   for (const char c : digits) {
     const int d = HexDigit(c);
-    if (d < 0) return 0;
+    if (d < 0) return {0, Form::kNotANumber};
     if (value != 0 || d != 0) ++significant;
-    if (significant > 8) return 0;
+    if (significant > 8) return {0, Form::kOutOfRange};
     value = (value << 4) | static_cast<std::uint32_t>(d);
   }
-  return static_cast<std::int32_t>(value);
+  return {static_cast<std::int32_t>(value), Form::kHexadecimal};
 }
 
-std::int32_t ParseDecimal(std::string_view text) {
+CountReading ParseDecimal(std::string_view text) {
+  using Form = CountReading::Form;
   bool negative = false;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
     negative = text.front() == '-';
     text.remove_prefix(1);
   }
-  if (text.empty()) return 0;
+  if (text.empty()) return {0, Form::kNotANumber};
   std::int64_t value = 0;
   const std::int64_t limit = negative ? -std::int64_t{std::numeric_limits<std::int32_t>::min()}
                                       : std::numeric_limits<std::int32_t>::max();
   for (const char c : text) {
-    if (c < '0' || c > '9') return 0;
+    if (c < '0' || c > '9') return {0, Form::kNotANumber};
     value = value * 10 + (c - '0');
-    if (value > limit) return 0;
+    if (value > limit) return {0, Form::kOutOfRange};
   }
-  return static_cast<std::int32_t>(negative ? -value : value);
+  return {static_cast<std::int32_t>(negative ? -value : value), Form::kDecimal};
 }
 
 }  // namespace
 
-std::int32_t ParseCount(std::string_view text) {
+CountReading ReadCount(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  if (text.empty()) return {0, CountReading::Form::kEmpty};
   for (const std::string_view prefix : {"0x", "0X", "$", "x", "X"}) {
     if (text.starts_with(prefix)) return ParseHex(text.substr(prefix.size()));
   }
   return ParseDecimal(text);
 }
+
+std::int32_t ParseCount(std::string_view text) { return ReadCount(text).value; }
 
 void ReadLessons(const platform::IniFile& ini, platform::FileSystem& fs,
                  const std::function<void(LessonEntry&&)>& addRow) {

@@ -53,6 +53,20 @@ inline constexpr std::int32_t kMaxLessons = 100000;
 // taken as a two's-complement pattern. Anything else is 0.
 std::int32_t ParseCount(std::string_view text);
 
+// The same reading, with the form the text was taken in.
+struct CountReading {
+  enum class Form {
+    kDecimal,
+    kHexadecimal,
+    kEmpty,       // nothing written: 0
+    kNotANumber,  // 0
+    kOutOfRange,  // beyond 32 bits: 0
+  };
+  std::int32_t value = 0;
+  Form form = Form::kEmpty;
+};
+CountReading ReadCount(std::string_view text);
+
 // Reads lessons 1..count (capped at kMaxLessons) from an open catalogue,
 // putting the fallback pages in place of missing ones. Each row is handed to
 // `addRow` as soon as it is complete.

@@ -1,6 +1,7 @@
 #include "platform/ini.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/files.h"
 #include "platform/text.h"
@@ -30,7 +31,8 @@ constexpr std::size_t kIndexedSectionSize = 16;
 
 }  // namespace
 
-ParsedIni::ParsedIni(std::string utf8Text) : text_(std::move(utf8Text)) {
+ParsedIni::ParsedIni(std::string utf8Text, const IniObserver& observe)
+    : text_(std::move(utf8Text)) {
   const std::string_view text = text_;
   values_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '=')));
   sections_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '[')));
@@ -38,6 +40,10 @@ ParsedIni::ParsedIni(std::string utf8Text) : text_(std::move(utf8Text)) {
   // never found, so they are skipped. Within a section the first key wins.
   bool inSection = false;
   std::size_t pos = 0;
+  // Kept only for an observer.
+  IniLine seen;
+  std::string repeatedSection;
+  std::unordered_set<std::string_view> keysOfSection;
   while (pos < text.size()) {
     // A plain scan: find_first_of calls memchr once for each character.
     std::size_t end = pos;
@@ -51,9 +57,19 @@ ParsedIni::ParsedIni(std::string utf8Text) : text_(std::move(utf8Text)) {
       pos = end + 1;
       if (text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
     }
+    auto report = [&](IniLine::Kind kind) {
+      seen.kind = kind;
+      observe(seen);
+      seen.key = seen.value = {};
+      seen.cut = false;
+    };
+    if (observe) ++seen.number;
 
     line = Trim(line);
-    if (line.empty() || line.front() == ';') continue;
+    if (line.empty() || line.front() == ';') {
+      if (observe) report(line.empty() ? IniLine::Kind::kBlank : IniLine::Kind::kComment);
+      continue;
+    }
     if (line.front() == '[') {
       std::string_view name = line.substr(1);
       std::string folded = FoldCase(Trim(name.substr(0, name.find(']'))));
@@ -63,17 +79,41 @@ ParsedIni::ParsedIni(std::string utf8Text) : text_(std::move(utf8Text)) {
         sections_.push_back({std::move(folded), values_.size(), 0, nullptr});
         sectionIndex_.Add(sections_.size() - 1);
       }
+      if (observe) {
+        if (!inSection) repeatedSection = std::move(folded);
+        seen.section = inSection ? std::string_view(sections_.back().name) : repeatedSection;
+        keysOfSection.clear();
+        report(inSection ? IniLine::Kind::kSection : IniLine::Kind::kRepeatedSection);
+      }
       continue;
     }
     const std::size_t eq = line.find('=');
-    if (!inSection || eq == std::string_view::npos) continue;
-    std::string_view key = Trim(line.substr(0, eq));
+    if (eq == std::string_view::npos) {
+      if (observe) report(IniLine::Kind::kUnreadable);
+      continue;
+    }
+    if (!inSection) {
+      if (observe) {
+        seen.key = Trim(line.substr(0, eq));
+        seen.value = Trim(line.substr(eq + 1));
+        report(IniLine::Kind::kIgnoredKey);
+      }
+      continue;
+    }
+    const std::string_view written = Trim(line.substr(0, eq));
+    std::string_view key = written;
     if (std::string folded = FoldCase(key); folded != key) {
       key = foldedKeys_.emplace_back(std::move(folded));
     }
-    values_.push_back(
-        {key, TruncateUtf8(UpToNul(Unquote(Trim(line.substr(eq + 1)))), kIniValueMaxChars)});
+    const std::string_view whole = UpToNul(Unquote(Trim(line.substr(eq + 1))));
+    values_.push_back({key, TruncateUtf8(whole, kIniValueMaxChars)});
     ++sections_.back().count;
+    if (observe) {
+      seen.key = written;
+      seen.value = values_.back().value;
+      seen.cut = seen.value.size() < whole.size();
+      report(keysOfSection.insert(key).second ? IniLine::Kind::kKey : IniLine::Kind::kRepeatedKey);
+    }
   }
   for (Section& section : sections_) {
     if (section.count < kIndexedSectionSize) continue;

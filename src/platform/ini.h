@@ -27,10 +27,34 @@ class IniFile {
 // buffer of 2048 bytes (terminator included) cuts them.
 inline constexpr std::size_t kIniValueMaxChars = 2047;
 
+// What the parser made of one line of the text, for whoever checks a
+// course's catalogue (the program itself never asks). The views are valid
+// during the call only.
+struct IniLine {
+  enum class Kind {
+    kBlank,
+    kComment,
+    kSection,          // opens a section that counts
+    kRepeatedSection,  // a later section of a name already seen: never read
+    kKey,              // a key that is read
+    kRepeatedKey,      // a key its section already has: the first one is read
+    kIgnoredKey,       // before any section, or in a repeated section
+    kUnreadable,       // neither section, key nor comment: ignored
+  };
+  Kind kind = Kind::kBlank;
+  std::size_t number = 0;    // from 1
+  std::string_view section;  // folded: the section the line opens or is in
+  std::string_view key;      // as written
+  std::string_view value;    // as it reads
+  bool cut = false;          // the value was longer than kIniValueMaxChars
+};
+using IniObserver = std::function<void(const IniLine&)>;
+
 // Parsed once from the text; every lookup is then a hash lookup.
 class ParsedIni final : public IniFile {
  public:
-  explicit ParsedIni(std::string utf8Text);
+  // `observe`, when given, hears of every line as it is parsed.
+  explicit ParsedIni(std::string utf8Text, const IniObserver& observe = {});
   // The index refers to the object's own sections.
   ParsedIni(const ParsedIni&) = delete;
   ParsedIni& operator=(const ParsedIni&) = delete;

@@ -125,24 +125,39 @@ std::string Utf16LeToUtf8(std::string_view bytes) {
   return out;
 }
 
+CourseEncoding DetectCourseEncoding(std::string_view bytes) {
+  if (bytes.starts_with("\xFF\xFE")) return CourseEncoding::kUtf16Le;
+  const bool bom = bytes.starts_with("\xEF\xBB\xBF");
+  if (bom) bytes.remove_prefix(3);
+  if (!IsValidUtf8(bytes)) return CourseEncoding::kWindows1252;
+  return bom ? CourseEncoding::kUtf8WithBom : CourseEncoding::kUtf8;
+}
+
 std::string DecodeCourseText(std::string_view bytes) {
-  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-      static_cast<unsigned char>(bytes[1]) == 0xFE) {
-    return Utf16LeToUtf8(bytes.substr(2));
+  switch (DetectCourseEncoding(bytes)) {
+    case CourseEncoding::kUtf16Le:
+      return Utf16LeToUtf8(bytes.substr(2));
+    case CourseEncoding::kUtf8WithBom:
+      return std::string(bytes.substr(3));
+    case CourseEncoding::kUtf8:
+      return std::string(bytes);
+    case CourseEncoding::kWindows1252:
+      break;
   }
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-  if (IsValidUtf8(bytes)) return std::string(bytes);
   return Windows1252ToUtf8(bytes);
 }
 
 std::string DecodeCourseText(std::string&& bytes) {
-  std::string_view view = bytes;
-  if (view.starts_with("\xFF\xFE")) return DecodeCourseText(view);
-  const bool bom = view.starts_with("\xEF\xBB\xBF");
-  if (bom) view.remove_prefix(3);
-  if (!IsValidUtf8(view)) return DecodeCourseText(std::string_view(bytes));
-  if (bom) bytes.erase(0, 3);
-  return std::move(bytes);
+  switch (DetectCourseEncoding(bytes)) {
+    case CourseEncoding::kUtf8WithBom:
+      bytes.erase(0, 3);
+      return std::move(bytes);
+    case CourseEncoding::kUtf8:
+      return std::move(bytes);
+    default:
+      return DecodeCourseText(std::string_view(bytes));
+  }
 }
 
 std::string_view TruncateUtf8(std::string_view text, std::size_t maxChars) {

@@ -16,8 +16,13 @@ std::string Windows1252ToUtf8(std::string_view bytes);
 // Unpaired surrogates become U+FFFD; an odd trailing byte is dropped.
 std::string Utf16LeToUtf8(std::string_view bytes);
 
-// UTF-16LE with its byte-order mark, UTF-8 (byte-order mark skipped) when the
-// bytes are valid UTF-8, and Windows-1252 otherwise.
+// How a course's text file is read: UTF-16LE with its byte-order mark,
+// UTF-8 (byte-order mark skipped) when the bytes are valid UTF-8, and
+// Windows-1252 otherwise.
+enum class CourseEncoding { kUtf16Le, kUtf8, kUtf8WithBom, kWindows1252 };
+CourseEncoding DetectCourseEncoding(std::string_view bytes);
+
+// The text in UTF-8, read as DetectCourseEncoding says.
 std::string DecodeCourseText(std::string_view bytes);
 // The same, keeping the bytes' own buffer where they are UTF-8 already.
 std::string DecodeCourseText(std::string&& bytes);

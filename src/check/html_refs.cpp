@@ -1,0 +1,124 @@
+#include "check/html_refs.h"
+
+#include <gumbo.h>
+
+#include <array>
+#include <memory>
+
+namespace corvanta::check {
+namespace {
+
+constexpr std::array<std::string_view, 9> kElements = {"video",  "audio",  "source", "img",  "link",
+                                                       "script", "iframe", "object", "embed"};
+
+bool Named(const GumboElement& element, std::string_view name) {
+  const char* tag = gumbo_normalized_tagname(element.tag);
+  if (element.tag == GUMBO_TAG_UNKNOWN) return false;
+  return tag != nullptr && name == tag;
+}
+
+std::string Attribute(const GumboElement& element, const char* name) {
+  const GumboAttribute* a = gumbo_get_attribute(&element.attributes, name);
+  return a != nullptr && a->value != nullptr ? a->value : "";
+}
+
+// Walks the tree without recursion: a page of a million nested elements
+// must not take the stack with it.
+void Collect(const GumboNode* root, std::vector<PageReference>& out) {
+  std::vector<const GumboNode*> todo = {root};
+  while (!todo.empty()) {
+    const GumboNode* node = todo.back();
+    todo.pop_back();
+    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE) continue;
+    const GumboElement& element = node->v.element;
+    for (const std::string_view name : kElements) {
+      if (!Named(element, name)) continue;
+      const std::string type = Attribute(element, "type");
+      for (const char* attribute : {"src", "href", "data"}) {
+        if (std::string_view(attribute) == "data" && name != "object") continue;
+        std::string value = Attribute(element, attribute);
+        if (!value.empty()) {
+          out.push_back({std::string(name), attribute, std::move(value), type});
+        }
+      }
+    }
+    for (unsigned i = element.children.length; i-- > 0;) {
+      todo.push_back(static_cast<const GumboNode*>(element.children.data[i]));
+    }
+  }
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string PercentDecoded(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size()) {
+      const int hi = HexValue(text[i + 1]);
+      const int lo = HexValue(text[i + 2]);
+      if (hi >= 0 && lo >= 0) {
+        out += static_cast<char>(hi * 16 + lo);
+        i += 2;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+std::string_view TrimSpace(std::string_view s) {
+  const auto space = [](char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+  };
+  while (!s.empty() && space(s.front())) s.remove_prefix(1);
+  while (!s.empty() && space(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+std::vector<PageReference> FindReferences(std::string_view html) {
+  std::vector<PageReference> out;
+  const std::unique_ptr<GumboOutput, void (*)(GumboOutput*)> parsed(
+      gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size()),
+      [](GumboOutput* o) { gumbo_destroy_output(&kGumboDefaultOptions, o); });
+  if (parsed != nullptr) Collect(parsed->root, out);
+  return out;
+}
+
+std::string LocalTarget(std::string_view value) {
+  value = TrimSpace(value);
+  value = value.substr(0, value.find_first_of("?#"));
+  if (value.empty() || value.starts_with("//")) return "";
+  // A scheme: letters, digits, + - . before a colon. A drive letter ("C:")
+  // is a path, not a scheme.
+  const std::size_t colon = value.find(':');
+  const std::size_t slash = value.find_first_of("/\\");
+  if (colon != std::string_view::npos && colon > 1 &&
+      (slash == std::string_view::npos || colon < slash)) {
+    std::string scheme(value.substr(0, colon));
+    for (char& c : scheme) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    if (scheme != "file") return "";
+    value.remove_prefix(colon + 1);
+    // file:///path and file://localhost/path name a local path.
+    if (value.starts_with("//")) {
+      value.remove_prefix(2);
+      const std::size_t pathStart = value.find('/');
+      if (pathStart == std::string_view::npos) return "";
+      const std::string_view host = value.substr(0, pathStart);
+      if (!host.empty() && host != "localhost") return "";
+      value.remove_prefix(pathStart);
+    }
+    // file:///C:/... on Windows.
+    if (value.size() >= 3 && value[0] == '/' && value[2] == ':') value.remove_prefix(1);
+  }
+  return PercentDecoded(value);
+}
+
+}  // namespace corvanta::check

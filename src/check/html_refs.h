@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvanta::check {
+
+// A file that a page names in one of its elements.
+struct PageReference {
+  std::string element;    // "video", "source", "img", ...
+  std::string attribute;  // "src", "href", "data"
+  std::string value;      // as written
+  std::string type;       // the element's type attribute, if any
+};
+
+// Every src and href of video, audio, source, img, link, script, iframe,
+// object (and its data) and embed in the page, in document order, read by a
+// real HTML parser: the page as the engine sees it, comments and scripts'
+// text excluded.
+std::vector<PageReference> FindReferences(std::string_view html);
+
+// The local file a reference names, as a path relative to the page's
+// folder ('/'-separated, %-escapes decoded, query and fragment dropped);
+// "" for web addresses, data: and other schemes, and in-page anchors.
+// A file: URL gives its absolute path.
+std::string LocalTarget(std::string_view value);
+
+}  // namespace corvanta::check
