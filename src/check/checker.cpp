@@ -336,11 +336,22 @@ class Checker {
       const std::string section = "l" + std::to_string(lesson);
       const LessonEntry& row = rows[i];
       if (!hasSection[i + 1]) {
+        // A run of missing sections is one finding: a count far too large
+        // would otherwise give one for each of thousands of rows.
+        std::size_t last = i;
+        while (last + 1 < rows.size() && !hasSection[last + 2]) ++last;
+        const std::string which =
+            last == i ? "Lesson " + std::to_string(lesson) + " has no section [" + section + "]"
+                      : "Lessons " + std::to_string(lesson) + " to " + std::to_string(last + 1) +
+                            " (" + std::to_string(last - i + 1) + " lessons) have no sections";
         Add(Severity::kError, "lesson-section-missing", lesson,
-            "Lesson " + std::to_string(lesson) + " has no section [" + section +
-                "]: its row has no title and shows data/buy.htm and workbook/nopage.htm",
+            which + ": " +
+                (last == i ? "its row has no title and shows"
+                           : "their rows have no titles and show") +
+                " data/buy.htm and workbook/nopage.htm",
             section);
         usesBuy_ = usesNopage_ = true;
+        i = last;
         continue;
       }
       if (row.title.empty()) {
