@@ -7,10 +7,13 @@ configure_file(${linux_dir}/courseware.desktop.in ${generated}/${COURSEWARE_APP_
 configure_file(${linux_dir}/courseware.metainfo.xml.in
                ${generated}/${COURSEWARE_APP_ID}.metainfo.xml @ONLY)
 configure_file(${linux_dir}/corvanta-courseware.1 ${generated}/corvanta-courseware.1 @ONLY)
+configure_file(${linux_dir}/corvanta-courseware-check.1 ${generated}/corvanta-courseware-check.1
+               COPYONLY)
 
 # Manual pages and changelogs are installed compressed, without a time stamp.
 find_program(GZIP gzip REQUIRED)
 foreach(pair "${generated}/corvanta-courseware.1|corvanta-courseware.1.gz"
+             "${generated}/corvanta-courseware-check.1|corvanta-courseware-check.1.gz"
              "${linux_dir}/changelog|changelog.gz")
   string(REPLACE "|" ";" pair "${pair}")
   list(GET pair 0 input)
@@ -34,7 +37,8 @@ endforeach()
 install(FILES ${linux_dir}/icons/courseware.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME ${COURSEWARE_APP_ID}.svg)
-install(FILES ${generated}/corvanta-courseware.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${generated}/corvanta-courseware.1.gz ${generated}/corvanta-courseware-check.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${linux_dir}/copyright ${generated}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/corvanta-courseware)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/sample-course

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <set>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -321,38 +323,39 @@ class Checker {
   }
 
   void CheckLessons() {
-    std::vector<LessonEntry> rows;
-    rows.reserve(static_cast<std::size_t>(count_));
-    ReadLessons(*ini_, fs_, [&rows](LessonEntry&& row) { rows.push_back(std::move(row)); });
-    result_.lessons = static_cast<int>(rows.size());
-    std::vector<bool> hasSection(rows.size() + 1, false);
+    std::vector<bool> hasSection(static_cast<std::size_t>(count_) + 1, false);
     for (const auto& [lesson, line] : lessonSections_) {
       if (lesson <= count_) hasSection[static_cast<std::size_t>(lesson)] = true;
     }
     const std::string buy = fs_.Expand(kFallbackVideoPage);
     const std::string nopage = fs_.Expand(kFallbackWorkbookPage);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      const int lesson = static_cast<int>(i) + 1;
+    // Each row is checked as the program's reader hands it over; a big
+    // course's rows are never all held at once.
+    int lesson = 0;
+    int skipUntil = 0;
+    ReadLessons(*ini_, fs_, [&](LessonEntry&& row) {
+      ++lesson;
+      if (lesson <= skipUntil) return;
+      const auto n = static_cast<std::size_t>(lesson);
       const std::string section = "l" + std::to_string(lesson);
-      const LessonEntry& row = rows[i];
-      if (!hasSection[i + 1]) {
+      if (!hasSection[n]) {
         // A run of missing sections is one finding: a count far too large
         // would otherwise give one for each of thousands of rows.
-        std::size_t last = i;
-        while (last + 1 < rows.size() && !hasSection[last + 2]) ++last;
+        std::size_t last = n;
+        while (last + 1 < hasSection.size() && !hasSection[last + 1]) ++last;
         const std::string which =
-            last == i ? "Lesson " + std::to_string(lesson) + " has no section [" + section + "]"
-                      : "Lessons " + std::to_string(lesson) + " to " + std::to_string(last + 1) +
-                            " (" + std::to_string(last - i + 1) + " lessons) have no sections";
+            last == n ? "Lesson " + std::to_string(lesson) + " has no section [" + section + "]"
+                      : "Lessons " + std::to_string(lesson) + " to " + std::to_string(last) + " (" +
+                            std::to_string(last - n + 1) + " lessons) have no sections";
         Add(Severity::kError, "lesson-section-missing", lesson,
             which + ": " +
-                (last == i ? "its row has no title and shows"
+                (last == n ? "its row has no title and shows"
                            : "their rows have no titles and show") +
                 " data/buy.htm and workbook/nopage.htm",
             section);
         usesBuy_ = usesNopage_ = true;
-        i = last;
-        continue;
+        skipUntil = static_cast<int>(last);
+        return;
       }
       if (row.title.empty()) {
         Add(Severity::kWarning, "title-missing", lesson,
@@ -362,11 +365,12 @@ class Checker {
       CheckPath(lesson, section, "vsource", row.videoPage, kFallbackVideoPage, buy);
       CheckPath(lesson, section, "hsource", row.workbookPage, kFallbackWorkbookPage, nopage);
       CheckPath(lesson, section, "wsource", row.document, "", "");
-      if (row.videoPage != buy) AddPage(row.videoPage, lesson);
-      if (row.workbookPage != nopage) AddPage(row.workbookPage, lesson);
       usesBuy_ = usesBuy_ || row.videoPage == buy;
       usesNopage_ = usesNopage_ || row.workbookPage == nopage;
-    }
+      if (row.videoPage != buy) AddPage(std::move(row.videoPage), lesson);
+      if (row.workbookPage != nopage) AddPage(std::move(row.workbookPage), lesson);
+    });
+    result_.lessons = lesson;
   }
 
   // One of a lesson's three paths: `shown` is what the program took from
@@ -375,18 +379,21 @@ class Checker {
                  const std::string& shown, std::string_view fallback,
                  const std::string& fallbackPath) {
     const std::string written = ini_->ReadString(section, key, "");
-    const std::string fallbackName = fallback.empty() ? "" : Relative(fallbackPath, result_.course);
-    const std::string consequence =
-        fallback.empty() ? "the Open button stays off" : "the student sees " + fallbackName;
+    // Made only for a finding: most paths are in order.
+    const auto fallbackName = [&] { return Relative(fallbackPath, result_.course); };
+    const auto consequence = [&] {
+      return fallback.empty() ? std::string("the Open button stays off")
+                              : "the student sees " + fallbackName();
+    };
     if (written.empty()) {
       if (fallback.empty()) {
         Add(Severity::kNote, "document-none", lesson,
-            "Lesson " + std::to_string(lesson) + " names no document: " + consequence, section,
+            "Lesson " + std::to_string(lesson) + " names no document: " + consequence(), section,
             key);
       } else {
         Add(Severity::kWarning, "path-none", lesson,
             "Lesson " + std::to_string(lesson) + " names no " +
-                (key == "vsource" ? "video page" : "workbook page") + ": " + consequence,
+                (key == "vsource" ? "video page" : "workbook page") + ": " + consequence(),
             section, key);
       }
       return;
@@ -407,7 +414,7 @@ class Checker {
     }
     if (written == fallback) {
       Add(Severity::kNote, "path-fallback", lesson,
-          "Lesson " + std::to_string(lesson) + " names " + fallbackName +
+          "Lesson " + std::to_string(lesson) + " names " + fallbackName() +
               " itself: the row shows the grey icon",
           section, key, written);
       return;
@@ -419,20 +426,20 @@ class Checker {
     }
     if (platform::IsDriveLetterPath(written)) {
       Add(Severity::kError, "path-missing", lesson,
-          Quoted(written) + " names a drive, which no course folder has here: " + consequence,
+          Quoted(written) + " names a drive, which no course folder has here: " + consequence(),
           section, key, written);
       return;
     }
     const bool folder = platform::KindOf(fs_.Expand(written)) == platform::EntryKind::kFolder;
     Add(Severity::kError, folder ? "path-is-folder" : "path-missing", lesson,
         Quoted(written) + (folder ? " is a folder, not a file: " : " does not exist: ") +
-            consequence,
+            consequence(),
         section, key, written);
   }
 
-  void AddPage(const std::string& path, int lesson) {
+  void AddPage(std::string path, int lesson) {
     if (path.empty()) return;
-    pages_.try_emplace(path, lesson);
+    pages_.try_emplace(std::move(path), lesson);
   }
 
   void CheckFixedPages() {
@@ -463,30 +470,71 @@ class Checker {
     }
   }
 
+  // A page's references, each with what it names, read apart from the
+  // rest of the checker so that pages can be read side by side.
+  struct ScannedReference {
+    PageReference ref;
+    std::string path;
+    platform::EntryKind kind = platform::EntryKind::kMissing;
+  };
+  struct PageScan {
+    bool read = false;
+    std::vector<ScannedReference> refs;
+  };
+
+  static PageScan ScanPage(const std::string& page) {
+    PageScan scan;
+    const std::string ext = ExtensionOf(page);
+    if (ext != "htm" && ext != "html" && ext != "xhtml" && ext != "shtml") return scan;
+    platform::FileContents file = platform::ReadRegularFile(page, kMaxPageBytes);
+    if (file.status != platform::FileContents::Status::kRead) return scan;
+    scan.read = true;
+    const std::string folder = Folder(page);
+    std::set<std::string> seen;
+    for (PageReference& ref : FindReferences(platform::DecodeCourseText(std::move(file.bytes)))) {
+      const std::string target = LocalTarget(ref.value);
+      if (target.empty()) continue;
+      std::string path = platform::LexicalExpand(target, folder);
+      if (!seen.insert(ref.element + " " + path).second) continue;
+      const platform::EntryKind kind = platform::KindOf(path);
+      scan.refs.push_back({std::move(ref), std::move(path), kind});
+    }
+    return scan;
+  }
+
   void CheckPages() {
     // In the order of first use, so that a report reads from lesson 1 on.
     std::vector<std::pair<std::string, int>> pages(pages_.begin(), pages_.end());
     std::sort(pages.begin(), pages.end(), [](const auto& a, const auto& b) {
       return a.second != b.second ? a.second < b.second : a.first < b.first;
     });
-    for (const auto& [page, lesson] : pages) CheckPage(page, lesson);
+    // Reading and parsing the pages is most of the work for a big course:
+    // it is shared among the processor's cores.
+    std::vector<PageScan> scans(pages.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+      for (std::size_t i; (i = next++) < pages.size();) scans[i] = ScanPage(pages[i].first);
+    };
+    {
+      const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+      std::vector<std::jthread> helpers;
+      if (pages.size() >= 256) {
+        for (unsigned i = 1; i < cores; ++i) helpers.emplace_back(work);
+      }
+      work();
+    }
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+      ReportPage(pages[i].first, pages[i].second, scans[i]);
+    }
   }
 
-  void CheckPage(const std::string& page, int lesson) {
-    const std::string ext = ExtensionOf(page);
-    if (ext != "htm" && ext != "html" && ext != "xhtml" && ext != "shtml") return;
-    platform::FileContents file = platform::ReadRegularFile(page, kMaxPageBytes);
-    if (file.status != platform::FileContents::Status::kRead) return;
+  void ReportPage(const std::string& page, int lesson, const PageScan& scan) {
+    if (!scan.read) return;
     ++result_.pages;
     const std::string name = Relative(page, result_.course);
-    const std::string folder = Folder(page);
-    std::set<std::string> reported;
-    for (const PageReference& ref :
-         FindReferences(platform::DecodeCourseText(std::move(file.bytes)))) {
-      const std::string target = LocalTarget(ref.value);
-      if (target.empty()) continue;
-      const std::string path = platform::LexicalExpand(target, folder);
-      if (!reported.insert(ref.element + " " + path).second) continue;
+    for (const ScannedReference& scanned : scan.refs) {
+      const PageReference& ref = scanned.ref;
+      const std::string& path = scanned.path;
       const std::string where =
           name + ": <" + ref.element + " " + ref.attribute + "=" + Quoted(ref.value) + ">";
       if (!Inside(path, result_.course)) {
@@ -496,8 +544,7 @@ class Checker {
                 "computer as it is",
             "", "", name);
       }
-      const platform::EntryKind kind = platform::KindOf(path);
-      if (kind == platform::EntryKind::kMissing) {
+      if (scanned.kind == platform::EntryKind::kMissing) {
         if (fs_.Exists(path)) {
           Add(Severity::kError, "reference-case", lesson,
               where + " is found only by ignoring letter case (it is " +
@@ -510,7 +557,7 @@ class Checker {
         }
         continue;
       }
-      if (kind == platform::EntryKind::kFolder) continue;
+      if (scanned.kind == platform::EntryKind::kFolder) continue;
       CheckMedia(ref, path, where, name, lesson);
     }
   }

@@ -37,20 +37,23 @@ bool IsDriveLetterPath(std::string_view path);
 // directory. Directory listings read for letter-case matching are kept for
 // the object's lifetime, so make one per batch of lookups (for instance one
 // catalogue load) rather than one for the program.
+// What a path names, following links; letter case must match.
+enum class EntryKind { kMissing, kFolder, kOther };
+
 class RealFileSystem final : public FileSystem {
  public:
   RealFileSystem();
   ~RealFileSystem() override;
   bool Exists(std::string_view path) override;
   std::string Expand(std::string_view path) override;
+  // What a course path names, found as Exists finds it: letter case aside.
+  EntryKind Kind(std::string_view path);
 
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
 
-// What a path names, following links; letter case must match.
-enum class EntryKind { kMissing, kFolder, kOther };
 EntryKind KindOf(const std::string& path);
 
 // Makes `folder` (UTF-8) the process's working directory; false when it

@@ -155,6 +155,18 @@ bool RealFileSystem::Exists(std::string_view path) {
   return impl_->FindCoursePath(path).kind == Impl::Kind::kFile;
 }
 
+EntryKind RealFileSystem::Kind(std::string_view path) {
+  switch (impl_->FindCoursePath(path).kind) {
+    case Impl::Kind::kFile:
+      return EntryKind::kOther;
+    case Impl::Kind::kDirectory:
+      return EntryKind::kFolder;
+    case Impl::Kind::kMissing:
+      break;
+  }
+  return EntryKind::kMissing;
+}
+
 std::string RealFileSystem::Expand(std::string_view path) {
   if (path.empty()) return {};
   const Impl::Found& found = impl_->FindCoursePath(path);

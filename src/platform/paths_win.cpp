@@ -46,6 +46,10 @@ std::vector<std::string> ProgramArguments(int, char**) {
   return args;
 }
 
+EntryKind RealFileSystem::Kind(std::string_view path) {
+  return path.empty() ? EntryKind::kMissing : KindOf(std::string(path));
+}
+
 EntryKind KindOf(const std::string& path) {
   const DWORD attributes = GetFileAttributesW(Widen(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return EntryKind::kMissing;

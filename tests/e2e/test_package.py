@@ -56,13 +56,16 @@ class Package(unittest.TestCase):
             self.assertEqual(header[25], 6, f"{icon}: RGBA, with a transparent background")
         for part in (("share", "icons", "hicolor", "scalable", "apps", APP_ID + ".svg"),
                      ("share", "man", "man1", "corvanta-courseware.1.gz"),
+                     ("share", "man", "man1", "corvanta-courseware-check.1.gz"),
+                     ("bin", "corvanta-courseware-check"),
                      ("share", "doc", "corvanta-courseware", "copyright"),
                      ("share", "doc", "corvanta-courseware", "changelog.gz"),
                      ("share", "corvanta-courseware", "sample-course", "data", "lessons.ini")):
             self.assertTrue(os.path.isfile(self.path(*part)), part)
         control = subprocess.run(["dpkg-deb", "-f", self.deb, "Depends"], capture_output=True,
                                  text=True, check=True).stdout
-        for needed in ("libwebkit2gtk-4.0-37", "gstreamer1.0-libav", "fonts-liberation"):
+        for needed in ("libwebkit2gtk-4.0-37", "libgumbo1", "gstreamer1.0-libav",
+                       "fonts-liberation"):
             self.assertIn(needed, control)
 
     def test_started_from_its_desktop_entry_it_shows_the_sample_course(self):

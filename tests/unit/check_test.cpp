@@ -358,7 +358,8 @@ TEST(MediaTest, FormatsAreToldByTheirHeaders) {
       {"plain text", Playback::kUnknown},
       {"", Playback::kUnknown},
   };
-  for (const auto& [bytes, playback] : cases) {
+  for (const auto& [file, playback] : cases) {
+    const std::string& bytes = file;
     const ReadAt read = [&bytes](std::uint64_t offset, std::size_t size) {
       return offset >= bytes.size() ? std::string() : bytes.substr(offset, size);
     };

@@ -74,6 +74,11 @@ TEST_F(RealFileSystemTest, ExistenceFollowsWindowsRules) {
   };
   for (const auto& c : cases) EXPECT_EQ(fs.Exists(c.path), c.exists) << c.path;
   EXPECT_TRUE(fs.Exists(course_.str() + "/data/lesson01.htm"));
+  // What a path names, found the same way.
+  EXPECT_EQ(fs.Kind(".\\DATA\\Lesson01.htm"), EntryKind::kOther);
+  EXPECT_EQ(fs.Kind("Data\\FOLDER.htm"), EntryKind::kFolder);
+  EXPECT_EQ(fs.Kind("data\\lesson02.htm"), EntryKind::kMissing);
+  EXPECT_EQ(fs.Kind(""), EntryKind::kMissing);
 }
 
 TEST_F(RealFileSystemTest, ExpansionNamesFoundFilesAsOnDisk) {

@@ -53,6 +53,9 @@ TEST(WindowsPathsTest, ExistenceIgnoresLetterCaseAndFolders) {
   EXPECT_EQ(KindOf(course.str() + "\\data"), EntryKind::kFolder);
   EXPECT_EQ(KindOf(course.str() + "\\DATA\\LESSON01.HTM"), EntryKind::kOther);
   EXPECT_EQ(KindOf(course.str() + "\\nothing"), EntryKind::kMissing);
+  EXPECT_EQ(fs.Kind("Data\\FOLDER.htm"), EntryKind::kFolder);
+  EXPECT_EQ(fs.Kind(".\\DATA\\Lesson01.htm"), EntryKind::kOther);
+  EXPECT_EQ(fs.Kind(""), EntryKind::kMissing);
 }
 
 }  // namespace
