@@ -6,6 +6,7 @@
 #include <wx/dataview.h>
 
 #include "forms/toolkit.h"
+#include "pageview/pageview.h"
 #include "unitmain.h"
 #include "unitworkbookwindow.h"
 
@@ -112,8 +113,15 @@ ProgramWindows::~ProgramWindows() {
 }
 
 void ProgramWindows::ShowMain() {
+  // As the program starts: the page views' engines start once the main
+  // window has been seen, and the student acts once they have.
+  forms::AfterFirstSight(frmMain, StartPageViews);
   frmMain->Show();
   WaitFor([] { return frmMain->IsShownOnScreen() && frmMain->GetPosition().x == 0; });
+  WaitFor([] {
+    return !frmMain->WbBrwsrVideo->CurrentUrl().empty() &&
+           (frmWkbkWindow == nullptr || !frmWkbkWindow->WbBrwsrWkbk->CurrentUrl().empty());
+  });
   Settle(300);
 }
 

@@ -31,9 +31,12 @@ class WorkbookTest : public ::testing::Test {
   static void ShowWorkbook() {
     Click(frmMain->BBtnShowWkbk);
     ASSERT_TRUE(WaitFor([] { return frmWkbkWindow->IsShownOnScreen(); }));
-    // The window manager frames the window, then it is placed again.
+    // The window manager frames the window, then it is placed again: at
+    // the right edge, level with the main window.
     ASSERT_TRUE(WaitFor([] {
-      return frmWkbkWindow->GetRect().GetRight() + 1 == wxDisplay(0u).GetGeometry().width;
+      const wxRect workbook = frmWkbkWindow->GetRect(), main = frmMain->GetRect();
+      return workbook.GetRight() + 1 == wxDisplay(0u).GetGeometry().width && workbook.y == main.y &&
+             workbook.height == main.height;
     }));
     Settle(300);
   }
