@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/text.h"
+
 namespace corvanta::check {
 namespace {
 
@@ -21,26 +23,6 @@ const char* SeverityName(Severity s) {
   return "note";
 }
 
-// The length of the valid UTF-8 sequence at `i`, or 0.
-std::size_t Utf8SequenceAt(std::string_view text, std::size_t i) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  const std::size_t length = lead < 0x80                    ? 1
-                             : lead >= 0xC2 && lead <= 0xDF ? 2
-                             : lead >= 0xE0 && lead <= 0xEF ? 3
-                             : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                            : 0;
-  if (length == 0 || i + length > text.size()) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
-  }
-  const auto second = static_cast<unsigned char>(length > 1 ? text[i + 1] : 0);
-  if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
-      (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F)) {
-    return 0;
-  }
-  return length;
-}
-
 // A JSON string; bytes that are not UTF-8 (a file name from elsewhere)
 // become U+FFFD, so that the document stays valid.
 std::string JsonString(std::string_view text) {
@@ -48,7 +30,7 @@ std::string JsonString(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (static_cast<unsigned char>(c) >= 0x80) {
-      const std::size_t length = Utf8SequenceAt(text, i);
+      const std::size_t length = platform::Utf8SequenceAt(text, i);
       if (length == 0) {
         out += "\\ufffd";
       } else {

@@ -76,6 +76,11 @@ char32_t FoldCodePoint(char32_t cp) {
 
 }  // namespace
 
+std::size_t Utf8SequenceAt(std::string_view bytes, std::size_t i) {
+  char32_t cp = 0;
+  return i < bytes.size() ? DecodeUtf8At(bytes, i, cp) : 0;
+}
+
 bool IsValidUtf8(std::string_view bytes) {
   char32_t cp = 0;
   for (std::size_t i = 0; i < bytes.size();) {

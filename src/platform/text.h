@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,8 @@ namespace corvanta::platform {
 // every text is UTF-8; these turn a file's bytes into that form.
 
 bool IsValidUtf8(std::string_view bytes);
+// The length of the valid UTF-8 sequence at bytes[i]; 0 when there is none.
+std::size_t Utf8SequenceAt(std::string_view bytes, std::size_t i);
 
 std::string Windows1252ToUtf8(std::string_view bytes);
 
