@@ -4,7 +4,9 @@
 #include <wx/evtloop.h>
 #include <wx/log.h>
 
+#include <future>
 #include <iostream>
+#include <memory>
 
 #include "core/catalogue.h"
 #include "core/command_line.h"
@@ -80,8 +82,12 @@ bool TApplication::OnInit() {
 
 void TApplication::CreateWindows() {
   auto reportError = [this](std::exception_ptr error) { ShowApplicationError(error); };
-  CreateMainWindow(
-      {pageViews_, shell_, COURSEWARE_WEBSITE, [this] { RequestQuit(); }, reportError});
+  // The catalogue is read while the window is built: for a long one that
+  // is most of the start-up, and it needs nothing of the window's.
+  auto catalogue = std::make_shared<std::future<std::optional<LessonTable>>>(
+      std::async(std::launch::async, [] { return LoadCatalogue(); }));
+  CreateMainWindow({pageViews_, shell_, COURSEWARE_WEBSITE, [this] { RequestQuit(); }, reportError,
+                    [catalogue] { return catalogue->get(); }});
   TfrmMain* main = frmMain;
   CreateWorkbookWindow({main, pageViews_, [this] { WorkbookClosed(); },
                         [shell = shell_](const std::string& url) { OpenWebPage(*shell, url); },

@@ -237,7 +237,7 @@ void TfrmMain::FormCreate() {
 }
 
 void TfrmMain::LoadLessons() {
-  std::optional<std::vector<LessonEntry>> catalogue = LoadCatalogue();
+  std::optional<LessonTable> catalogue = setup_.catalogue ? setup_.catalogue() : LoadCatalogue();
   if (!catalogue) {
     ShowErrorMessage(std::string(kMissingCatalogueMessage));
     setup_.requestQuit();
@@ -258,7 +258,7 @@ void TfrmMain::LstVwLessonsChange() {
     BBtnOpenInWord->Disable();
     return;
   }
-  const LessonEntry& lesson = lessons_[static_cast<std::size_t>(row)];
+  const LessonEntry lesson = lessons_[static_cast<std::size_t>(row)];
   WbBrwsrVideo->Navigate(lesson.videoPage);
   if (workbook_ != nullptr) workbook_->WbBrwsrWkbk->Navigate(lesson.workbookPage);
   BBtnOpenInWord->Enable(!lesson.document.empty());
@@ -293,7 +293,7 @@ void TfrmMain::BBtnExitClick() { Close(); }
 void TfrmMain::BBtnOpenInWordClick() {
   const int row = SelectedRow();
   if (row == wxNOT_FOUND) return;
-  const std::string& document = lessons_[static_cast<std::size_t>(row)].document;
+  const std::string document = lessons_[static_cast<std::size_t>(row)].document;
   if (!platform::PathExists(document)) {
     ShowErrorMessage(std::string(kMissingDocumentMessage));
     return;

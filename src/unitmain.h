@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ struct MainWindowSetup {
   std::function<void()> requestQuit;
   // Reports an error that a handler raised and nothing dealt with.
   std::function<void(std::exception_ptr)> reportError;
+  // The course's catalogue, as LoadCatalogue gives it (which is what is
+  // read when this is not given). Asked for once, when the window is built.
+  std::function<std::optional<LessonTable>()> catalogue;
 };
 
 // The window the student works in: the logo banner, the lesson list, the
@@ -75,7 +79,7 @@ class TfrmMain : public wxFrame {
   wxButton* BBtnAbout = nullptr;
 
   // The lessons of the list, in its order.
-  const std::vector<LessonEntry>& Lessons() const { return lessons_; }
+  const LessonTable& Lessons() const { return lessons_; }
   int SelectedRow() const;  // -1 when no row is selected
 
   void FormCreate();
@@ -99,7 +103,7 @@ class TfrmMain : public wxFrame {
 
   MainWindowSetup setup_;
   TfrmWkbkWindow* workbook_ = nullptr;
-  std::vector<LessonEntry> lessons_;
+  LessonTable lessons_;
   wxObjectDataPtr<forms::LessonListModel> lessonList_;
   int lastSelection_ = -1;  // the row the last change report saw selected
   double scale_ = 1.0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 
 #include "platform/ini.h"
 #include "platform/paths.h"
@@ -52,6 +53,49 @@ CountReading ParseDecimal(std::string_view text) {
 
 }  // namespace
 
+LessonTable::Text LessonTable::Store(std::string_view text, Text previous) {
+  if (!rows_.empty() && View(previous) == text) return previous;
+  // A lesson's texts are capped (2047 characters a value, a path of the
+  // system's length) and so are the lessons, which keeps the buffer far
+  // below 4 GiB; this holds it there whatever comes.
+  if (texts_.size() + text.size() > std::numeric_limits<std::uint32_t>::max()) {
+    throw std::length_error("lesson table");
+  }
+  const Text stored{static_cast<std::uint32_t>(texts_.size()),
+                    static_cast<std::uint32_t>(text.size())};
+  texts_ += text;
+  return stored;
+}
+
+void LessonTable::push_back(const LessonEntry& row) {
+  const Row previous = rows_.empty() ? Row{} : rows_.back();
+  Row stored;
+  stored.title = Store(row.title, previous.title);
+  stored.videoPage = Store(row.videoPage, previous.videoPage);
+  stored.workbookPage = Store(row.workbookPage, previous.workbookPage);
+  stored.document = Store(row.document, previous.document);
+  stored.fallbackVideo = row.fallbackVideo;
+  rows_.push_back(stored);
+}
+
+LessonEntry LessonTable::operator[](std::size_t row) const {
+  const Row& r = rows_[row];
+  return {std::string(View(r.title)), std::string(View(r.videoPage)),
+          std::string(View(r.workbookPage)), std::string(View(r.document)), r.fallbackVideo};
+}
+
+LessonEntry LessonTable::at(std::size_t row) const {
+  if (row >= rows_.size()) throw std::out_of_range("lesson table");
+  return (*this)[row];
+}
+
+std::vector<LessonEntry> LessonTable::Rows() const {
+  std::vector<LessonEntry> rows;
+  rows.reserve(rows_.size());
+  for (std::size_t i = 0; i < rows_.size(); ++i) rows.push_back((*this)[i]);
+  return rows;
+}
+
 CountReading ReadCount(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   if (text.empty()) return {0, CountReading::Form::kEmpty};
@@ -67,43 +111,48 @@ void ReadLessons(const platform::IniFile& ini, platform::FileSystem& fs,
                  const std::function<void(LessonEntry&&)>& addRow) {
   std::int32_t count = ParseCount(ini.ReadString("lessons", "count", ""));
   if (count > kMaxLessons) count = kMaxLessons;
+  // The fallback pages stand in for every lesson whose own page is missing,
+  // which in a course still being written is most of them: expanded once.
+  std::string fallbackVideo, fallbackPage;
+  const auto fallback = [&fs](std::string& expanded, std::string_view path) -> const std::string& {
+    if (expanded.empty()) expanded = fs.Expand(path);
+    return expanded;
+  };
   for (std::int32_t n = 1; n <= count; ++n) {
     const std::string section = "l" + std::to_string(n);
     LessonEntry row;
     row.title = ini.ReadString(section, "title", "");
 
-    std::string video = ini.ReadString(section, "vsource", "");
-    if (!fs.Exists(video)) video = kFallbackVideoPage;
-    row.videoPage = fs.Expand(video);
-
-    std::string page = ini.ReadString(section, "hsource", "");
-    if (!fs.Exists(page)) page = kFallbackWorkbookPage;
-    row.workbookPage = fs.Expand(page);
-
-    std::string document = ini.ReadString(section, "wsource", "");
-    if (!fs.Exists(document)) document.clear();
-    row.document = fs.Expand(document);
-
+    const std::string video = ini.ReadString(section, "vsource", "");
+    const bool ownVideo = fs.Exists(video);
+    row.videoPage = ownVideo ? fs.Expand(video) : fallback(fallbackVideo, kFallbackVideoPage);
     // Compared with the text as written, before expansion: a catalogue that
     // names the fallback page itself gets the grey icon too.
-    row.fallbackVideo = video == kFallbackVideoPage;
+    row.fallbackVideo = !ownVideo || video == kFallbackVideoPage;
+
+    const std::string page = ini.ReadString(section, "hsource", "");
+    row.workbookPage =
+        fs.Exists(page) ? fs.Expand(page) : fallback(fallbackPage, kFallbackWorkbookPage);
+
+    const std::string document = ini.ReadString(section, "wsource", "");
+    if (fs.Exists(document)) row.document = fs.Expand(document);
     addRow(std::move(row));
   }
 }
 
-std::optional<std::vector<LessonEntry>> LoadCatalogue(platform::FileSystem& fs) {
+std::optional<LessonTable> LoadCatalogue(platform::FileSystem& fs) {
   if (!fs.Exists(kCataloguePath)) return std::nullopt;
   const std::unique_ptr<platform::IniFile> ini =
       platform::OpenIniFile(fs.Expand(kCataloguePath), kMaxCatalogueBytes);
   if (ini == nullptr) return std::nullopt;
-  std::vector<LessonEntry> rows;
+  LessonTable rows;
   rows.reserve(static_cast<std::size_t>(
       std::clamp(ParseCount(ini->ReadString("lessons", "count", "")), 0, kMaxLessons)));
-  ReadLessons(*ini, fs, [&rows](LessonEntry&& row) { rows.push_back(std::move(row)); });
+  ReadLessons(*ini, fs, [&rows](LessonEntry&& row) { rows.push_back(row); });
   return rows;
 }
 
-std::optional<std::vector<LessonEntry>> LoadCatalogue() {
+std::optional<LessonTable> LoadCatalogue() {
   platform::RealFileSystem fs;
   return LoadCatalogue(fs);
 }

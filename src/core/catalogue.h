@@ -34,6 +34,42 @@ struct LessonEntry {
   bool operator==(const LessonEntry&) const = default;
 };
 
+// The lessons of a catalogue, in order. Every text is kept in one buffer and
+// a lesson is four positions in it; a text equal to the previous lesson's
+// is stored once. A course of 100,000 lessons so takes a few megabytes
+// instead of tens, and at start-up the memory first touched is most of the
+// time the student waits.
+class LessonTable {
+ public:
+  std::size_t size() const { return rows_.size(); }
+  bool empty() const { return rows_.empty(); }
+  void reserve(std::size_t rows) { rows_.reserve(rows); }
+  void push_back(const LessonEntry& row);
+
+  // A lesson, made from the table as it is asked for.
+  LessonEntry operator[](std::size_t row) const;
+  LessonEntry at(std::size_t row) const;  // throws std::out_of_range
+  std::vector<LessonEntry> Rows() const;
+
+ private:
+  struct Text {
+    std::uint32_t at = 0;
+    std::uint32_t size = 0;
+  };
+  struct Row {
+    Text title, videoPage, workbookPage, document;
+    bool fallbackVideo = false;
+  };
+
+  Text Store(std::string_view text, Text previous);
+  std::string_view View(Text text) const {
+    return std::string_view(texts_).substr(text.at, text.size);
+  }
+
+  std::string texts_;
+  std::vector<Row> rows_;
+};
+
 inline constexpr std::string_view kCataloguePath = ".\\data\\lessons.ini";
 inline constexpr std::string_view kFallbackVideoPage = ".\\data\\buy.htm";
 inline constexpr std::string_view kFallbackWorkbookPage = ".\\workbook\\nopage.htm";
@@ -76,7 +112,7 @@ void ReadLessons(const platform::IniFile& ini, platform::FileSystem& fs,
 // The catalogue of the course in the working directory, or nothing when
 // ".\data\lessons.ini" is missing or is not a regular file (a folder, a
 // named pipe, a device).
-std::optional<std::vector<LessonEntry>> LoadCatalogue(platform::FileSystem& fs);
-std::optional<std::vector<LessonEntry>> LoadCatalogue();
+std::optional<LessonTable> LoadCatalogue(platform::FileSystem& fs);
+std::optional<LessonTable> LoadCatalogue();
 
 }  // namespace corvanta

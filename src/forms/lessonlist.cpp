@@ -4,7 +4,7 @@
 
 namespace corvanta::forms {
 
-LessonListModel::LessonListModel(const std::vector<LessonEntry>& lessons)
+LessonListModel::LessonListModel(const LessonTable& lessons)
     : wxDataViewVirtualListModel(0), lessons_(lessons) {
   icons_[0] = LoadPicture(Picture::kLessonViolet);
   icons_[1] = LoadPicture(Picture::kLessonGrey);
@@ -16,7 +16,7 @@ wxString LessonListModel::GetColumnType(unsigned column) const {
 
 void LessonListModel::GetValueByRow(wxVariant& value, unsigned row, unsigned column) const {
   if (row >= lessons_.size()) return;
-  const LessonEntry& lesson = lessons_[row];
+  const LessonEntry lesson = lessons_[row];
   switch (column) {
     case kTitle:
       value << wxDataViewIconText(wxString::FromUTF8(lesson.title), icons_[lesson.ImageIndex()]);

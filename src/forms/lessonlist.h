@@ -16,9 +16,9 @@ class LessonListModel final : public wxDataViewVirtualListModel {
  public:
   enum Column : unsigned { kTitle = 0, kVideoPage, kWorkbookPage, kDocument, kColumnCount };
 
-  explicit LessonListModel(const std::vector<LessonEntry>& lessons);
+  explicit LessonListModel(const LessonTable& lessons);
 
-  // The list shows the lessons as the vector now holds them.
+  // The list shows the lessons as the table now holds them.
   void Refresh() { Reset(static_cast<unsigned>(lessons_.size())); }
 
   unsigned GetColumnCount() const override { return kColumnCount; }
@@ -27,7 +27,7 @@ class LessonListModel final : public wxDataViewVirtualListModel {
   bool SetValueByRow(const wxVariant&, unsigned, unsigned) override { return false; }
 
  private:
-  const std::vector<LessonEntry>& lessons_;
+  const LessonTable& lessons_;
   wxBitmapBundle icons_[2];
 };
 

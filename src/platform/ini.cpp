@@ -27,107 +27,155 @@ std::string_view Unquote(std::string_view v) {
 // A value is handed out as a C string on Windows, so it ends at a NUL byte.
 std::string_view UpToNul(std::string_view v) { return v.substr(0, v.find('\0')); }
 
-constexpr std::size_t kIndexedSectionSize = 16;
+// The next line of `text` from `pos`, which moves past its end (CR, LF or
+// CR LF).
+std::string_view NextLine(std::string_view text, std::size_t& pos) {
+  // A plain scan: find_first_of calls memchr once for each character.
+  std::size_t end = pos;
+  while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+  const std::string_view line = text.substr(pos, end - pos);
+  pos = end;
+  if (pos < text.size()) {
+    ++pos;
+    if (text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
+  }
+  return line;
+}
+
+// One line, trimmed, as the parser takes it.
+struct Line {
+  enum class Kind { kBlank, kComment, kSection, kKey, kUnreadable };
+  Kind kind = Kind::kBlank;
+  std::string_view key;    // as written
+  std::string_view value;  // whole, before the cut
+  std::string_view sectionName;
+};
+
+Line ClassifyLine(std::string_view line) {
+  line = Trim(line);
+  if (line.empty()) return {};
+  if (line.front() == ';') return {Line::Kind::kComment, {}, {}, {}};
+  if (line.front() == '[') {
+    const std::string_view name = line.substr(1);
+    return {Line::Kind::kSection, {}, {}, Trim(name.substr(0, name.find(']')))};
+  }
+  const std::size_t eq = line.find('=');
+  if (eq == std::string_view::npos) return {Line::Kind::kUnreadable, {}, {}, {}};
+  return {
+      Line::Kind::kKey, Trim(line.substr(0, eq)), UpToNul(Unquote(Trim(line.substr(eq + 1)))), {}};
+}
+
+// Whether `written` folds to `folded`, without making the folded copy for
+// the plain ASCII names nearly every catalogue uses.
+bool FoldsTo(std::string_view written, std::string_view folded) {
+  if (written.size() == folded.size()) {
+    bool ascii = true;
+    for (std::size_t i = 0; i < written.size() && ascii; ++i) {
+      const auto c = static_cast<unsigned char>(written[i]);
+      if (c >= 0x80) {
+        ascii = false;
+      } else if ((c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c) !=
+                 static_cast<unsigned char>(folded[i])) {
+        return false;
+      }
+    }
+    if (ascii) return true;
+  }
+  // Folding can change a name's length in UTF-8 (and bytes that are not
+  // UTF-8 stay as they are), so only the full fold tells.
+  for (const char c : written) {
+    if (static_cast<unsigned char>(c) >= 0x80) return FoldCase(written) == folded;
+  }
+  return false;
+}
 
 }  // namespace
 
 ParsedIni::ParsedIni(std::string utf8Text, const IniObserver& observe)
     : text_(std::move(utf8Text)) {
   const std::string_view text = text_;
-  values_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '=')));
   sections_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '[')));
   // Only the first section of a name counts; keys under a later one are
-  // never found, so they are skipped. Within a section the first key wins.
+  // never found. Within a section the first key wins (ReadString reads the
+  // lines in order).
+  // The section whose lines these are, if it counts.
+  std::size_t open = std::string_view::npos;
   bool inSection = false;
   std::size_t pos = 0;
   // Kept only for an observer.
   IniLine seen;
   std::string repeatedSection;
-  std::unordered_set<std::string_view> keysOfSection;
+  std::unordered_set<std::string> keysOfSection;
+  auto report = [&](IniLine::Kind kind) {
+    seen.kind = kind;
+    observe(seen);
+    seen.key = seen.value = {};
+    seen.cut = false;
+  };
   while (pos < text.size()) {
-    // A plain scan: find_first_of calls memchr once for each character.
-    std::size_t end = pos;
-    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
-    if (end == text.size()) end = std::string_view::npos;
-    std::string_view line =
-        text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
-    if (end == std::string_view::npos) {
-      pos = text.size();
+    const std::size_t lineStart = pos;
+    const std::string_view raw = NextLine(text, pos);
+    // Without an observer only the headers matter: every other line is read
+    // when its section is looked up.
+    if (!observe) {
+      std::size_t first = 0;
+      while (first < raw.size() && IsBlank(raw[first])) ++first;
+      if (first == raw.size() || raw[first] != '[') continue;
     } else {
-      pos = end + 1;
-      if (text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
+      ++seen.number;
     }
-    auto report = [&](IniLine::Kind kind) {
-      seen.kind = kind;
-      observe(seen);
-      seen.key = seen.value = {};
-      seen.cut = false;
-    };
-    if (observe) ++seen.number;
-
-    line = Trim(line);
-    if (line.empty() || line.front() == ';') {
-      if (observe) report(line.empty() ? IniLine::Kind::kBlank : IniLine::Kind::kComment);
-      continue;
-    }
-    if (line.front() == '[') {
-      std::string_view name = line.substr(1);
-      std::string folded = FoldCase(Trim(name.substr(0, name.find(']'))));
+    const Line line = ClassifyLine(raw);
+    if (line.kind == Line::Kind::kSection) {
+      if (open != std::string_view::npos) sections_[open].end = lineStart;
+      open = std::string_view::npos;
+      std::string folded = FoldCase(line.sectionName);
       std::size_t existing = 0;
       inSection = !sectionIndex_.Find(folded, existing);
       if (inSection) {
-        sections_.push_back({std::move(folded), values_.size(), 0, nullptr});
+        sections_.push_back({names_.size(), folded.size(), pos, text.size()});
+        names_ += folded;
         sectionIndex_.Add(sections_.size() - 1);
+        open = sections_.size() - 1;
       }
       if (observe) {
         if (!inSection) repeatedSection = std::move(folded);
-        seen.section = inSection ? std::string_view(sections_.back().name) : repeatedSection;
+        seen.section = inSection ? NameOf(sections_.back()) : std::string_view(repeatedSection);
         keysOfSection.clear();
         report(inSection ? IniLine::Kind::kSection : IniLine::Kind::kRepeatedSection);
       }
       continue;
     }
-    const std::size_t eq = line.find('=');
-    if (eq == std::string_view::npos) {
-      if (observe) report(IniLine::Kind::kUnreadable);
-      continue;
-    }
-    if (!inSection) {
-      if (observe) {
-        seen.key = Trim(line.substr(0, eq));
-        seen.value = Trim(line.substr(eq + 1));
-        report(IniLine::Kind::kIgnoredKey);
-      }
-      continue;
-    }
-    const std::string_view written = Trim(line.substr(0, eq));
-    std::string_view key = written;
-    if (std::string folded = FoldCase(key); folded != key) {
-      key = foldedKeys_.emplace_back(std::move(folded));
-    }
-    const std::string_view whole = UpToNul(Unquote(Trim(line.substr(eq + 1))));
-    values_.push_back({key, TruncateUtf8(whole, kIniValueMaxChars)});
-    ++sections_.back().count;
-    if (observe) {
-      seen.key = written;
-      seen.value = values_.back().value;
-      seen.cut = seen.value.size() < whole.size();
-      report(keysOfSection.insert(key).second ? IniLine::Kind::kKey : IniLine::Kind::kRepeatedKey);
-    }
-  }
-  for (Section& section : sections_) {
-    if (section.count < kIndexedSectionSize) continue;
-    section.index = std::make_unique<std::unordered_map<std::string_view, std::string_view>>();
-    for (std::size_t i = section.first + section.count; i-- > section.first;) {
-      // Walking backwards, so that the first of equal keys is the one kept.
-      (*section.index)[values_[i].key] = values_[i].value;
+    switch (line.kind) {
+      case Line::Kind::kBlank:
+        report(IniLine::Kind::kBlank);
+        break;
+      case Line::Kind::kComment:
+        report(IniLine::Kind::kComment);
+        break;
+      case Line::Kind::kUnreadable:
+        report(IniLine::Kind::kUnreadable);
+        break;
+      case Line::Kind::kKey:
+        seen.key = line.key;
+        if (!inSection) {
+          seen.value = line.value;
+          report(IniLine::Kind::kIgnoredKey);
+          break;
+        }
+        seen.value = TruncateUtf8(line.value, kIniValueMaxChars);
+        seen.cut = seen.value.size() < line.value.size();
+        report(keysOfSection.insert(FoldCase(line.key)).second ? IniLine::Kind::kKey
+                                                               : IniLine::Kind::kRepeatedKey);
+        break;
+      case Line::Kind::kSection:
+        break;
     }
   }
 }
 
-const ParsedIni::Section* ParsedIni::FindSection(const std::string& folded) const {
+const ParsedIni::Section* ParsedIni::FindSection(std::string_view folded) const {
   for (const std::size_t guess : {lastSection_, lastSection_ + 1}) {
-    if (guess < sections_.size() && sections_[guess].name == folded) {
+    if (guess < sections_.size() && NameOf(sections_[guess]) == folded) {
       lastSection_ = guess;
       return &sections_[guess];
     }
@@ -143,12 +191,12 @@ std::string ParsedIni::ReadString(std::string_view section, std::string_view key
   const Section* s = FindSection(FoldCase(section));
   if (s == nullptr) return std::string(defaultValue);
   const std::string folded = FoldCase(key);
-  if (s->count >= kIndexedSectionSize) {
-    const auto it = s->index->find(folded);
-    return std::string(it == s->index->end() ? defaultValue : it->second);
-  }
-  for (std::size_t i = s->first; i < s->first + s->count; ++i) {
-    if (values_[i].key == folded) return std::string(values_[i].value);
+  const std::string_view lines = std::string_view(text_).substr(s->begin, s->end - s->begin);
+  for (std::size_t pos = 0; pos < lines.size();) {
+    const Line line = ClassifyLine(NextLine(lines, pos));
+    if (line.kind == Line::Kind::kKey && FoldsTo(line.key, folded)) {
+      return std::string(TruncateUtf8(line.value, kIniValueMaxChars));
+    }
   }
   return std::string(defaultValue);
 }

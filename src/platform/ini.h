@@ -1,12 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/flat_index.h"
@@ -50,7 +48,10 @@ struct IniLine {
 };
 using IniObserver = std::function<void(const IniLine&)>;
 
-// Parsed once from the text; every lookup is then a hash lookup.
+// Parsed once from the text into an index of its sections; a lookup then
+// finds the section by hash and reads the few lines under it. Nothing but
+// the text and one small entry per section is kept: a catalogue of 100,000
+// lessons is 15 MB of text, and every byte more is start-up time.
 class ParsedIni final : public IniFile {
  public:
   // `observe`, when given, hears of every line as it is parsed.
@@ -62,32 +63,27 @@ class ParsedIni final : public IniFile {
                          std::string_view defaultValue) const override;
 
  private:
-  struct Value {
-    std::string_view key;  // folded: into text_, or into foldedKeys_
-    std::string_view value;
-  };
   struct Section {
-    std::string name;       // folded
-    std::size_t first = 0;  // into values_
-    std::size_t count = 0;
-    // Built only for sections with many keys; catalogue sections have four.
-    std::unique_ptr<std::unordered_map<std::string_view, std::string_view>> index;
+    std::size_t nameAt = 0;  // folded, into names_
+    std::size_t nameLength = 0;
+    // The lines under its header, up to the next header: into text_.
+    std::size_t begin = 0;
+    std::size_t end = 0;
   };
 
-  // Values are views into text_, which the object keeps. Each section's
-  // values stand together in file order, so a lookup is one hash lookup of
-  // the section and a short scan.
   std::string text_;
-  std::deque<std::string> foldedKeys_;  // only keys that folding changed
-  std::vector<Value> values_;
-  std::vector<Section> sections_;  // in file order
+  std::string names_;
+  std::vector<Section> sections_;  // the first of each name, in file order
   FlatIndex<std::function<std::string_view(std::size_t)>> sectionIndex_{
-      [this](std::size_t i) { return std::string_view(sections_[i].name); }};
+      [this](std::size_t i) { return NameOf(sections_[i]); }};
   // Readers mostly go through a file in order (lesson 1, 2, 3, ...): the
   // section after the last one found is tried before the index.
   mutable std::size_t lastSection_ = 0;
 
-  const Section* FindSection(const std::string& folded) const;
+  std::string_view NameOf(const Section& s) const {
+    return std::string_view(names_).substr(s.nameAt, s.nameLength);
+  }
+  const Section* FindSection(std::string_view folded) const;
 };
 
 // Reads and decodes the file (see DecodeCourseText). A regular file that

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace corvanta::platform {
 namespace {
@@ -84,6 +85,14 @@ std::size_t Utf8SequenceAt(std::string_view bytes, std::size_t i) {
 bool IsValidUtf8(std::string_view bytes) {
   char32_t cp = 0;
   for (std::size_t i = 0; i < bytes.size();) {
+    // Catalogues are mostly ASCII: eight bytes at a time while they are.
+    if (std::uint64_t word = 0; bytes.size() - i >= sizeof word) {
+      std::memcpy(&word, bytes.data() + i, sizeof word);
+      if ((word & 0x8080808080808080u) == 0) {
+        i += sizeof word;
+        continue;
+      }
+    }
     const std::size_t len = DecodeUtf8At(bytes, i, cp);
     if (len == 0) return false;
     i += len;

@@ -118,7 +118,7 @@ TEST(MainWindowTest, RowsAndIconsComeFromTheCatalogue) {
        root + "/workbook/lesson02.doc", true},
       {"Strumming", root + "/data/lesson03.htm", root + "/workbook/lesson03.htm", "", false},
   };
-  EXPECT_EQ(frmMain->Lessons(), expected);
+  EXPECT_EQ(frmMain->Lessons().Rows(), expected);
   // The list shows what the lessons hold, and nothing of its own.
   auto* model = static_cast<wxDataViewVirtualListModel*>(frmMain->LstVwLessons->GetModel());
   ASSERT_EQ(model->GetCount(), 3u);

@@ -41,7 +41,7 @@ std::vector<LessonEntry> LoadIn(const TempDir& course) {
   ScopedChdir in(course.path());
   auto rows = LoadCatalogue();
   EXPECT_TRUE(rows.has_value());
-  return rows.value_or(std::vector<LessonEntry>{});
+  return rows ? rows->Rows() : std::vector<LessonEntry>{};
 }
 
 const Row kDefaults{"", "data/buy.htm", "workbook/nopage.htm", "", true};
@@ -52,7 +52,7 @@ TEST(CatalogueTest, WorkedExample) {
   const auto rows = LoadCatalogue();
   ASSERT_TRUE(rows.has_value());
   EXPECT_EQ(
-      *rows,
+      rows->Rows(),
       Expected(root, {
                          {"Tuning Up", "data/lesson01.htm", "workbook/lesson01.htm",
                           "workbook/lesson01.doc", false},
@@ -67,18 +67,20 @@ TEST(CatalogueTest, SampleCourse) {
   ScopedChdir in(root);
   const auto rows = LoadCatalogue();
   ASSERT_TRUE(rows.has_value());
-  EXPECT_EQ(*rows, Expected(root, {
-                                      {"Tuning Up", "data/lesson01.htm", "workbook/lesson01.htm",
-                                       "workbook/lesson01.odt", false},
-                                      {"Open Chords", "data/lesson02.htm", "workbook/lesson02.htm",
-                                       "workbook/lesson02.odt", false},
-                                      {"Strumming", "data/buy.htm", "workbook/lesson03.htm",
-                                       "workbook/lesson03.odt", true},
-                                      {"Your First Song", "data/lesson04.htm",
-                                       "workbook/lesson04.htm", "", false},
-                                      {"Fingerpicking \xC3\x89tude", "data/lesson05.htm",
-                                       "workbook/lesson05.htm", "workbook/lesson05.odt", false},
-                                  }));
+  EXPECT_EQ(
+      rows->Rows(),
+      Expected(
+          root,
+          {
+              {"Tuning Up", "data/lesson01.htm", "workbook/lesson01.htm", "workbook/lesson01.odt",
+               false},
+              {"Open Chords", "data/lesson02.htm", "workbook/lesson02.htm", "workbook/lesson02.odt",
+               false},
+              {"Strumming", "data/buy.htm", "workbook/lesson03.htm", "workbook/lesson03.odt", true},
+              {"Your First Song", "data/lesson04.htm", "workbook/lesson04.htm", "", false},
+              {"Fingerpicking \xC3\x89tude", "data/lesson05.htm", "workbook/lesson05.htm",
+               "workbook/lesson05.odt", false},
+          }));
 }
 
 TEST(CatalogueTest, MissingCatalogueIsToldApart) {
@@ -253,6 +255,25 @@ TEST(CatalogueTest, AccentedTitlesFromAWindowsAuthoredCatalogue) {
   course.Write("data/lessons.ini",
                "[lessons]\r\ncount=1\r\n[l1]\r\ntitle=\xC9tude \x96 Barr\xE9\r\n");
   EXPECT_EQ(LoadIn(course).at(0).title, "\xC3\x89tude \xE2\x80\x93 Barr\xC3\xA9");
+}
+
+// Texts equal to the previous lesson's are kept once; everything else as it
+// comes, so a table must give back exactly what it was given.
+TEST(LessonTableTest, GivesBackEveryLessonAsItWasAdded) {
+  const std::vector<LessonEntry> lessons = {
+      {"", "", "", "", false},
+      {"A", "/c/v.htm", "/c/h.htm", "", true},
+      {"A", "/c/v.htm", "/c/h.htm", "/c/w.odt", false},
+      {"", "/c/v.htm", "/c/x.htm", "", true},
+      {"A", "/c/v.htm2", "/c/h.htm", "", false},
+      {"A", "/c/v.htm", "/c/h", "/c/w.odt", true},
+  };
+  LessonTable table;
+  for (const LessonEntry& lesson : lessons) table.push_back(lesson);
+  ASSERT_EQ(table.size(), lessons.size());
+  EXPECT_EQ(table.Rows(), lessons);
+  EXPECT_EQ(table[2], lessons[2]);
+  EXPECT_THROW(table.at(lessons.size()), std::out_of_range);
 }
 
 }  // namespace

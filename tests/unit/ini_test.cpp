@@ -33,6 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
         IniCase{"last_line_without_end", "[a]\nk=v", "a", "k", "v"},
         IniCase{"section_case", "[LESSONS]\ncount=3", "lessons", "count", "3"},
         IniCase{"key_case", "[l2]\nTitle=Open", "L2", "TITLE", "Open"},
+        IniCase{"key_case_beyond_ascii", "[a]\n\xC3\x84rger=1", "a", "\xC3\xA4RGER", "1"},
+        IniCase{"folded_key_is_not_its_ascii_twin", "[a]\n\xC3\x84r=1", "a", "ar", "<default>"},
         IniCase{"no_prefix_match_section", "[l1]\nk=v", "l", "k", "<default>"},
         IniCase{"no_prefix_match_key", "[a]\ntitle=v", "a", "tit", "<default>"},
         IniCase{"key_is_not_prefix_of_longer", "[a]\nt=v", "a", "title", "<default>"},
