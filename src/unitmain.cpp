@@ -274,7 +274,7 @@ void TfrmMain::WorkbookClosed() {
 
 void TfrmMain::BBtnShowWkbkClick() {
   const bool hadFocus = forms::HasFocusIn(this, BBtnShowWkbk);
-  workbook_->Show(!workbook_->IsShown());
+  workbook_->Show(!workbook_->IsShownOrOpening());
   BBtnShowWkbk->Hide();
   BBtnHideWkbk->Show();
   if (hadFocus) BBtnHideWkbk->SetFocus();
@@ -282,7 +282,7 @@ void TfrmMain::BBtnShowWkbkClick() {
 
 void TfrmMain::BBtnHideWkbkClick() {
   const bool hadFocus = forms::HasFocusIn(this, BBtnHideWkbk);
-  workbook_->Show(!workbook_->IsShown());
+  workbook_->Show(!workbook_->IsShownOrOpening());
   BBtnShowWkbk->Show();
   BBtnHideWkbk->Hide();
   if (hadFocus) BBtnShowWkbk->SetFocus();

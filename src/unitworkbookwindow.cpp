@@ -39,6 +39,12 @@ void TfrmWkbkWindow::Construct(WorkbookWindowSetup setup) {
   auto* column = new wxBoxSizer(wxVERTICAL);
   WbBrwsrWkbk = setup_.pageViews(this);
   WbBrwsrWkbk->OnNewWindow(setup_.newWindow);
+  WbBrwsrWkbk->OnLoaded([this](const std::string&) {
+    if (opening_ && WbBrwsrWkbk->RequestedPageLoaded()) Open();
+  });
+  pageWait_.SetOwner(this);
+  Bind(
+      wxEVT_TIMER, [this](wxTimerEvent&) { Open(); }, pageWait_.GetId());
   column->Add(WbBrwsrWkbk->Window(), 1, wxEXPAND);
   Panel1 = new wxPanel(this, wxID_ANY, wxDefaultPosition,
                        wxSize(-1, ScalePixels(layout::kPanel1Height, scale)));
@@ -81,8 +87,28 @@ void TfrmWkbkWindow::Place() {
 }
 
 bool TfrmWkbkWindow::Show(bool show) {
+  if (!show) {
+    opening_ = false;
+    pageWait_.Stop();
+    return wxFrame::Show(false);
+  }
+  if (IsShown() || opening_) return false;
+  if (!WbBrwsrWkbk->RequestedPageLoaded()) {
+    opening_ = true;
+    pageWait_.StartOnce(kPageWaitMs);
+    return true;
+  }
+  opening_ = true;
+  Open();
+  return true;
+}
+
+void TfrmWkbkWindow::Open() {
+  if (!opening_) return;
+  opening_ = false;
+  pageWait_.Stop();
   wxWindow* active = wxGetActiveWindow();
-  if (show && !IsShown() && active != nullptr && active != this) {
+  if (active != nullptr && active != this) {
     const int from = wxDisplay::GetFromWindow(this);
     const int to = wxDisplay::GetFromWindow(active);
     if (from != wxNOT_FOUND && to != wxNOT_FOUND && from != to) {
@@ -93,7 +119,7 @@ bool TfrmWkbkWindow::Show(bool show) {
       SetSize(r.left, r.top, r.width, r.height);
     }
   }
-  return wxFrame::Show(show);
+  wxFrame::Show(true);
 }
 
 void TfrmWkbkWindow::BBtnHideClick() { Close(); }

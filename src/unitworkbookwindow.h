@@ -1,6 +1,7 @@
 #pragma once
 
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include <exception>
 #include <functional>
@@ -43,8 +44,14 @@ class TfrmWkbkWindow : public wxFrame {
   wxButton* BBtnHide = nullptr;
 
   // Going from hidden to shown, the window first moves onto the monitor of
-  // the active window when it stands on another one.
+  // the active window when it stands on another one. It opens once its page
+  // view shows the page last asked for (at most kPageWaitMs later), so that
+  // it never opens on an empty view or on the page of a lesson gone by.
   bool Show(bool show = true) override;
+  // Shown, or to be shown as soon as its page is there: what the program
+  // last asked of it.
+  bool IsShownOrOpening() const { return IsShown() || opening_; }
+  static constexpr int kPageWaitMs = 2000;
 
   void BBtnHideClick();
   void FormCreate();
@@ -53,8 +60,12 @@ class TfrmWkbkWindow : public wxFrame {
  private:
   void Place();
 
+  void Open();
+
   WorkbookWindowSetup setup_;
   std::unique_ptr<forms::PlacementWatch> placement_;
+  bool opening_ = false;
+  wxTimer pageWait_;
 };
 
 extern TfrmWkbkWindow* frmWkbkWindow;

@@ -68,4 +68,35 @@ std::string FileUrlFromPath(std::string_view path) {
   return {};
 }
 
+namespace {
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string PageOf(std::string_view url) {
+  url = url.substr(0, url.find('#'));
+  std::string out;
+  out.reserve(url.size());
+  const std::size_t colon = url.find(':');
+  for (std::size_t i = 0; i < url.size(); ++i) {
+    char c = url[i];
+    if (c == '%' && i + 2 < url.size() && HexValue(url[i + 1]) >= 0 && HexValue(url[i + 2]) >= 0) {
+      c = static_cast<char>(HexValue(url[i + 1]) * 16 + HexValue(url[i + 2]));
+      i += 2;
+    } else if (i < colon && c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+    out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+bool SamePage(std::string_view a, std::string_view b) { return PageOf(a) == PageOf(b); }
+
 }  // namespace corvanta

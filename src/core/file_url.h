@@ -14,4 +14,11 @@ namespace corvanta {
 // Gives "" for a path that is not absolute.
 std::string FileUrlFromPath(std::string_view absolutePath);
 
+// Whether two URLs name the same page, as a page view reports back the page
+// it was sent to: percent-escapes, whichever characters an engine chooses to
+// escape and in whichever hex case, compare as the bytes they stand for, the
+// scheme's letter case does not count, and a fragment (a place in the page)
+// is no part of the page.
+bool SamePage(std::string_view a, std::string_view b);
+
 }  // namespace corvanta

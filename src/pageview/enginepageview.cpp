@@ -108,6 +108,7 @@ void EnginePageView::Navigate(const std::string& absolutePath) {
     throw Error(NavigationErrorMessage("", kNotAnAbsolutePathMessage, 0x80070057));
   }
   requested_ = std::move(url);
+  PageRequested();
   if (started_) Load(requested_);
 }
 

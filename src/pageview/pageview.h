@@ -3,6 +3,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "core/file_url.h"
 
 class wxWindow;
 
@@ -40,10 +43,16 @@ class PageView {
     fullScreen_ = std::move(handler);
   }
 
-  // A page has finished loading: `handler` gets its address.
+  // A page has finished loading: `handler` gets its address. Handlers add
+  // up; each hears of every load.
   void OnLoaded(std::function<void(const std::string& url)> handler) {
-    loaded_ = std::move(handler);
+    loaded_.push_back(std::move(handler));
   }
+
+  // The page last asked for has finished loading (or failed to, and the
+  // engine shows its own page for that): what the view shows is that page,
+  // neither an empty view nor an older page.
+  bool RequestedPageLoaded() const { return requestedLoaded_; }
 
  protected:
   void NewWindowRequested(const std::string& url) const {
@@ -52,14 +61,20 @@ class PageView {
   void FullScreenChanged(bool fullScreen) const {
     if (fullScreen_) fullScreen_(fullScreen);
   }
-  void PageLoaded(const std::string& url) const {
-    if (loaded_) loaded_(url);
+  // A new page was asked for: it has not loaded yet.
+  void PageRequested() { requestedLoaded_ = false; }
+  void PageLoaded(const std::string& url) {
+    if (!RequestedUrl().empty() && SamePage(url, RequestedUrl())) requestedLoaded_ = true;
+    // A handler may add another; the copy keeps the walk safe.
+    const auto handlers = loaded_;
+    for (const auto& handler : handlers) handler(url);
   }
 
  private:
   std::function<void(const std::string&)> newWindow_;
   std::function<void(bool)> fullScreen_;
-  std::function<void(const std::string&)> loaded_;
+  std::vector<std::function<void(const std::string&)>> loaded_;
+  bool requestedLoaded_ = false;
 };
 
 using PageViewFactory = std::function<std::unique_ptr<PageView>(wxWindow* parent)>;

@@ -110,6 +110,42 @@ TEST_F(WorkbookTest, EveryWayOfClosingItHidesItAndRestoresTheShowButton) {
   }
 }
 
+// Chosen and shown in one go, before the lesson's page has loaded: the
+// window opens on that page, never on an empty view or the page before.
+TEST_F(WorkbookTest, OpensOnlyOnceTheChosenLessonsPageIsThere) {
+  const auto choose = [](int row) {
+    frmMain->LstVwLessons->Select(RowItem(row));
+    frmMain->LstVwLessonsChange();
+  };
+  const std::string page2 = Url(frmMain->Lessons().at(2).workbookPage);
+
+  choose(2);
+  Click(frmMain->BBtnShowWkbk);
+  EXPECT_FALSE(frmWkbkWindow->IsShown()) << "opened before its page loaded";
+  EXPECT_TRUE(frmWkbkWindow->IsShownOrOpening());
+  EXPECT_TRUE(frmMain->BBtnHideWkbk->IsShown());
+  // Looked at after every event: the first look that finds it shown finds
+  // its page loaded.
+  bool loadedWhenShown = false;
+  ASSERT_TRUE(WaitFor([&] {
+    loadedWhenShown = frmWkbkWindow->WbBrwsrWkbk->RequestedPageLoaded();
+    return frmWkbkWindow->IsShown();
+  }));
+  EXPECT_TRUE(loadedWhenShown);
+  EXPECT_EQ(frmWkbkWindow->WbBrwsrWkbk->CurrentUrl(), page2);
+
+  // Hidden again while opening: it stays hidden once its page is there.
+  Click(frmMain->BBtnHideWkbk);
+  choose(1);
+  Click(frmMain->BBtnShowWkbk);
+  Click(frmMain->BBtnHideWkbk);
+  EXPECT_FALSE(frmWkbkWindow->IsShownOrOpening());
+  EXPECT_TRUE(frmMain->BBtnShowWkbk->IsShown());
+  ASSERT_TRUE(WaitFor([] { return frmWkbkWindow->WbBrwsrWkbk->RequestedPageLoaded(); }));
+  Settle(300);
+  EXPECT_FALSE(frmWkbkWindow->IsShown());
+}
+
 TEST_F(WorkbookTest, HidingFromTheMainWindowIsNoClose) {
   ShowWorkbook();
   const int closes = TestApp().WorkbookCloses();

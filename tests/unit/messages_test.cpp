@@ -56,6 +56,29 @@ TEST(MessagesTest, FileUrlsForEveryFormOfAbsolutePath) {
   for (const auto& c : cases) EXPECT_EQ(FileUrlFromPath(c.path), c.url) << c.path;
 }
 
+// As an engine reports back the page it was sent to.
+TEST(MessagesTest, SamePageReadsEscapesAndLeavesOutTheFragment) {
+  const struct {
+    const char* a;
+    const char* b;
+    bool same;
+  } cases[] = {
+      {"file:///c/x.htm", "file:///c/x.htm", true},
+      {"file:///my%20course/%C3%89tude.htm", "file:///my course/\xC3\x89tude.htm", true},
+      {"file:///c/%c3%a9.htm", "file:///c/%C3%A9.htm", true},
+      {"file:///c/%7Ex.htm", "file:///c/~x.htm", true},
+      {"FILE:///c/x.htm", "file:///c/x.htm", true},
+      {"file:///c/x.htm#chords", "file:///c/x.htm", true},
+      {"file:///c/%231.htm", "file:///c/#1.htm", false},  // an escaped '#' is part of the name
+      {"file:///c/X.htm", "file:///c/x.htm", false},
+      {"file:///c/x.htm", "file:///c/y.htm", false},
+      {"file:///c/100%25.htm", "file:///c/100%.htm", true},
+      {"file:///c/100%2", "file:///c/100%2", true},  // a cut escape stays as it is
+      {"", "file:///c/x.htm", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SamePage(c.a, c.b), c.same) << c.a << " " << c.b;
+}
+
 TEST(MessagesTest, AboutTextLinesAreJoinedByLineFeedThenCarriageReturn) {
   const std::string_view text = kAboutText;
   EXPECT_TRUE(text.starts_with("Corvanta Courseware Version 1.0\n\r\n\r"));
