@@ -1,6 +1,7 @@
 #include "platform/ini.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_set>
 
 #include "platform/files.h"
@@ -40,6 +41,23 @@ std::string_view NextLine(std::string_view text, std::size_t& pos) {
     if (text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
   }
   return line;
+}
+
+// The start of the next line from `from` (a line's start) that opens a
+// section: its first character after blanks is '['. npos when none does.
+// Found by the brackets alone, which the C library finds far faster than a
+// walk over every line.
+std::size_t NextHeader(std::string_view text, std::size_t from) {
+  while (from < text.size()) {
+    const void* hit = std::memchr(text.data() + from, '[', text.size() - from);
+    if (hit == nullptr) break;
+    const auto bracket = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+    std::size_t start = bracket;
+    while (start > 0 && IsBlank(text[start - 1])) --start;
+    if (start == 0 || text[start - 1] == '\n' || text[start - 1] == '\r') return start;
+    from = bracket + 1;
+  }
+  return std::string_view::npos;
 }
 
 // One line, trimmed, as the parser takes it.
@@ -113,17 +131,16 @@ ParsedIni::ParsedIni(std::string utf8Text, const IniObserver& observe)
     seen.cut = false;
   };
   while (pos < text.size()) {
-    const std::size_t lineStart = pos;
-    const std::string_view raw = NextLine(text, pos);
     // Without an observer only the headers matter: every other line is read
     // when its section is looked up.
     if (!observe) {
-      std::size_t first = 0;
-      while (first < raw.size() && IsBlank(raw[first])) ++first;
-      if (first == raw.size() || raw[first] != '[') continue;
+      pos = NextHeader(text, pos);
+      if (pos == std::string_view::npos) break;
     } else {
       ++seen.number;
     }
+    const std::size_t lineStart = pos;
+    const std::string_view raw = NextLine(text, pos);
     const Line line = ClassifyLine(raw);
     if (line.kind == Line::Kind::kSection) {
       if (open != std::string_view::npos) sections_[open].end = lineStart;

@@ -212,7 +212,17 @@ std::string LexicalExpand(std::string_view path, std::string_view workingDir) {
       pos = end + 1;
     }
   };
-  if (path.front() != '/' && path.front() != '\\') append(workingDir);
+  if (path.front() == '/' || path.front() == '\\') {
+    // Absolute: the working directory plays no part.
+  } else if (workingDir.starts_with('/') && workingDir.find('\\') == std::string_view::npos &&
+             workingDir.find("/.") == std::string_view::npos &&
+             workingDir.find("//") == std::string_view::npos) {
+    // A working directory as the system gives it needs no taking apart; a
+    // course's thousands of paths are all expanded against it.
+    out = workingDir.substr(0, workingDir.size() - (workingDir.ends_with('/') ? 1 : 0));
+  } else {
+    append(workingDir);
+  }
   append(path);
   return out.empty() ? "/" : out;
 }

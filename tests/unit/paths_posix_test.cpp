@@ -33,6 +33,25 @@ INSTANTIATE_TEST_SUITE_P(
                       ExpandCase{"a b\\c#d%e.htm", "/course/a b/c#d%e.htm"}),
     [](const auto& tp) { return "case_" + std::to_string(tp.index); });
 
+// A working directory as the system gives it is taken whole; any other is
+// taken apart like the path.
+TEST(LexicalExpandTest, WorkingDirectoriesOfEveryForm) {
+  const struct {
+    const char* dir;
+    const char* expected;
+  } cases[] = {
+      {"/", "/data/x"},
+      {"/c/", "/c/data/x"},
+      {"/c/d", "/c/d/data/x"},
+      {"/c/./d", "/c/d/data/x"},
+      {"/c/../d", "/d/data/x"},
+      {"//c//d", "/c/d/data/x"},
+      {"/c/.hidden", "/c/.hidden/data/x"},
+      {"/c\\d", "/c/d/data/x"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LexicalExpand("data\\x", c.dir), c.expected) << c.dir;
+}
+
 TEST(LexicalExpandTest, KeepsLongPathsWhole) {
   const std::string deep(600, 'd');
   EXPECT_EQ(LexicalExpand(deep + "\\x.htm", "/c"), "/c/" + deep + "/x.htm");
