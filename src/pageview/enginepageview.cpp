@@ -13,7 +13,9 @@
 
 namespace corvanta {
 
-// Starts the waiting engines one idle moment at a time, oldest view first.
+// Starts the waiting engines one at a time, oldest view first. After a
+// start the next one waits until the started view's page has loaded: the
+// views share one engine, and the first is the page the student waits for.
 class EngineStarter {
  public:
   static EngineStarter& Get() {
@@ -26,10 +28,26 @@ class EngineStarter {
     if (firstStarted_) StartSoon();
   }
 
-  void Remove(EnginePageView* view) { std::erase(waiting_, view); }
+  void Remove(EnginePageView* view) {
+    std::erase(waiting_, view);
+    Loaded(view);
+  }
+
+  void Loaded(EnginePageView* view) {
+    if (view != awaited_) return;
+    awaited_ = nullptr;
+    StartSoon();
+  }
+
+  // A view has waited long enough: it starts whether or not the view
+  // before it has its page.
+  void StartNow() {
+    awaited_ = nullptr;
+    StartSoon();
+  }
 
   void StartSoon() {
-    if (scheduled_ || waiting_.empty()) return;
+    if (scheduled_ || waiting_.empty() || awaited_ != nullptr) return;
     scheduled_ = true;
     wxTheApp->CallAfter([this] {
       scheduled_ = false;
@@ -40,14 +58,16 @@ class EngineStarter {
 
  private:
   void StartNext() {
-    if (waiting_.empty()) return;
+    if (waiting_.empty() || awaited_ != nullptr) return;
     EnginePageView* view = waiting_.front();
     waiting_.erase(waiting_.begin());
     firstStarted_ = true;
     view->StartEngine();
+    if (!view->RequestedUrl().empty() && !view->RequestedPageLoaded()) awaited_ = view;
   }
 
   std::vector<EnginePageView*> waiting_;
+  EnginePageView* awaited_ = nullptr;  // started; its page has not loaded yet
   bool scheduled_ = false;
   bool firstStarted_ = false;
 };
@@ -72,7 +92,7 @@ class EngineBox final : public wxPanel {
       event.Skip();
       if (engine != nullptr) engine->SetSize(GetClientSize());
     });
-    Bind(wxEVT_TIMER, [](wxTimerEvent&) { EngineStarter::Get().StartSoon(); });
+    Bind(wxEVT_TIMER, [](wxTimerEvent&) { EngineStarter::Get().StartNow(); });
     latest_.StartOnce(kLatestStartMs);
   }
 
@@ -86,6 +106,9 @@ class EngineBox final : public wxPanel {
 
 EnginePageView::EnginePageView(wxWindow* parent) : box_(new EngineBox(parent)) {
   EngineStarter::Get().Add(this);
+  OnLoaded([this](const std::string&) {
+    if (RequestedPageLoaded()) EngineStarter::Get().Loaded(this);
+  });
 }
 
 EnginePageView::~EnginePageView() { EngineStarter::Get().Remove(this); }

@@ -84,9 +84,11 @@ using PageViewFactory = std::function<std::unique_ptr<PageView>(wxWindow* parent
 // the view is an empty white box that keeps the page it was asked for.
 std::unique_ptr<PageView> CreateWebPageView(wxWindow* parent);
 
-// Starts the engines of the page views made so far, one idle moment after
-// another, in the order the views were made. A view whose engine has not
-// been started a second after it was made starts by itself.
+// Starts the engines of the page views made so far, one after another in
+// the order the views were made, each once the view before it has loaded
+// its page: the views share one engine, and the first is the page the
+// student waits for. A view whose engine has not been started a second
+// after it was made starts by itself.
 void StartPageViews();
 
 }  // namespace corvanta

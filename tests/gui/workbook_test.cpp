@@ -4,8 +4,11 @@
 #include <wx/display.h>
 #include <wx/panel.h>
 
+#include <chrono>
+
 #include "core/file_url.h"
 #include "forms/layout.h"
+#include "forms/toolkit.h"
 #include "gui_support.h"
 #include "unitmain.h"
 #include "unitworkbookwindow.h"
@@ -43,6 +46,25 @@ class WorkbookTest : public ::testing::Test {
 
   std::unique_ptr<ProgramWindows> windows_;
 };
+
+// Both views share one engine, and the main window's page is the one the
+// student waits for: the workbook's engine starts once that page has
+// loaded, or a second after its view was made, whichever comes first.
+TEST(PageViewStartTest, TheWorkbookViewStartsAfterTheMainWindowsPage) {
+  const auto made = std::chrono::steady_clock::now();
+  ProgramWindows windows(COURSEWARE_SAMPLE_COURSE);
+  forms::AfterFirstSight(frmMain, StartPageViews);
+  frmMain->Show();
+  bool mainLoaded = false;
+  ASSERT_TRUE(WaitFor([&] {
+    mainLoaded = frmMain->WbBrwsrVideo->RequestedPageLoaded();
+    return !frmWkbkWindow->WbBrwsrWkbk->CurrentUrl().empty();
+  }));
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_TRUE(mainLoaded || started - made >= std::chrono::seconds(1))
+      << "started before the main page loaded";
+  EXPECT_TRUE(WaitFor([] { return frmWkbkWindow->WbBrwsrWkbk->RequestedPageLoaded(); }));
+}
 
 TEST_F(WorkbookTest, StartsHiddenOnItsWelcomePage) {
   EXPECT_FALSE(frmWkbkWindow->IsShown());
