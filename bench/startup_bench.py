@@ -15,7 +15,8 @@ Figures:
 - memory at rest: the sum of PSS over the process tree, 1 s after the pages
   loaded;
 - lesson choice: from the key press until both lesson pages loaded, the
-  median of 20 choices, then 200 changes as fast as the keyboard repeats;
+  median of 20 choices, then 200 changes as fast as the keyboard repeats,
+  and where both views end once their pages stop coming;
 - 100,000 lessons, and a count of 2147483647 over three real lessons.
 
 Run inside a desktop, from the dev build:
@@ -58,6 +59,15 @@ class Listener(http.server.BaseHTTPRequestHandler):
 def arrived(name, since=0.0):
     with Listener.lock:
         return next((t for n, t in Listener.arrivals if n == name and t >= since), None)
+
+
+def settled(quiet=1.0):
+    """Waits until no page has reported for `quiet` seconds."""
+    def quiet_now():
+        with Listener.lock:
+            last = Listener.arrivals[-1][1] if Listener.arrivals else 0.0
+        return time.monotonic() - last >= quiet
+    wait_until(quiet_now, timeout=30)
 
 
 def last_arrival(prefix):
@@ -259,10 +269,12 @@ def choice_run(command, course, title, lessons):
         if lesson is None:
             return result
         expected = min(lessons, int(lesson) + RAPID_CHANGES)
-        _, lesson = run.choose(["Down"] * RAPID_CHANGES)
-        result["rapid_ok"] = (lesson == str(expected) and last_arrival("m") == f"m{expected}"
+        key(*(["Down"] * RAPID_CHANGES), delay_ms=KEY_REPEAT_MS)
+        # Pages of lessons passed on the way may load too; what counts is
+        # where both views end once the pages have stopped coming.
+        settled()
+        result["rapid_ok"] = (last_arrival("m") == f"m{expected}"
                               and last_arrival("w") == f"w{expected}")
-        time.sleep(1.0)
         result["pss_rapid"] = pss_mib(run.process.pid)
         if title == "Corvanta Courseware":
             key("alt+s")

@@ -11,6 +11,7 @@
 #include <wx/stattext.h>
 
 #include "core/messages.h"
+#include "core/pacing.h"
 #include "forms/layout.h"
 #include "forms/lessonlist.h"
 #include "forms/pictures.h"
@@ -75,6 +76,9 @@ void TfrmMain::Construct(MainWindowSetup setup) {
   });
   // The desktop places a new window where it likes; the left edge then goes
   // to the screen's left edge and the top stays where the desktop put it.
+  pagePace_.SetOwner(this);
+  Bind(
+      wxEVT_TIMER, [this](wxTimerEvent&) { SendLessonPages(); }, pagePace_.GetId());
   placement_ = std::make_unique<forms::PlacementWatch>(this, [this] {
     if (const wxPoint at = GetPosition(); at.x != 0) Move(0, at.y);
   });
@@ -258,10 +262,24 @@ void TfrmMain::LstVwLessonsChange() {
     BBtnOpenInWord->Disable();
     return;
   }
+  BBtnOpenInWord->Enable(!lessons_[static_cast<std::size_t>(row)].document.empty());
+  const std::chrono::milliseconds wait =
+      PageDelay(std::chrono::steady_clock::now(), lastPagesSent_);
+  if (wait.count() == 0) {
+    SendLessonPages();
+  } else if (!pagePace_.IsRunning()) {
+    pagePace_.StartOnce(static_cast<int>(wait.count()));
+  }
+}
+
+void TfrmMain::SendLessonPages() {
+  pagePace_.Stop();
+  const int row = SelectedRow();
+  if (row == wxNOT_FOUND) return;
+  lastPagesSent_ = std::chrono::steady_clock::now();
   const LessonEntry lesson = lessons_[static_cast<std::size_t>(row)];
   WbBrwsrVideo->Navigate(lesson.videoPage);
   if (workbook_ != nullptr) workbook_->WbBrwsrWkbk->Navigate(lesson.workbookPage);
-  BBtnOpenInWord->Enable(!lesson.document.empty());
 }
 
 void TfrmMain::WorkbookClosed() {

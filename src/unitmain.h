@@ -1,7 +1,9 @@
 #pragma once
 
 #include <wx/frame.h>
+#include <wx/timer.h>
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -94,6 +96,8 @@ class TfrmMain : public wxFrame {
 
  private:
   void LoadLessons();
+  // Sends both page views to the selected lesson's pages.
+  void SendLessonPages();
   void BuildLayout();
   int Px(int designPixels) const;
   // A video in full screen: the window grows to the screen (the desktop
@@ -106,6 +110,9 @@ class TfrmMain : public wxFrame {
   LessonTable lessons_;
   wxObjectDataPtr<forms::LessonListModel> lessonList_;
   int lastSelection_ = -1;  // the row the last change report saw selected
+  // While the selection races, the pages follow it at a pace (PageDelay).
+  std::optional<std::chrono::steady_clock::time_point> lastPagesSent_;
+  wxTimer pagePace_;
   double scale_ = 1.0;
   bool focused_ = false;
   std::vector<wxWindow*> hiddenForVideo_;

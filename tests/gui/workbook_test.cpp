@@ -203,6 +203,19 @@ TEST_F(WorkbookTest, ChoosingLessonsWithTheMouseAndTheKeyboard) {
   EXPECT_TRUE(frmMain->BBtnOpenInWord->IsEnabled());
 }
 
+// A held arrow key: the pages follow at their own pace and end on the
+// lesson the key stopped on.
+TEST_F(WorkbookTest, AHeldKeyEndsOnTheLastLessonsPages) {
+  ClickRow(0);
+  ASSERT_TRUE(WaitFor([] { return ShowsPages(frmMain->Lessons().at(0)); }));
+  RunTool({"xdotool", "key", "--clearmodifiers", "--delay", "33", "Down", "Down", "Down"});
+  ASSERT_TRUE(WaitFor([] { return frmMain->SelectedRow() == 3; }));
+  EXPECT_TRUE(WaitFor([] { return ShowsPages(frmMain->Lessons().at(3)); }))
+      << frmMain->WbBrwsrVideo->CurrentUrl();
+  EXPECT_EQ(frmMain->WbBrwsrVideo->RequestedUrl(), Url(frmMain->Lessons().at(3).videoPage));
+  EXPECT_EQ(frmWkbkWindow->WbBrwsrWkbk->RequestedUrl(), Url(frmMain->Lessons().at(3).workbookPage));
+}
+
 TEST_F(WorkbookTest, LeavingTheListWithoutASelection) {
   ClickRow(1);
   ASSERT_TRUE(WaitFor([] { return ShowsPages(frmMain->Lessons().at(1)); }));
