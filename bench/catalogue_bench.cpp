@@ -1,5 +1,7 @@
-// Time to load a catalogue into rows, for generated courses of 1,000 to
-// 100,000 lessons (bench/courses.h).
+// Time to load a catalogue and read every lesson, for generated courses of
+// 1,000 to 100,000 lessons (bench/courses.h); and the part of it that
+// start-up waits for, the catalogue opened with its lessons counted (the
+// list reads the lessons it draws).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -16,7 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 using courseware_bench::CourseFor;
 
-void LoadCatalogue(benchmark::State& state, courseware_bench::Shape shape) {
+void LoadCatalogue(benchmark::State& state, courseware_bench::Shape shape,
+                   bool everyLesson = true) {
   const int lessons = static_cast<int>(state.range(0));
   const fs::path& course = CourseFor(lessons, shape);
   const fs::path old = fs::current_path();
@@ -25,6 +28,10 @@ void LoadCatalogue(benchmark::State& state, courseware_bench::Shape shape) {
     auto rows = corvanta::LoadCatalogue();
     if (!rows || rows->size() != static_cast<std::size_t>(lessons)) {
       state.SkipWithError("wrong number of rows");
+      break;
+    }
+    if (everyLesson) {
+      for (std::size_t i = 0; i < rows->size(); ++i) benchmark::DoNotOptimize((*rows)[i]);
     }
     benchmark::DoNotOptimize(rows);
   }
@@ -51,3 +58,9 @@ BENCHMARK(BM_LoadCompleteCatalogue)
 }  // namespace
 
 BENCHMARK_MAIN();
+
+// What start-up waits for: opened and counted, no lesson read yet.
+void BM_OpenCatalogue(benchmark::State& state) {
+  LoadCatalogue(state, courseware_bench::Shape::kHalfMissing, /*everyLesson=*/false);
+}
+BENCHMARK(BM_OpenCatalogue)->Arg(100000)->Unit(benchmark::kMillisecond);

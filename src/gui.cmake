@@ -21,11 +21,13 @@ add_custom_command(
 
 if(wxWidgets_CXX_FLAGS MATCHES "__WXGTK__" OR wxWidgets_DEFINITIONS MATCHES "__WXGTK__")
   # WebKitGTK's own view, which the toolkit's web view also wraps (the same
-  # library: wxWebView 3.2 links webkit2gtk-4.0).
+  # library: wxWebView 3.2 links webkit2gtk-4.0). Its headers only: the
+  # program loads the library when the first engine starts.
   pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
-  pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.0)
+  pkg_check_modules(WEBKIT REQUIRED webkit2gtk-4.0)
   set(toolkit_sources forms/toolkit_gtk.cpp pageview/webkitgtk_view.cpp)
-  set(toolkit_libraries PkgConfig::GTK3 PkgConfig::WEBKIT)
+  set(toolkit_libraries PkgConfig::GTK3 ${CMAKE_DL_LIBS})
+  set(toolkit_includes ${WEBKIT_INCLUDE_DIRS})
 elseif(WIN32)
   set(toolkit_sources forms/toolkit_other.cpp pageview/webpageview.cpp pageview/engine_msw.cpp)
 else()
@@ -65,6 +67,7 @@ target_link_libraries(courseware_gui PUBLIC courseware_core courseware_shell ${w
 # What links the windows (the program, the GUI tests) builds against the same
 # wxWidgets.
 target_include_directories(courseware_gui SYSTEM PUBLIC ${wxWidgets_INCLUDE_DIRS})
+target_include_directories(courseware_gui SYSTEM PRIVATE ${toolkit_includes})
 target_compile_definitions(courseware_gui PUBLIC ${wxWidgets_DEFINITIONS})
 target_compile_options(courseware_gui PUBLIC ${wxWidgets_CXX_FLAGS})
 target_compile_definitions(courseware_gui PUBLIC COURSEWARE_WEBSITE="${COURSEWARE_WEBSITE}"

@@ -66,9 +66,10 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 # The libraries the program links come from dpkg-shlibdeps; what it loads at
-# run time it names itself: the media plug-ins that play the videos, the
-# fonts of its layout, and the file types that pick a document's application.
+# run time it names itself: the web engine (loaded once the window is up),
+# the media plug-ins that play the videos, the fonts of its layout, and the
+# file types that pick a document's application.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "gstreamer1.0-plugins-good, gstreamer1.0-plugins-bad, gstreamer1.0-libav, gstreamer1.0-gl, fonts-liberation, fonts-dejavu-core, shared-mime-info")
+    "libwebkit2gtk-4.0-37, gstreamer1.0-plugins-good, gstreamer1.0-plugins-bad, gstreamer1.0-libav, gstreamer1.0-gl, fonts-liberation, fonts-dejavu-core, shared-mime-info")
 include(CPack)

@@ -53,7 +53,10 @@ CountReading ParseDecimal(std::string_view text) {
 
 }  // namespace
 
-LessonTable::Text LessonTable::Store(std::string_view text, Text previous) {
+LessonTable::LessonTable(std::size_t size, Reader reader)
+    : reader_(std::move(reader)), where_(size, 0) {}
+
+LessonTable::Text LessonTable::Store(std::string_view text, Text previous) const {
   if (!rows_.empty() && View(previous) == text) return previous;
   // A lesson's texts are capped (2047 characters a value, a path of the
   // system's length) and so are the lessons, which keeps the buffer far
@@ -67,7 +70,7 @@ LessonTable::Text LessonTable::Store(std::string_view text, Text previous) {
   return stored;
 }
 
-void LessonTable::push_back(const LessonEntry& row) {
+std::uint32_t LessonTable::Append(const LessonEntry& row) const {
   const Row previous = rows_.empty() ? Row{} : rows_.back();
   Row stored;
   stored.title = Store(row.title, previous.title);
@@ -76,23 +79,31 @@ void LessonTable::push_back(const LessonEntry& row) {
   stored.document = Store(row.document, previous.document);
   stored.fallbackVideo = row.fallbackVideo;
   rows_.push_back(stored);
+  return static_cast<std::uint32_t>(rows_.size());
+}
+
+void LessonTable::push_back(const LessonEntry& row) { where_.push_back(Append(row)); }
+
+const LessonTable::Row& LessonTable::Stored(std::size_t row) const {
+  if (where_[row] == 0) where_[row] = Append(reader_(row));
+  return rows_[where_[row] - 1];
 }
 
 LessonEntry LessonTable::operator[](std::size_t row) const {
-  const Row& r = rows_[row];
+  const Row& r = Stored(row);
   return {std::string(View(r.title)), std::string(View(r.videoPage)),
           std::string(View(r.workbookPage)), std::string(View(r.document)), r.fallbackVideo};
 }
 
 LessonEntry LessonTable::at(std::size_t row) const {
-  if (row >= rows_.size()) throw std::out_of_range("lesson table");
+  if (row >= where_.size()) throw std::out_of_range("lesson table");
   return (*this)[row];
 }
 
 std::vector<LessonEntry> LessonTable::Rows() const {
   std::vector<LessonEntry> rows;
-  rows.reserve(rows_.size());
-  for (std::size_t i = 0; i < rows_.size(); ++i) rows.push_back((*this)[i]);
+  rows.reserve(where_.size());
+  for (std::size_t i = 0; i < where_.size(); ++i) rows.push_back((*this)[i]);
   return rows;
 }
 
@@ -107,54 +118,74 @@ CountReading ReadCount(std::string_view text) {
 
 std::int32_t ParseCount(std::string_view text) { return ReadCount(text).value; }
 
-void ReadLessons(const platform::IniFile& ini, platform::FileSystem& fs,
-                 const std::function<void(LessonEntry&&)>& addRow) {
-  std::int32_t count = ParseCount(ini.ReadString("lessons", "count", ""));
-  if (count > kMaxLessons) count = kMaxLessons;
-  // The fallback pages stand in for every lesson whose own page is missing,
-  // which in a course still being written is most of them: expanded once.
-  std::string fallbackVideo, fallbackPage;
-  const auto fallback = [&fs](std::string& expanded, std::string_view path) -> const std::string& {
-    if (expanded.empty()) expanded = fs.Expand(path);
-    return expanded;
-  };
-  for (std::int32_t n = 1; n <= count; ++n) {
-    const std::string section = "l" + std::to_string(n);
-    LessonEntry row;
-    row.title = ini.ReadString(section, "title", "");
+namespace {
 
-    const std::string video = ini.ReadString(section, "vsource", "");
-    const bool ownVideo = fs.Exists(video);
-    row.videoPage = ownVideo ? fs.Expand(video) : fallback(fallbackVideo, kFallbackVideoPage);
-    // Compared with the text as written, before expansion: a catalogue that
-    // names the fallback page itself gets the grey icon too.
-    row.fallbackVideo = !ownVideo || video == kFallbackVideoPage;
+// The fallback pages stand in for every lesson whose own page is missing,
+// which in a course still being written is most of them: expanded once.
+struct Fallbacks {
+  std::string video, page;
+};
 
-    const std::string page = ini.ReadString(section, "hsource", "");
-    row.workbookPage =
-        fs.Exists(page) ? fs.Expand(page) : fallback(fallbackPage, kFallbackWorkbookPage);
-
-    const std::string document = ini.ReadString(section, "wsource", "");
-    if (fs.Exists(document)) row.document = fs.Expand(document);
-    addRow(std::move(row));
-  }
+const std::string& Fallback(platform::FileSystem& fs, std::string& expanded,
+                            std::string_view path) {
+  if (expanded.empty()) expanded = fs.Expand(path);
+  return expanded;
 }
 
-std::optional<LessonTable> LoadCatalogue(platform::FileSystem& fs) {
-  if (!fs.Exists(kCataloguePath)) return std::nullopt;
-  const std::unique_ptr<platform::IniFile> ini =
-      platform::OpenIniFile(fs.Expand(kCataloguePath), kMaxCatalogueBytes);
+LessonEntry ReadLessonWith(const platform::IniFile& ini, platform::FileSystem& fs, std::int32_t n,
+                           Fallbacks& fallbacks) {
+  const std::string section = "l" + std::to_string(n);
+  LessonEntry row;
+  row.title = ini.ReadString(section, "title", "");
+
+  const std::string video = ini.ReadString(section, "vsource", "");
+  const bool ownVideo = fs.Exists(video);
+  row.videoPage = ownVideo ? fs.Expand(video) : Fallback(fs, fallbacks.video, kFallbackVideoPage);
+  // Compared with the text as written, before expansion: a catalogue that
+  // names the fallback page itself gets the grey icon too.
+  row.fallbackVideo = !ownVideo || video == kFallbackVideoPage;
+
+  const std::string page = ini.ReadString(section, "hsource", "");
+  row.workbookPage =
+      fs.Exists(page) ? fs.Expand(page) : Fallback(fs, fallbacks.page, kFallbackWorkbookPage);
+
+  const std::string document = ini.ReadString(section, "wsource", "");
+  if (fs.Exists(document)) row.document = fs.Expand(document);
+  return row;
+}
+
+}  // namespace
+
+std::int32_t LessonCount(const platform::IniFile& ini) {
+  return std::clamp(ParseCount(ini.ReadString("lessons", "count", "")), 0, kMaxLessons);
+}
+
+LessonEntry ReadLesson(const platform::IniFile& ini, platform::FileSystem& fs, std::int32_t n) {
+  Fallbacks fallbacks;
+  return ReadLessonWith(ini, fs, n, fallbacks);
+}
+
+void ReadLessons(const platform::IniFile& ini, platform::FileSystem& fs,
+                 const std::function<void(LessonEntry&&)>& addRow) {
+  Fallbacks fallbacks;
+  const std::int32_t count = LessonCount(ini);
+  for (std::int32_t n = 1; n <= count; ++n) addRow(ReadLessonWith(ini, fs, n, fallbacks));
+}
+
+std::optional<LessonTable> LoadCatalogue(std::shared_ptr<platform::FileSystem> fs) {
+  if (!fs->Exists(kCataloguePath)) return std::nullopt;
+  std::shared_ptr<const platform::IniFile> ini =
+      platform::OpenIniFile(fs->Expand(kCataloguePath), kMaxCatalogueBytes);
   if (ini == nullptr) return std::nullopt;
-  LessonTable rows;
-  rows.reserve(static_cast<std::size_t>(
-      std::clamp(ParseCount(ini->ReadString("lessons", "count", "")), 0, kMaxLessons)));
-  ReadLessons(*ini, fs, [&rows](LessonEntry&& row) { rows.push_back(row); });
-  return rows;
+  auto fallbacks = std::make_shared<Fallbacks>();
+  return LessonTable(
+      static_cast<std::size_t>(LessonCount(*ini)), [ini, fs, fallbacks](std::size_t row) {
+        return ReadLessonWith(*ini, *fs, static_cast<std::int32_t>(row + 1), *fallbacks);
+      });
 }
 
 std::optional<LessonTable> LoadCatalogue() {
-  platform::RealFileSystem fs;
-  return LoadCatalogue(fs);
+  return LoadCatalogue(std::make_shared<platform::RealFileSystem>());
 }
 
 }  // namespace corvanta

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,11 +40,24 @@ struct LessonEntry {
 // is stored once. A course of 100,000 lessons so takes a few megabytes
 // instead of tens, and at start-up the memory first touched is most of the
 // time the student waits.
+//
+// A table made from a reader holds `size` lessons and reads each one (its
+// values, its files tested and expanded) the first time it is asked for: a
+// window shows the lessons it draws, which for a long catalogue are few of
+// them.
 class LessonTable {
  public:
-  std::size_t size() const { return rows_.size(); }
-  bool empty() const { return rows_.empty(); }
-  void reserve(std::size_t rows) { rows_.reserve(rows); }
+  using Reader = std::function<LessonEntry(std::size_t row)>;
+
+  LessonTable() = default;
+  LessonTable(std::size_t size, Reader reader);
+
+  std::size_t size() const { return where_.size(); }
+  bool empty() const { return where_.empty(); }
+  void reserve(std::size_t rows) {
+    rows_.reserve(rows);
+    where_.reserve(rows);
+  }
   void push_back(const LessonEntry& row);
 
   // A lesson, made from the table as it is asked for.
@@ -61,13 +75,19 @@ class LessonTable {
     bool fallbackVideo = false;
   };
 
-  Text Store(std::string_view text, Text previous);
+  Text Store(std::string_view text, Text previous) const;
+  std::uint32_t Append(const LessonEntry& row) const;
+  const Row& Stored(std::size_t row) const;
   std::string_view View(Text text) const {
     return std::string_view(texts_).substr(text.at, text.size);
   }
 
-  std::string texts_;
-  std::vector<Row> rows_;
+  Reader reader_;
+  // Filled as lessons are read, in the order they are asked for.
+  mutable std::string texts_;
+  mutable std::vector<Row> rows_;
+  // For each lesson: 1 + its place in rows_, 0 while it is unread.
+  mutable std::vector<std::uint32_t> where_;
 };
 
 inline constexpr std::string_view kCataloguePath = ".\\data\\lessons.ini";
@@ -103,16 +123,25 @@ struct CountReading {
 };
 CountReading ReadCount(std::string_view text);
 
-// Reads lessons 1..count (capped at kMaxLessons) from an open catalogue,
-// putting the fallback pages in place of missing ones. Each row is handed to
-// `addRow` as soon as it is complete.
+// The number of lessons an open catalogue lists: its count, capped at
+// kMaxLessons; 0 for a count that is not positive.
+std::int32_t LessonCount(const platform::IniFile& ini);
+
+// Reads lesson `n` (from 1) of an open catalogue, putting the fallback pages
+// in place of missing ones.
+LessonEntry ReadLesson(const platform::IniFile& ini, platform::FileSystem& fs, std::int32_t n);
+
+// Reads lessons 1..LessonCount(ini) in order. Each row is handed to `addRow`
+// as soon as it is complete.
 void ReadLessons(const platform::IniFile& ini, platform::FileSystem& fs,
                  const std::function<void(LessonEntry&&)>& addRow);
 
 // The catalogue of the course in the working directory, or nothing when
 // ".\data\lessons.ini" is missing or is not a regular file (a folder, a
 // named pipe, a device).
-std::optional<LessonTable> LoadCatalogue(platform::FileSystem& fs);
+// The lessons are read as the table is asked for them (see LessonTable),
+// through `fs`, which the table keeps.
+std::optional<LessonTable> LoadCatalogue(std::shared_ptr<platform::FileSystem> fs);
 std::optional<LessonTable> LoadCatalogue();
 
 }  // namespace corvanta

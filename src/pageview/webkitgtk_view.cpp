@@ -1,10 +1,68 @@
+#include <dlfcn.h>
 #include <webkit2/webkit2.h>
 #include <wx/nativewin.h>
 
+#include <string>
+#include <type_traits>
+
+#include "core/error.h"
+#include "core/messages.h"
 #include "pageview/enginepageview.h"
 
 namespace corvanta {
 namespace {
+
+// WebKitGTK is loaded when the first page view's engine starts, not with the
+// program: linking it brings in its whole world (JavaScriptCore, ICU,
+// GStreamer, ...), whose loading and relocation would come before the first
+// window. The functions the views call are looked up once, here.
+struct WebKitApi {
+  decltype(&webkit_web_context_get_default) contextGetDefault = nullptr;
+  decltype(&webkit_web_context_set_cache_model) contextSetCacheModel = nullptr;
+  decltype(&webkit_web_view_new) viewNew = nullptr;
+  decltype(&webkit_web_view_new_with_related_view) viewNewWithRelatedView = nullptr;
+  decltype(&webkit_web_view_load_uri) viewLoadUri = nullptr;
+  decltype(&webkit_web_view_get_uri) viewGetUri = nullptr;
+  decltype(&webkit_navigation_action_get_request) actionGetRequest = nullptr;
+  decltype(&webkit_uri_request_get_uri) requestGetUri = nullptr;
+  decltype(&webkit_navigation_policy_decision_get_navigation_action) decisionGetAction = nullptr;
+  decltype(&webkit_policy_decision_ignore) decisionIgnore = nullptr;
+};
+
+// The library's soname, as the package depends on it.
+constexpr const char* kWebKitLibrary = "libwebkit2gtk-4.0.so.37";
+
+const WebKitApi& WebKit() {
+  static const WebKitApi api = [] {
+    WebKitApi a;
+    // Never unloaded: the engine's threads and processes live as long as
+    // the program.
+    void* library = dlopen(kWebKitLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return a;
+    const auto find = [library](auto& function, const char* name) {
+      function =
+          reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+    };
+    find(a.contextGetDefault, "webkit_web_context_get_default");
+    find(a.contextSetCacheModel, "webkit_web_context_set_cache_model");
+    find(a.viewNew, "webkit_web_view_new");
+    find(a.viewNewWithRelatedView, "webkit_web_view_new_with_related_view");
+    find(a.viewLoadUri, "webkit_web_view_load_uri");
+    find(a.viewGetUri, "webkit_web_view_get_uri");
+    find(a.actionGetRequest, "webkit_navigation_action_get_request");
+    find(a.requestGetUri, "webkit_uri_request_get_uri");
+    find(a.decisionGetAction, "webkit_navigation_policy_decision_get_navigation_action");
+    find(a.decisionIgnore, "webkit_policy_decision_ignore");
+    return a;
+  }();
+  return api;
+}
+
+bool Complete(const WebKitApi& a) {
+  return a.contextGetDefault && a.contextSetCacheModel && a.viewNew && a.viewNewWithRelatedView &&
+         a.viewLoadUri && a.viewGetUri && a.actionGetRequest && a.requestGetUri &&
+         a.decisionGetAction && a.decisionIgnore;
+}
 
 // The first view made; every later one is related to it and so shares its
 // web process, which for a course's small local pages is one process where
@@ -18,8 +76,7 @@ void PrepareEngine() {
   //
   // The pages are a course's local files, read once and then left: no cache
   // of pages gone by, and little memory kept for ones to come.
-  webkit_web_context_set_cache_model(webkit_web_context_get_default(),
-                                     WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  WebKit().contextSetCacheModel(WebKit().contextGetDefault(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 }
 
 // WebKitGTK's own view, on the page without any layer between.
@@ -35,14 +92,17 @@ class WebKitPageView final : public EnginePageView {
 
  protected:
   wxWindow* CreateEngine(wxWindow* box) override {
+    if (!Complete(WebKit())) throw Error(std::string(kNoWebEngineMessage));
     static const bool prepared = [] {
       PrepareEngine();
       return true;
     }();
     (void)prepared;
-    GtkWidget* widget = firstView != nullptr ? webkit_web_view_new_with_related_view(firstView)
-                                             : webkit_web_view_new();
-    view_ = WEBKIT_WEB_VIEW(g_object_ref_sink(widget));
+    GtkWidget* widget =
+        firstView != nullptr ? WebKit().viewNewWithRelatedView(firstView) : WebKit().viewNew();
+    // The type's own cast checks the type through the library: the view
+    // is what the library just made.
+    view_ = reinterpret_cast<WebKitWebView*>(g_object_ref_sink(widget));
     if (firstView == nullptr) {
       firstView = view_;
       g_object_add_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&firstView));
@@ -60,17 +120,17 @@ class WebKitPageView final : public EnginePageView {
     return new wxNativeWindow(box, wxID_ANY, widget);
   }
 
-  void Load(const std::string& url) override { webkit_web_view_load_uri(view_, url.c_str()); }
+  void Load(const std::string& url) override { WebKit().viewLoadUri(view_, url.c_str()); }
 
   std::string EngineUrl() const override {
-    const gchar* uri = webkit_web_view_get_uri(view_);
+    const gchar* uri = WebKit().viewGetUri(view_);
     return uri != nullptr ? uri : "";
   }
 
  private:
   static std::string RequestUri(WebKitNavigationAction* action) {
-    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
-    const gchar* uri = request != nullptr ? webkit_uri_request_get_uri(request) : nullptr;
+    WebKitURIRequest* request = WebKit().actionGetRequest(action);
+    const gchar* uri = request != nullptr ? WebKit().requestGetUri(request) : nullptr;
     return uri != nullptr ? uri : "";
   }
 
@@ -79,9 +139,9 @@ class WebKitPageView final : public EnginePageView {
   static gboolean DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                WebKitPolicyDecisionType type, WebKitPageView* self) {
     if (type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) return FALSE;
-    const std::string uri = RequestUri(webkit_navigation_policy_decision_get_navigation_action(
-        WEBKIT_NAVIGATION_POLICY_DECISION(decision)));
-    webkit_policy_decision_ignore(decision);
+    const std::string uri = RequestUri(
+        WebKit().decisionGetAction(reinterpret_cast<WebKitNavigationPolicyDecision*>(decision)));
+    WebKit().decisionIgnore(decision);
     self->NewWindowRequested(uri);
     return TRUE;
   }
@@ -95,7 +155,7 @@ class WebKitPageView final : public EnginePageView {
 
   static void LoadChanged(WebKitWebView* view, WebKitLoadEvent event, WebKitPageView* self) {
     if (event != WEBKIT_LOAD_FINISHED) return;
-    const gchar* uri = webkit_web_view_get_uri(view);
+    const gchar* uri = WebKit().viewGetUri(view);
     self->PageLoaded(uri != nullptr ? uri : "");
   }
 

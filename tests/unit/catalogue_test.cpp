@@ -276,5 +276,26 @@ TEST(LessonTableTest, GivesBackEveryLessonAsItWasAdded) {
   EXPECT_THROW(table.at(lessons.size()), std::out_of_range);
 }
 
+// A table made from a reader reads each lesson once, when first asked
+// for, in whatever order the list asks.
+TEST(LessonTableTest, ReadsEachLessonOnceWhenFirstAskedFor) {
+  const std::vector<LessonEntry> lessons = {
+      {"A", "/c/buy.htm", "/c/nopage.htm", "", true},
+      {"B", "/c/buy.htm", "/c/nopage.htm", "", true},
+      {"B", "/c/v.htm", "/c/h.htm", "/c/w.odt", false},
+      {"", "/c/buy.htm", "/c/nopage.htm", "", true},
+  };
+  std::vector<int> reads(lessons.size(), 0);
+  const LessonTable table(lessons.size(), [&](std::size_t row) {
+    ++reads.at(row);
+    return lessons.at(row);
+  });
+  EXPECT_EQ(table.size(), lessons.size());
+  EXPECT_EQ(reads, (std::vector<int>{0, 0, 0, 0})) << "nothing read before it is asked for";
+  for (const std::size_t row : {2u, 0u, 2u, 3u, 1u, 0u}) EXPECT_EQ(table[row], lessons[row]) << row;
+  EXPECT_EQ(table.Rows(), lessons);
+  EXPECT_EQ(reads, (std::vector<int>{1, 1, 1, 1}));
+}
+
 }  // namespace
 }  // namespace corvanta
