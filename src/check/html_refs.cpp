@@ -5,6 +5,8 @@
 #include <array>
 #include <memory>
 
+#include "core/file_url.h"
+
 namespace corvanta::check {
 namespace {
 
@@ -46,30 +48,6 @@ void Collect(const GumboNode* root, std::vector<PageReference>& out) {
       todo.push_back(static_cast<const GumboNode*>(element.children.data[i]));
     }
   }
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::string PercentDecoded(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size()) {
-      const int hi = HexValue(text[i + 1]);
-      const int lo = HexValue(text[i + 2]);
-      if (hi >= 0 && lo >= 0) {
-        out += static_cast<char>(hi * 16 + lo);
-        i += 2;
-        continue;
-      }
-    }
-    out += text[i];
-  }
-  return out;
 }
 
 std::string_view TrimSpace(std::string_view s) {

@@ -77,26 +77,38 @@ int HexValue(char c) {
   return -1;
 }
 
-std::string PageOf(std::string_view url) {
-  url = url.substr(0, url.find('#'));
+}  // namespace
+
+std::string PercentDecoded(std::string_view text) {
   std::string out;
-  out.reserve(url.size());
-  const std::size_t colon = url.find(':');
-  for (std::size_t i = 0; i < url.size(); ++i) {
-    char c = url[i];
-    if (c == '%' && i + 2 < url.size() && HexValue(url[i + 1]) >= 0 && HexValue(url[i + 2]) >= 0) {
-      c = static_cast<char>(HexValue(url[i + 1]) * 16 + HexValue(url[i + 2]));
-      i += 2;
-    } else if (i < colon && c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size()) {
+      const int hi = HexValue(text[i + 1]);
+      const int lo = HexValue(text[i + 2]);
+      if (hi >= 0 && lo >= 0) {
+        out += static_cast<char>(hi * 16 + lo);
+        i += 2;
+        continue;
+      }
     }
-    out += c;
+    out += text[i];
   }
   return out;
 }
 
-}  // namespace
-
-bool SamePage(std::string_view a, std::string_view b) { return PageOf(a) == PageOf(b); }
+bool SamePage(std::string_view a, std::string_view b) {
+  const auto page = [](std::string_view url) {
+    url = url.substr(0, url.find('#'));
+    // A scheme has no escapes; its letter case does not count.
+    const std::size_t colon = url.find(':');
+    std::string scheme(url.substr(0, colon == std::string_view::npos ? 0 : colon));
+    for (char& c : scheme) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return scheme + PercentDecoded(url.substr(scheme.size()));
+  };
+  return page(a) == page(b);
+}
 
 }  // namespace corvanta

@@ -14,6 +14,10 @@ namespace corvanta {
 // Gives "" for a path that is not absolute.
 std::string FileUrlFromPath(std::string_view absolutePath);
 
+// '%' and two hex digits become the byte they stand for; everything else,
+// a '%' without two hex digits after it too, stays as it is.
+std::string PercentDecoded(std::string_view text);
+
 // Whether two URLs name the same page, as a page view reports back the page
 // it was sent to: percent-escapes, whichever characters an engine chooses to
 // escape and in whichever hex case, compare as the bytes they stand for, the
