@@ -74,11 +74,11 @@ void TfrmMain::Construct(MainWindowSetup setup) {
     // the window stays until the message loop has stopped.
     setup_.requestQuit();
   });
-  // The desktop places a new window where it likes; the left edge then goes
-  // to the screen's left edge and the top stays where the desktop put it.
   pagePace_.SetOwner(this);
   Bind(
       wxEVT_TIMER, [this](wxTimerEvent&) { SendLessonPages(); }, pagePace_.GetId());
+  // The desktop places a new window where it likes; the left edge then goes
+  // to the screen's left edge and the top stays where the desktop put it.
   placement_ = std::make_unique<forms::PlacementWatch>(this, [this] {
     if (const wxPoint at = GetPosition(); at.x != 0) Move(0, at.y);
   });

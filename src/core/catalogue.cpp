@@ -160,11 +160,6 @@ std::int32_t LessonCount(const platform::IniFile& ini) {
   return std::clamp(ParseCount(ini.ReadString("lessons", "count", "")), 0, kMaxLessons);
 }
 
-LessonEntry ReadLesson(const platform::IniFile& ini, platform::FileSystem& fs, std::int32_t n) {
-  Fallbacks fallbacks;
-  return ReadLessonWith(ini, fs, n, fallbacks);
-}
-
 void ReadLessons(const platform::IniFile& ini, platform::FileSystem& fs,
                  const std::function<void(LessonEntry&&)>& addRow) {
   Fallbacks fallbacks;

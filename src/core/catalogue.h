@@ -54,10 +54,6 @@ class LessonTable {
 
   std::size_t size() const { return where_.size(); }
   bool empty() const { return where_.empty(); }
-  void reserve(std::size_t rows) {
-    rows_.reserve(rows);
-    where_.reserve(rows);
-  }
   void push_back(const LessonEntry& row);
 
   // A lesson, made from the table as it is asked for.
@@ -127,12 +123,9 @@ CountReading ReadCount(std::string_view text);
 // kMaxLessons; 0 for a count that is not positive.
 std::int32_t LessonCount(const platform::IniFile& ini);
 
-// Reads lesson `n` (from 1) of an open catalogue, putting the fallback pages
-// in place of missing ones.
-LessonEntry ReadLesson(const platform::IniFile& ini, platform::FileSystem& fs, std::int32_t n);
-
-// Reads lessons 1..LessonCount(ini) in order. Each row is handed to `addRow`
-// as soon as it is complete.
+// Reads lessons 1..LessonCount(ini) in order, putting the fallback pages in
+// place of missing ones. Each row is handed to `addRow` as soon as it is
+// complete.
 void ReadLessons(const platform::IniFile& ini, platform::FileSystem& fs,
                  const std::function<void(LessonEntry&&)>& addRow);
 
