@@ -83,9 +83,31 @@ bool TApplication::OnInit() {
 void TApplication::CreateWindows() {
   auto reportError = [this](std::exception_ptr error) { ShowApplicationError(error); };
   // The catalogue is read while the window is built: for a long one that
-  // is most of the start-up, and it needs nothing of the window's.
-  auto catalogue = std::make_shared<std::future<std::optional<LessonTable>>>(
-      std::async(std::launch::async, [] { return LoadCatalogue(); }));
+  // is most of the start-up, and it needs nothing of the window's. The
+  // window gets the table once the lessons are counted; the thread then
+  // reads every lesson, so that the rows are the course as it was at
+  // start-up, whenever they are drawn or chosen.
+  std::promise<std::optional<LessonTable>> counted;
+  auto catalogue = std::make_shared<std::future<std::optional<LessonTable>>>(counted.get_future());
+  loader_ = std::jthread([counted = std::move(counted)](std::stop_token stop) mutable {
+    platform::NameThisThread("catalogue");
+    std::function<void(std::stop_token)> complete;
+    try {
+      std::optional<LessonTable> table = LoadCatalogue();
+      if (table) complete = table->Completion();
+      counted.set_value(std::move(table));
+    } catch (...) {
+      // Passed to the window, whose creation handler reports it.
+      counted.set_exception(std::current_exception());
+      return;
+    }
+    try {
+      if (complete) complete(stop);
+    } catch (...) {
+      // A lesson that could not be read here is read again, and its error
+      // reported, when the window asks for it.
+    }
+  });
   CreateMainWindow({pageViews_, shell_, COURSEWARE_WEBSITE, [this] { RequestQuit(); }, reportError,
                     [catalogue] { return catalogue->get(); }});
   TfrmMain* main = frmMain;
@@ -128,6 +150,7 @@ int TApplication::OnRun() {
   }
   // The web engine starts once the student sees the window, which never
   // waits for it.
+  OnEngineFailure([this](std::exception_ptr error) { EngineFailed(error); });
   forms::AfterFirstSight(frmMain, StartPageViews);
   if (quitTakenBeforeLoop_) CallAfter(&TApplication::TakeQuitRequest);
   return wxApp::OnRun();
@@ -145,7 +168,12 @@ void TApplication::TakeQuitRequest() {
   EndMessageLoop();
 }
 
-void TApplication::EndMessageLoop() { GetMainLoop()->ScheduleExit(0); }
+void TApplication::EndMessageLoop(int exitCode) { GetMainLoop()->ScheduleExit(exitCode); }
+
+void TApplication::EngineFailed(std::exception_ptr error) {
+  ShowMessageBox(std::string(kStartupErrorCaption), DescribeError(error), BoxIcon::kError);
+  EndMessageLoop(1);
+}
 
 void TApplication::ShowApplicationError(std::exception_ptr error) {
   wxWindow* focus = wxWindow::FindFocus();

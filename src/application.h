@@ -5,6 +5,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "pageview/pageview.h"
 #include "platform/shell_open.h"
@@ -52,7 +53,12 @@ class TApplication : public wxApp {
  protected:
   // Stops the message loop once it has taken the quit request; from a nested
   // loop (a modal box) the message loop stops when control returns to it.
-  virtual void EndMessageLoop();
+  // The program then ends with `exitCode`.
+  virtual void EndMessageLoop(int exitCode = 0);
+  // The page views' engine cannot start: start-up has failed after all,
+  // though the main window is on the screen. The box of a failed start-up,
+  // then the end, with exit code 1.
+  void EngineFailed(std::exception_ptr error);
   // The workbook window closed itself: the main window swaps its buttons.
   virtual void WorkbookClosed();
   bool OnExceptionInMainLoop() override;
@@ -65,6 +71,8 @@ class TApplication : public wxApp {
   platform::DesktopShell* shell_ = &platform::TheDesktopShell();
   Launch launch_;
   bool quitTakenBeforeLoop_ = false;
+  // Reads the catalogue; stopped and joined when the application ends.
+  std::jthread loader_;
 };
 
 TApplication& Application();

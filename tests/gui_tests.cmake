@@ -3,7 +3,7 @@ add_executable(gui_tests
   gui/main_window_test.cpp
   gui/workbook_test.cpp
   gui/gui_x11.cpp)
-target_include_directories(gui_tests PRIVATE gui)
+target_include_directories(gui_tests PRIVATE gui ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(gui_tests PRIVATE courseware_gui GTest::gtest)
 target_compile_definitions(gui_tests PRIVATE
   COURSEWARE_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
@@ -26,10 +26,6 @@ if(NOT COURSEWARE_E2E)
 endif()
 
 # End-to-end: the real program started in course folders.
-add_executable(courseware_no_web_engine e2e/no_engine_main.cpp)
-target_link_libraries(courseware_no_web_engine PRIVATE courseware_gui)
-courseware_warnings(courseware_no_web_engine)
-
 foreach(module test_startup test_workbook test_commands test_pageview test_keyboard
                test_command_line test_package)
   add_test(NAME e2e.${module}
@@ -37,5 +33,5 @@ foreach(module test_startup test_workbook test_commands test_pageview test_keybo
            WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
   set_tests_properties(e2e.${module} PROPERTIES
     LABELS e2e TIMEOUT 300 RESOURCE_LOCK desktop
-    ENVIRONMENT "COURSEWARE_BUILD_DIR=${PROJECT_BINARY_DIR};COURSEWARE_APP_ID=${COURSEWARE_APP_ID};COURSEWARE_BIN=$<TARGET_FILE:corvanta-courseware>;COURSEWARE_NO_ENGINE_BIN=$<TARGET_FILE:courseware_no_web_engine>;COURSEWARE_SAMPLE_COURSE=${PROJECT_SOURCE_DIR}/sample-course;PYTHONDONTWRITEBYTECODE=1")
+    ENVIRONMENT "COURSEWARE_BUILD_DIR=${PROJECT_BINARY_DIR};COURSEWARE_APP_ID=${COURSEWARE_APP_ID};COURSEWARE_BIN=$<TARGET_FILE:corvanta-courseware>;COURSEWARE_SAMPLE_COURSE=${PROJECT_SOURCE_DIR}/sample-course;PYTHONDONTWRITEBYTECODE=1")
 endforeach()

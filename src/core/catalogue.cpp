@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <mutex>
 #include <stdexcept>
 
 #include "platform/ini.h"
@@ -53,58 +54,118 @@ CountReading ParseDecimal(std::string_view text) {
 
 }  // namespace
 
-LessonTable::LessonTable(std::size_t size, Reader reader)
-    : reader_(std::move(reader)), where_(size, 0) {}
+struct LessonTable::State {
+  struct Text {
+    std::uint32_t at = 0;
+    std::uint32_t size = 0;
+  };
+  struct Row {
+    Text title, videoPage, workbookPage, document;
+    bool fallbackVideo = false;
+  };
 
-LessonTable::Text LessonTable::Store(std::string_view text, Text previous) const {
-  if (!rows_.empty() && View(previous) == text) return previous;
-  // A lesson's texts are capped (2047 characters a value, a path of the
-  // system's length) and so are the lessons, which keeps the buffer far
-  // below 4 GiB; this holds it there whatever comes.
-  if (texts_.size() + text.size() > std::numeric_limits<std::uint32_t>::max()) {
-    throw std::length_error("lesson table");
+  // The window's thread and the loader's may both read lessons into the
+  // table; each lesson is read, and every text stored, under this lock.
+  mutable std::mutex lock;
+  Reader reader;
+  std::string texts;
+  std::vector<Row> rows;
+  // For each lesson: 1 + its place in rows, 0 while it is unread.
+  std::vector<std::uint32_t> where;
+  std::size_t unread = 0;
+
+  std::string_view View(Text text) const {
+    return std::string_view(texts).substr(text.at, text.size);
   }
-  const Text stored{static_cast<std::uint32_t>(texts_.size()),
-                    static_cast<std::uint32_t>(text.size())};
-  texts_ += text;
-  return stored;
+
+  Text Store(std::string_view text, Text previous) {
+    if (!rows.empty() && View(previous) == text) return previous;
+    // A lesson's texts are capped (2047 characters a value, a path of the
+    // system's length) and so are the lessons, which keeps the buffer far
+    // below 4 GiB; this holds it there whatever comes.
+    if (texts.size() + text.size() > std::numeric_limits<std::uint32_t>::max()) {
+      throw std::length_error("lesson table");
+    }
+    const Text stored{static_cast<std::uint32_t>(texts.size()),
+                      static_cast<std::uint32_t>(text.size())};
+    texts += text;
+    return stored;
+  }
+
+  std::uint32_t Append(const LessonEntry& row) {
+    const Row previous = rows.empty() ? Row{} : rows.back();
+    Row stored;
+    stored.title = Store(row.title, previous.title);
+    stored.videoPage = Store(row.videoPage, previous.videoPage);
+    stored.workbookPage = Store(row.workbookPage, previous.workbookPage);
+    stored.document = Store(row.document, previous.document);
+    stored.fallbackVideo = row.fallbackVideo;
+    rows.push_back(stored);
+    return static_cast<std::uint32_t>(rows.size());
+  }
+
+  // With the lock held.
+  const Row& Stored(std::size_t row) {
+    if (where[row] == 0) {
+      where[row] = Append(reader(row));
+      --unread;
+    }
+    return rows[where[row] - 1];
+  }
+
+  LessonEntry Entry(std::size_t row) {
+    const std::lock_guard hold(lock);
+    const Row& r = Stored(row);
+    return {std::string(View(r.title)), std::string(View(r.videoPage)),
+            std::string(View(r.workbookPage)), std::string(View(r.document)), r.fallbackVideo};
+  }
+};
+
+LessonTable::LessonTable() : state_(std::make_shared<State>()) {}
+
+LessonTable::LessonTable(std::size_t size, Reader reader) : LessonTable() {
+  state_->reader = std::move(reader);
+  state_->where.assign(size, 0);
+  state_->unread = size;
 }
 
-std::uint32_t LessonTable::Append(const LessonEntry& row) const {
-  const Row previous = rows_.empty() ? Row{} : rows_.back();
-  Row stored;
-  stored.title = Store(row.title, previous.title);
-  stored.videoPage = Store(row.videoPage, previous.videoPage);
-  stored.workbookPage = Store(row.workbookPage, previous.workbookPage);
-  stored.document = Store(row.document, previous.document);
-  stored.fallbackVideo = row.fallbackVideo;
-  rows_.push_back(stored);
-  return static_cast<std::uint32_t>(rows_.size());
+LessonTable::~LessonTable() = default;
+
+std::size_t LessonTable::size() const { return state_->where.size(); }
+
+void LessonTable::push_back(const LessonEntry& row) {
+  const std::lock_guard hold(state_->lock);
+  state_->where.push_back(state_->Append(row));
 }
 
-void LessonTable::push_back(const LessonEntry& row) { where_.push_back(Append(row)); }
-
-const LessonTable::Row& LessonTable::Stored(std::size_t row) const {
-  if (where_[row] == 0) where_[row] = Append(reader_(row));
-  return rows_[where_[row] - 1];
-}
-
-LessonEntry LessonTable::operator[](std::size_t row) const {
-  const Row& r = Stored(row);
-  return {std::string(View(r.title)), std::string(View(r.videoPage)),
-          std::string(View(r.workbookPage)), std::string(View(r.document)), r.fallbackVideo};
-}
+LessonEntry LessonTable::operator[](std::size_t row) const { return state_->Entry(row); }
 
 LessonEntry LessonTable::at(std::size_t row) const {
-  if (row >= where_.size()) throw std::out_of_range("lesson table");
+  if (row >= size()) throw std::out_of_range("lesson table");
   return (*this)[row];
 }
 
 std::vector<LessonEntry> LessonTable::Rows() const {
   std::vector<LessonEntry> rows;
-  rows.reserve(where_.size());
-  for (std::size_t i = 0; i < where_.size(); ++i) rows.push_back((*this)[i]);
+  rows.reserve(size());
+  for (std::size_t i = 0; i < size(); ++i) rows.push_back((*this)[i]);
   return rows;
+}
+
+bool LessonTable::Complete() const {
+  const std::lock_guard hold(state_->lock);
+  return state_->unread == 0;
+}
+
+std::function<void(std::stop_token)> LessonTable::Completion() const {
+  return [state = state_](std::stop_token stop) {
+    // The lock is taken lesson by lesson, so that the window, asking for
+    // the lessons it draws, never waits for more than one.
+    for (std::size_t row = 0; row < state->where.size() && !stop.stop_requested(); ++row) {
+      const std::lock_guard hold(state->lock);
+      state->Stored(row);
+    }
+  };
 }
 
 CountReading ReadCount(std::string_view text) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,18 +43,24 @@ struct LessonEntry {
 // time the student waits.
 //
 // A table made from a reader holds `size` lessons and reads each one (its
-// values, its files tested and expanded) the first time it is asked for: a
-// window shows the lessons it draws, which for a long catalogue are few of
-// them.
+// values, its files tested and expanded) once: when it is first asked for,
+// or when ReadAll comes to it, whichever is first. The window shows the
+// table as soon as the lessons are counted while the loader's thread reads
+// them all; the two may work on one table at the same time.
 class LessonTable {
  public:
   using Reader = std::function<LessonEntry(std::size_t row)>;
 
-  LessonTable() = default;
+  LessonTable();
   LessonTable(std::size_t size, Reader reader);
+  LessonTable(LessonTable&&) noexcept = default;
+  LessonTable& operator=(LessonTable&&) noexcept = default;
+  LessonTable(const LessonTable&) = delete;
+  LessonTable& operator=(const LessonTable&) = delete;
+  ~LessonTable();
 
-  std::size_t size() const { return where_.size(); }
-  bool empty() const { return where_.empty(); }
+  std::size_t size() const;
+  bool empty() const { return size() == 0; }
   void push_back(const LessonEntry& row);
 
   // A lesson, made from the table as it is asked for.
@@ -61,29 +68,18 @@ class LessonTable {
   LessonEntry at(std::size_t row) const;  // throws std::out_of_range
   std::vector<LessonEntry> Rows() const;
 
+  // Every lesson has been read: from now on no change to the course's files
+  // changes a row.
+  bool Complete() const;
+
+  // Reads, in order, every lesson not read yet, until all are or `stop` is
+  // asked for. What it does stays valid when the table has been moved or
+  // destroyed meanwhile: the work holds what it reads into.
+  std::function<void(std::stop_token stop)> Completion() const;
+
  private:
-  struct Text {
-    std::uint32_t at = 0;
-    std::uint32_t size = 0;
-  };
-  struct Row {
-    Text title, videoPage, workbookPage, document;
-    bool fallbackVideo = false;
-  };
-
-  Text Store(std::string_view text, Text previous) const;
-  std::uint32_t Append(const LessonEntry& row) const;
-  const Row& Stored(std::size_t row) const;
-  std::string_view View(Text text) const {
-    return std::string_view(texts_).substr(text.at, text.size);
-  }
-
-  Reader reader_;
-  // Filled as lessons are read, in the order they are asked for.
-  mutable std::string texts_;
-  mutable std::vector<Row> rows_;
-  // For each lesson: 1 + its place in rows_, 0 while it is unread.
-  mutable std::vector<std::uint32_t> where_;
+  struct State;
+  std::shared_ptr<State> state_;
 };
 
 inline constexpr std::string_view kCataloguePath = ".\\data\\lessons.ini";

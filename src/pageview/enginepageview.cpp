@@ -46,8 +46,11 @@ class EngineStarter {
     StartSoon();
   }
 
+  // Told once when the engine cannot start.
+  std::function<void(std::exception_ptr)> failed_;
+
   void StartSoon() {
-    if (scheduled_ || waiting_.empty() || awaited_ != nullptr) return;
+    if (scheduled_ || broken_ || waiting_.empty() || awaited_ != nullptr) return;
     scheduled_ = true;
     wxTheApp->CallAfter([this] {
       scheduled_ = false;
@@ -62,7 +65,17 @@ class EngineStarter {
     EnginePageView* view = waiting_.front();
     waiting_.erase(waiting_.begin());
     firstStarted_ = true;
-    view->StartEngine();
+    try {
+      view->StartEngine();
+    } catch (...) {
+      if (!failed_) throw;
+      // One engine serves every view: when it cannot start for one, it
+      // cannot for the others, and the student hears of it once.
+      broken_ = true;
+      waiting_.clear();
+      failed_(std::current_exception());
+      return;
+    }
     if (!view->RequestedUrl().empty() && !view->RequestedPageLoaded()) awaited_ = view;
   }
 
@@ -70,6 +83,7 @@ class EngineStarter {
   EnginePageView* awaited_ = nullptr;  // started; its page has not loaded yet
   bool scheduled_ = false;
   bool firstStarted_ = false;
+  bool broken_ = false;
 };
 
 namespace {
@@ -114,6 +128,10 @@ EnginePageView::EnginePageView(wxWindow* parent) : box_(new EngineBox(parent)) {
 EnginePageView::~EnginePageView() { EngineStarter::Get().Remove(this); }
 
 void StartPageViews() { EngineStarter::Get().StartSoon(); }
+
+void OnEngineFailure(std::function<void(std::exception_ptr)> failed) {
+  EngineStarter::Get().failed_ = std::move(failed);
+}
 
 void EnginePageView::StartEngine() {
   auto* box = static_cast<EngineBox*>(box_);

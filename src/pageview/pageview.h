@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -90,5 +91,10 @@ std::unique_ptr<PageView> CreateWebPageView(wxWindow* parent);
 // student waits for. A view whose engine has not been started a second
 // after it was made starts by itself.
 void StartPageViews();
+
+// The web engine cannot be started (it is not installed, or will not load):
+// `failed` hears of it once, with the reason, and no view's engine is tried
+// again. Without a handler the error passes out like any handler's error.
+void OnEngineFailure(std::function<void(std::exception_ptr)> failed);
 
 }  // namespace corvanta

@@ -27,6 +27,8 @@ struct WebKitApi {
   decltype(&webkit_uri_request_get_uri) requestGetUri = nullptr;
   decltype(&webkit_navigation_policy_decision_get_navigation_action) decisionGetAction = nullptr;
   decltype(&webkit_policy_decision_ignore) decisionIgnore = nullptr;
+  // Why the library could not be used: the loader's own words.
+  std::string error;
 };
 
 // The library's soname, as the package depends on it.
@@ -38,10 +40,18 @@ const WebKitApi& WebKit() {
     // Never unloaded: the engine's threads and processes live as long as
     // the program.
     void* library = dlopen(kWebKitLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) return a;
-    const auto find = [library](auto& function, const char* name) {
+    if (library == nullptr) {
+      const char* why = dlerror();
+      a.error = why != nullptr ? why : kWebKitLibrary;
+      return a;
+    }
+    const auto find = [library, &a](auto& function, const char* name) {
       function =
           reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+      if (function == nullptr && a.error.empty()) {
+        const char* why = dlerror();
+        a.error = why != nullptr ? why : name;
+      }
     };
     find(a.contextGetDefault, "webkit_web_context_get_default");
     find(a.contextSetCacheModel, "webkit_web_context_set_cache_model");
@@ -92,7 +102,7 @@ class WebKitPageView final : public EnginePageView {
 
  protected:
   wxWindow* CreateEngine(wxWindow* box) override {
-    if (!Complete(WebKit())) throw Error(std::string(kNoWebEngineMessage));
+    if (!Complete(WebKit())) throw Error(std::string(kNoWebEngineMessage), WebKit().error);
     static const bool prepared = [] {
       PrepareEngine();
       return true;

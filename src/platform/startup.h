@@ -8,4 +8,8 @@ namespace corvanta::platform {
 enum class StartupShow { kNormal, kMaximized, kMinimizedNoActivate };
 StartupShow StartupShowCommand();
 
+// Names the calling thread, as the system's tools (ps, top, a debugger) show
+// it: a few lowercase letters.
+void NameThisThread(const char* name);
+
 }  // namespace corvanta::platform

@@ -21,4 +21,8 @@ StartupShow StartupShowCommand() {
   }
 }
 
+// Windows shows thread names to debuggers only, through an interface newer
+// than the oldest Windows the program runs on.
+void NameThisThread(const char*) {}
+
 }  // namespace corvanta::platform

@@ -11,7 +11,6 @@ import pyatspi
 from gi.repository import GLib
 
 PROGRAM = os.environ["COURSEWARE_BIN"]
-NO_ENGINE_PROGRAM = os.environ.get("COURSEWARE_NO_ENGINE_BIN", "")
 SAMPLE_COURSE = os.environ["COURSEWARE_SAMPLE_COURSE"]
 
 

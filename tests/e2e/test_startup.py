@@ -3,7 +3,7 @@ import subprocess
 import tempfile
 import unittest
 
-from program import (NO_ENGINE_PROGRAM, Program, copy_sample_course, lesson_cells, press, texts,
+from program import (Program, copy_sample_course, lesson_cells, press, texts,
                      wait_for, managed_window)
 
 MISSING_CATALOGUE = ("Unable to find Corvanta Courseware configuration file.  "
@@ -112,15 +112,24 @@ class StartUp(unittest.TestCase):
                 subprocess.run(["kill", f"-{signal}", str(program.process.pid)], check=True)
                 self.assertEqual(program.wait(), 0)
 
-    def test_a_window_that_cannot_be_built_stops_start_up(self):
-        self.assertTrue(NO_ENGINE_PROGRAM, "the test build without a web engine is named")
-        course = copy_sample_course()
-        with Program(course, binary=NO_ENGINE_PROGRAM) as program:
+    def test_without_a_web_engine_start_up_fails_once_the_window_is_seen(self):
+        # The real program on a machine whose WebKitGTK will not load: a file
+        # of the library's name that is no library stands first in the
+        # loader's path.
+        libraries = tempfile.mkdtemp(prefix="courseware-no-webkit-")
+        with open(os.path.join(libraries, "libwebkit2gtk-4.0.so.37"), "w") as f:
+            f.write("not a library\n")
+        env = dict(os.environ, LD_LIBRARY_PATH=libraries)
+        with Program(copy_sample_course(), env=env) as program:
             box = program.window("Application Error")
             self.assertIsNotNone(box)
-            self.assertIn("No web engine is available", " ".join(texts(box)))
-            self.assertEqual(program.windows_shown(), ["Application Error"])
+            text = " ".join(texts(box))
+            self.assertIn("No web engine is available to show the course pages", text)
+            self.assertIn("libwebkit2gtk-4.0.so.37", text, "the loader's own words follow")
+            self.assertEqual(sorted(program.windows_shown()),
+                             ["Application Error", "Corvanta Courseware"])
             press(box, "OK")
+            # A second box (one for each page view) would keep it running.
             self.assertEqual(program.wait(), 1)
 
     def test_a_screen_reader_reads_the_lessons(self):

@@ -44,12 +44,16 @@ class GuiTestApp : public TApplication {
   int Result() const { return result_; }
   // How often the message loop would have stopped on a quit request.
   int QuitsTaken() const { return quitsTaken_; }
+  int LastExitCode() const { return lastExitCode_; }
   // How often the workbook window has closed itself.
   int WorkbookCloses() const { return workbookCloses_; }
   RecordingShell& Desktop() { return desktop_; }
 
  protected:
-  void EndMessageLoop() override { ++quitsTaken_; }
+  void EndMessageLoop(int exitCode) override {
+    ++quitsTaken_;
+    lastExitCode_ = exitCode;
+  }
   void WorkbookClosed() override {
     ++workbookCloses_;
     TApplication::WorkbookClosed();
@@ -59,6 +63,7 @@ class GuiTestApp : public TApplication {
   RecordingShell desktop_;
   int result_ = 1;
   int quitsTaken_ = 0;
+  int lastExitCode_ = 0;
   int workbookCloses_ = 0;
 };
 

@@ -14,6 +14,7 @@
 #include "forms/layout.h"
 #include "forms/toolkit.h"
 #include "gui_support.h"
+#include "unit/test_support.h"
 #include "unitmain.h"
 #include "unitworkbookwindow.h"
 
@@ -139,6 +140,56 @@ TEST(MainWindowTest, RowsAndIconsComeFromTheCatalogue) {
   EXPECT_EQ(TestApp().QuitsTaken(), 0);
 }
 
+// The rows are the course as it was at start-up: files removed or added a
+// moment later change no row, however late it is first drawn or chosen.
+TEST(MainWindowTest, RowsKeepTheCourseAsItWasAtStartUp) {
+  const TempDir course;
+  // Forty lessons, each in a folder of its own; lesson 39 has no video page.
+  std::string catalogue = "[lessons]\r\ncount=40\r\n";
+  for (int n = 1; n <= 40; ++n) {
+    const std::string folder = "lesson" + std::to_string(n);
+    catalogue += "[l" + std::to_string(n) + "]\r\ntitle=Lesson " + std::to_string(n) +
+                 "\r\nvsource=.\\" + folder + "\\video.htm\r\nhsource=.\\" + folder +
+                 "\\page.htm\r\nwsource=.\\" + folder + "\\notes.odt\r\n";
+    if (n != 39) course.Write(folder + "/video.htm", "<p>video</p>");
+    course.Write(folder + "/page.htm", "<p>page</p>");
+    course.Write(folder + "/notes.odt");
+  }
+  course.Write("data/lessons.ini", catalogue);
+  course.Write("data/buy.htm", "<p>buy</p>");
+  const std::string root = course.str();
+  ProgramWindows windows(course.path());
+  ASSERT_TRUE(WaitFor([] { return frmMain->Lessons().Complete(); }));
+  std::filesystem::remove(course.path() / "lesson38/video.htm");
+  std::filesystem::remove(course.path() / "lesson38/notes.odt");
+  course.Write("lesson39/video.htm", "<p>video</p>");
+  windows.ShowMain();
+
+  const LessonEntry kept = frmMain->Lessons().at(37);
+  EXPECT_EQ(kept.videoPage, root + "/lesson38/video.htm");
+  EXPECT_EQ(kept.ImageIndex(), 0) << "violet";
+  EXPECT_EQ(kept.document, root + "/lesson38/notes.odt");
+  const LessonEntry fallback = frmMain->Lessons().at(38);
+  EXPECT_EQ(fallback.videoPage, root + "/data/buy.htm");
+  EXPECT_EQ(fallback.ImageIndex(), 1) << "grey";
+
+  // Chosen: the pages and the Open button as at start-up; the document that
+  // has gone since is reported when the student asks for it.
+  frmMain->LstVwLessons->Select(RowItem(37));
+  frmMain->LstVwLessons->EnsureVisible(RowItem(37));
+  frmMain->LstVwLessonsChange();
+  EXPECT_EQ(frmMain->WbBrwsrVideo->RequestedUrl(), "file://" + root + "/lesson38/video.htm");
+  EXPECT_TRUE(frmMain->BBtnOpenInWord->IsEnabled());
+  const auto boxes = DismissingBoxes([] { frmMain->BBtnOpenInWordClick(); });
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(Unwrapped(boxes[0].text), std::string(kMissingDocumentMessage));
+  EXPECT_TRUE(TestApp().Desktop().opened.empty());
+  frmMain->LstVwLessons->Select(RowItem(38));
+  frmMain->LstVwLessonsChange();
+  EXPECT_TRUE(WaitFor(
+      [&] { return frmMain->WbBrwsrVideo->RequestedUrl() == "file://" + root + "/data/buy.htm"; }));
+}
+
 TEST(MainWindowTest, MissingCatalogueIsReportedBeforeAnyWindowShows) {
   for (const bool asFolder : {false, true}) {
     SCOPED_TRACE(asFolder ? "a folder named lessons.ini" : "no catalogue");
@@ -246,7 +297,7 @@ TEST(MainWindowTest, AnErrorInACreationHandlerSkipsTheRestOfIt) {
 namespace corvanta::testing {
 namespace {
 
-TEST(CommandsTest, ALinkAskedForWhileAnotherIsOnItsWayOpensAfterIt) {
+TEST(CommandsTest, ALinkAskedForWhileAnotherLetsEventsRunOpensFirst) {
   ProgramWindows windows(CourseFixture("worked-example"));
   windows.ShowMain();
   const std::string website = "http://www.corvanta.example/?r=cw100";
@@ -258,16 +309,17 @@ TEST(CommandsTest, ALinkAskedForWhileAnotherIsOnItsWayOpensAfterIt) {
     desktop.answer = {refused ? platform::OpenResult::Refusal::kNoApplication
                               : platform::OpenResult::Refusal::kNone};
     // A second click waits in the queue when the first click's handler runs;
-    // it is let through before the first link goes to the desktop.
+    // the first lets it run to its end before its own link goes to the
+    // desktop.
     wxCommandEvent click(wxEVT_BUTTON, frmMain->BBtnOnlineHelp->GetId());
     click.SetEventObject(frmMain->BBtnOnlineHelp);
     frmMain->BBtnOnlineHelp->GetEventHandler()->AddPendingEvent(click);
     const auto boxes = DismissingBoxes([] { frmMain->BBtnWebsiteClick(); });
-    EXPECT_EQ(desktop.opened, (std::vector<std::string>{website, help}));
+    EXPECT_EQ(desktop.opened, (std::vector<std::string>{help, website}));
     if (refused) {
       ASSERT_EQ(boxes.size(), 2u);
-      EXPECT_EQ(Unwrapped(boxes[0].text), OpenFailedMessage(website));
-      EXPECT_EQ(Unwrapped(boxes[1].text), OpenFailedMessage(help));
+      EXPECT_EQ(Unwrapped(boxes[0].text), OpenFailedMessage(help));
+      EXPECT_EQ(Unwrapped(boxes[1].text), OpenFailedMessage(website));
     } else {
       EXPECT_TRUE(boxes.empty());
     }

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "platform/ini.h"
@@ -295,6 +297,41 @@ TEST(LessonTableTest, ReadsEachLessonOnceWhenFirstAskedFor) {
   for (const std::size_t row : {2u, 0u, 2u, 3u, 1u, 0u}) EXPECT_EQ(table[row], lessons[row]) << row;
   EXPECT_EQ(table.Rows(), lessons);
   EXPECT_EQ(reads, (std::vector<int>{1, 1, 1, 1}));
+}
+
+// The loader's thread reads every lesson while the window asks for the ones
+// it draws: each lesson is still read once, and each is what it was.
+TEST(LessonTableTest, CompletionReadsEveryLessonOnceBesideTheReaders) {
+  constexpr std::size_t kLessons = 2000;
+  std::vector<std::atomic<int>> reads(kLessons);
+  LessonTable table(kLessons, [&](std::size_t row) {
+    ++reads.at(row);
+    return LessonEntry{"Lesson " + std::to_string(row), "/c/v" + std::to_string(row % 7),
+                       "/c/h.htm", row % 2 ? "" : "/c/w.odt", row % 3 == 0};
+  });
+  EXPECT_FALSE(table.Complete());
+  std::jthread loader(table.Completion());
+  for (std::size_t row = kLessons; row-- > 0;) {
+    EXPECT_EQ(table[row].title, "Lesson " + std::to_string(row));
+  }
+  loader.join();
+  EXPECT_TRUE(table.Complete());
+  for (std::size_t row = 0; row < kLessons; ++row) {
+    ASSERT_EQ(reads[row], 1) << row;
+    EXPECT_EQ(table[row].videoPage, "/c/v" + std::to_string(row % 7));
+    EXPECT_EQ(table[row].fallbackVideo, row % 3 == 0);
+  }
+  // The work holds what it reads into: a stopped one ends, and one whose
+  // table is gone finishes on its own.
+  std::function<void(std::stop_token)> rest;
+  {
+    LessonTable gone(3, [](std::size_t) { return LessonEntry{}; });
+    rest = gone.Completion();
+  }
+  std::stop_source stop;
+  stop.request_stop();
+  rest(stop.get_token());
+  rest(std::stop_token());
 }
 
 }  // namespace
