@@ -263,6 +263,7 @@ void TfrmMain::LstVwLessonsChange() {
     return;
   }
   BBtnOpenInWord->Enable(!lessons_[static_cast<std::size_t>(row)].document.empty());
+  chosenRow_ = row;
   const std::chrono::milliseconds wait =
       PageDelay(std::chrono::steady_clock::now(), lastPagesSent_);
   if (wait.count() == 0) {
@@ -274,7 +275,10 @@ void TfrmMain::LstVwLessonsChange() {
 
 void TfrmMain::SendLessonPages() {
   pagePace_.Stop();
-  const int row = SelectedRow();
+  // The lesson last chosen, also when the selection has been left since:
+  // the views keep the last lesson's pages, whether they were sent at once
+  // or at the pace.
+  const int row = chosenRow_;
   if (row == wxNOT_FOUND) return;
   lastPagesSent_ = std::chrono::steady_clock::now();
   const LessonEntry lesson = lessons_[static_cast<std::size_t>(row)];

@@ -110,6 +110,7 @@ class TfrmMain : public wxFrame {
   LessonTable lessons_;
   wxObjectDataPtr<forms::LessonListModel> lessonList_;
   int lastSelection_ = -1;  // the row the last change report saw selected
+  int chosenRow_ = -1;      // the row whose pages the views are to show
   // While the selection races, the pages follow it at a pace (PageDelay).
   std::optional<std::chrono::steady_clock::time_point> lastPagesSent_;
   wxTimer pagePace_;

@@ -9,8 +9,6 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
-#include <deque>
-
 #include "core/messages.h"
 #include "forms/pictures.h"
 
@@ -58,32 +56,12 @@ platform::OpenResult ShellOpenFile(platform::DesktopShell& shell, const std::str
 }
 
 void OpenWebPage(platform::DesktopShell& shell, const std::string& link) {
-  // Letting waiting events run can deliver another request for a link (a
-  // second click, a page asking for a new window): it waits its turn, so
-  // that no request runs inside another's.
-  struct Request {
-    platform::DesktopShell* shell;
-    std::string link;
-  };
-  static std::deque<Request> waiting;
-  static bool busy = false;
-  waiting.push_back({&shell, link});
-  if (busy) return;
-  busy = true;
-  struct Done {
-    ~Done() {
-      busy = false;
-      waiting.clear();
-    }
-  } done;
+  // The events already waiting (a repaint, a further click) are handled to
+  // their end first: a link that one of them asks for opens, and is
+  // reported, before this one. (A yield inside that one finds nothing left
+  // to do.)
   if (wxTheApp != nullptr) wxTheApp->Yield(true);
-  while (!waiting.empty()) {
-    const Request request = std::move(waiting.front());
-    waiting.pop_front();
-    if (!ShellOpenFile(*request.shell, request.link).accepted()) {
-      ShowErrorMessage(OpenFailedMessage(request.link));
-    }
-  }
+  if (!ShellOpenFile(shell, link).accepted()) ShowErrorMessage(OpenFailedMessage(link));
 }
 
 }  // namespace corvanta

@@ -24,9 +24,9 @@ void ShowErrorMessage(const std::string& text);
 platform::OpenResult ShellOpenFile(platform::DesktopShell& shell, const std::string& fileOrLink);
 
 // Opens a link in the user's browser, once the events already waiting have
-// run; a refusal is reported in the error box. A link asked for while an
-// earlier one is still on its way (a second click, a page's request for a
-// new window arriving meanwhile) is opened after it, in turn.
+// run to their end; a refusal is reported in the error box. A link that one
+// of those events asks for (a second click, a page's request for a new
+// window) is therefore opened, and reported, before this one.
 void OpenWebPage(platform::DesktopShell& shell, const std::string& link);
 
 }  // namespace corvanta

@@ -216,6 +216,25 @@ TEST_F(WorkbookTest, AHeldKeyEndsOnTheLastLessonsPages) {
   EXPECT_EQ(frmWkbkWindow->WbBrwsrWkbk->RequestedUrl(), Url(frmMain->Lessons().at(3).workbookPage));
 }
 
+// A lesson chosen at once after another waits for the pace; leaving the
+// list meanwhile does not drop it.
+TEST_F(WorkbookTest, AFastChoiceThenLeavingTheListEndsOnTheChosenLesson) {
+  auto choose = [](int row) {
+    if (row == wxNOT_FOUND) {
+      frmMain->LstVwLessons->UnselectAll();
+    } else {
+      frmMain->LstVwLessons->Select(RowItem(row));
+    }
+    frmMain->LstVwLessonsChange();
+  };
+  choose(0);
+  choose(2);
+  choose(wxNOT_FOUND);
+  EXPECT_FALSE(frmMain->BBtnOpenInWord->IsEnabled());
+  EXPECT_TRUE(WaitFor([] { return ShowsPages(frmMain->Lessons().at(2)); }))
+      << frmMain->WbBrwsrVideo->RequestedUrl();
+}
+
 TEST_F(WorkbookTest, LeavingTheListWithoutASelection) {
   ClickRow(1);
   ASSERT_TRUE(WaitFor([] { return ShowsPages(frmMain->Lessons().at(1)); }));
