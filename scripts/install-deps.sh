@@ -15,12 +15,18 @@ packages=(
 if [[ ${1:-} == --package || ${1:-} == --test ]]; then
   packages+=(dpkg-dev fakeroot file lintian appstream)
 fi
+# The Windows build, cross-compiled (its toolkit from Debian's sources), and
+# its installer.
+if [[ ${1:-} == --windows || ${1:-} == --test ]]; then
+  packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev nsis
+             dpkg-dev)
+fi
 if [[ ${1:-} == --test ]]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
     xvfb xauth openbox xdotool wmctrl x11-utils imagemagick
-    # the Windows build, cross-compiled and run under Wine
-    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 nsis
+    # the Windows build run under Wine
+    wine64
     python3 python3-pyatspi at-spi2-core dbus dbus-x11
   )
 fi

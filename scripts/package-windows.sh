@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
 # Builds corvanta-courseware-setup.exe, the Windows installer of the program
-# and a course: the sample course, or the course folder given.
-# Needs the Windows build (build-windows/, see the README's "Windows").
+# and a course: the sample course, or the course folder given. Builds what it
+# needs first: the packages, the cross-built toolkit (once; it is cached) and
+# the Windows program (build-windows/). Prints the installer's path.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 course=$(cd "${1:-$root/sample-course}" && pwd)
-build=${COURSEWARE_WINDOWS_BUILD:-$root/build-windows}
-exe=$build/src/corvanta-courseware.exe
-[[ -f $exe ]] || { echo "No Windows build at $exe" >&2; exit 1; }
 [[ -f $course/data/lessons.ini ]] || { echo "$course holds no data/lessons.ini" >&2; exit 1; }
+cd "$root"
+bash scripts/install-deps.sh --windows
+COURSEWARE_WINDOWS_TOOLKIT=$(bash scripts/build-windows-toolkit.sh | tail -n 1)
+export COURSEWARE_WINDOWS_TOOLKIT
+cmake --preset windows >/dev/null
+cmake --build --preset windows --target corvanta-courseware -j "$(nproc)" >&2
+build=$root/build-windows
+exe=$build/src/corvanta-courseware.exe
 out=$build/package
+version=$(sed -n 's/^project([^ ]* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 mkdir -p "$out"
 
 # The course's files, for the installer and, in reverse, the uninstaller.
@@ -39,7 +46,7 @@ list=$out/course-files.nsh
 } >"$list"
 
 makensis -V2 -INPUTCHARSET UTF8 \
-  -DEXE="$exe" -DVERSION=1.0.0.4 -DICON="$root/src/forms/plectrum.ico" \
+  -DEXE="$exe" -DVERSION="$version" -DICON="$root/src/forms/plectrum.ico" \
   -DOUTFILE="$out/corvanta-courseware-setup.exe" -X"!include \"$list\"" \
   "$root/packaging/windows/installer.nsi" >&2
 echo "$out/corvanta-courseware-setup.exe"

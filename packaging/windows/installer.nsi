@@ -73,6 +73,9 @@ Section "Uninstall"
   ; folder stays, and so does its folder.
   !insertmacro UninstallCourse
   Delete "$INSTDIR\corvanta-courseware.exe"
+  ; The one value the program writes for itself: the page engine's level for
+  ; its executable, under the user who ran it.
+  DeleteRegValue HKCU "Software\Microsoft\Internet Explorer\Main\FeatureControl\FEATURE_BROWSER_EMULATION" "corvanta-courseware.exe"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"

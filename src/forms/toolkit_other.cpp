@@ -66,16 +66,23 @@ void OnSessionEnd(std::function<void()>) {}
 
 void AfterFirstSight(wxTopLevelWindow* window, std::function<void()> then) {
   // The window draws as it is shown; the call comes once the events of the
-  // showing have been handled.
+  // showing have been handled. A window already shown has had its show
+  // event, so the call is queued at once.
   auto once = std::make_shared<std::function<void()>>(std::move(then));
-  window->Bind(wxEVT_SHOW, [window, once](wxShowEvent& event) {
-    event.Skip();
-    if (!event.IsShown() || !*once) return;
+  auto callOnce = [window, once] {
     window->CallAfter([once] {
       auto call = std::move(*once);
       *once = nullptr;
       if (call) call();
     });
+  };
+  if (window->IsShown()) {
+    callOnce();
+    return;
+  }
+  window->Bind(wxEVT_SHOW, [once, callOnce](wxShowEvent& event) {
+    event.Skip();
+    if (event.IsShown() && *once) callOnce();
   });
 }
 

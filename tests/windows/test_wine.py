@@ -15,6 +15,8 @@ LAUNCHER = os.environ["COURSEWARE_WINDOWS_LAUNCHER"]
 INSTALLER = os.environ.get("COURSEWARE_WINDOWS_INSTALLER", "")
 SAMPLE_COURSE = os.environ["COURSEWARE_SAMPLE_COURSE"]
 TITLE = "Corvanta Courseware"
+EMULATION_KEY = ("HKCU\\Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\"
+                 "FEATURE_BROWSER_EMULATION")
 
 
 def wait_for(condition, timeout=60.0, interval=0.2):
@@ -208,12 +210,17 @@ class Wine(unittest.TestCase):
         for part in ("corvanta-courseware.exe", "uninstall.exe",
                      os.path.join("Course", "data", "lessons.ini")):
             self.assertTrue(os.path.isfile(os.path.join(home, part)), part)
+        # The page engine's setting lives under a key that Windows has and a
+        # fresh Wine prefix has not.
+        subprocess.run([WINE, "reg", "add", EMULATION_KEY, "/f"], env=self.env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # As the shortcut starts it: in the course folder.
         process = self.start(os.path.join(home, "Course"),
                              [WINE, os.path.join(home, "corvanta-courseware.exe")])
         main = wait_for(lambda: x_window(TITLE))
         self.assertIsNotNone(main)
         self.assertTrue(wait_for(lambda: len(lesson_icons(main)) == 5, timeout=20))
+        self.assertIn("0x2af9", self.emulation_setting(), "IE 11 for the program's page views")
         click(main, *EXIT)
         self.assertEqual(process.wait(timeout=60), 0)
         subprocess.run([WINE, os.path.join(home, "uninstall.exe"), "/S"], env=self.env,
@@ -221,6 +228,16 @@ class Wine(unittest.TestCase):
         self.assertTrue(wait_for(lambda: not os.path.exists(home), timeout=60),
                         os.listdir(home) if os.path.exists(home) else None)
         self.assertFalse(os.path.exists(shortcut))
+        self.assertTrue(wait_for(lambda: self.emulation_setting() == "", timeout=30),
+                        "the uninstaller takes the program's setting away")
+
+    def emulation_setting(self):
+        """The program's value under the page engine's emulation key, as
+        reg.exe prints it; "" when there is none."""
+        out = subprocess.run([WINE, "reg", "query", EMULATION_KEY, "/v",
+                              "corvanta-courseware.exe"], env=self.env, capture_output=True,
+                             text=True)
+        return out.stdout.strip() if out.returncode == 0 else ""
 
 
 if __name__ == "__main__":

@@ -1,0 +1,82 @@
+// The Windows toolkit layer's window events, in a real message loop under
+// Wine: work that waits for the first sight of a window comes once the
+// window is shown, whether it was asked for before the show or after it.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/frame.h>
+
+#include <chrono>
+#include <functional>
+
+#include "forms/toolkit.h"
+
+namespace {
+
+// Handles events until `done` holds or the time is up.
+bool WaitFor(const std::function<bool()>& done, int timeoutMs = 20000) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return done();
+    wxTheApp->ProcessPendingEvents();
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->DispatchTimeout(20);
+  }
+  return true;
+}
+
+TEST(AfterFirstSightTest, ComesWhenTheWindowIsShownLater) {
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "first sight");
+  int calls = 0;
+  corvanta::forms::AfterFirstSight(frame, [&calls] { ++calls; });
+  WaitFor([] { return false; }, 300);
+  EXPECT_EQ(calls, 0) << "not before the window is shown";
+  frame->Show();
+  EXPECT_TRUE(WaitFor([&calls] { return calls > 0; }));
+  frame->Hide();
+  frame->Show();
+  WaitFor([] { return false; }, 300);
+  EXPECT_EQ(calls, 1) << "once";
+  frame->Destroy();
+}
+
+// The application shows the main window first and then asks: the show
+// event has gone by then.
+TEST(AfterFirstSightTest, ComesForAWindowAlreadyShown) {
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "first sight");
+  frame->Show();
+  int calls = 0;
+  corvanta::forms::AfterFirstSight(frame, [&calls] { ++calls; });
+  EXPECT_TRUE(WaitFor([&calls] { return calls > 0; }));
+  EXPECT_EQ(calls, 1);
+  frame->Destroy();
+}
+
+// Outlives the application object, which wxEntry deletes.
+int testsResult = 1;
+
+class TestApp : public wxApp {
+ public:
+  bool OnInit() override {
+    wxSetAssertHandler([](const wxString& file, int line, const wxString& function,
+                          const wxString& condition, const wxString& message) {
+      ADD_FAILURE_AT(file.utf8_str(), line)
+          << "wxWidgets assertion in " << function.utf8_string() << ": " << condition.utf8_string()
+          << " " << message.utf8_string();
+    });
+    // The tests run inside the message loop, as the program's handlers do.
+    CallAfter([this] {
+      testsResult = RUN_ALL_TESTS();
+      ExitMainLoop();
+    });
+    return true;
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  wxApp::SetInstance(new TestApp());
+  wxEntry(argc, argv);
+  return testsResult;
+}
