@@ -111,7 +111,8 @@ void TApplication::CreateWindows() {
   CreateMainWindow({pageViews_, shell_, COURSEWARE_WEBSITE, [this] { RequestQuit(); }, reportError,
                     [catalogue] { return catalogue->get(); }});
   TfrmMain* main = frmMain;
-  CreateWorkbookWindow({main, pageViews_, [this] { WorkbookClosed(); },
+  CreateWorkbookWindow({main, [main](std::function<void()> then) { main->AfterPlaced(then); },
+                        pageViews_, [this] { WorkbookClosed(); },
                         [shell = shell_](const std::string& url) { OpenWebPage(*shell, url); },
                         reportError});
   main->SetWorkbookWindow(frmWkbkWindow);

@@ -24,9 +24,10 @@ if(wxWidgets_CXX_FLAGS MATCHES "__WXGTK__" OR wxWidgets_DEFINITIONS MATCHES "__W
   # library: wxWebView 3.2 links webkit2gtk-4.0). Its headers only: the
   # program loads the library when the first engine starts.
   pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
+  pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)  # the window manager's frame
   pkg_check_modules(WEBKIT REQUIRED webkit2gtk-4.0)
   set(toolkit_sources forms/toolkit_gtk.cpp pageview/webkitgtk_view.cpp)
-  set(toolkit_libraries PkgConfig::GTK3 ${CMAKE_DL_LIBS})
+  set(toolkit_libraries PkgConfig::GTK3 PkgConfig::X11 ${CMAKE_DL_LIBS})
   set(toolkit_includes ${WEBKIT_INCLUDE_DIRS})
 elseif(WIN32)
   set(toolkit_sources forms/toolkit_other.cpp pageview/webpageview.cpp pageview/engine_msw.cpp)
@@ -57,7 +58,6 @@ add_library(courseware_gui STATIC
   unitworkbookwindow.cpp
   forms/lessonlist.cpp
   forms/pictures.cpp
-  forms/placementwatch.cpp
   pageview/enginepageview.cpp
   ${toolkit_sources}
   ${pictures_cpp})

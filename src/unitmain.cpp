@@ -15,7 +15,6 @@
 #include "forms/layout.h"
 #include "forms/lessonlist.h"
 #include "forms/pictures.h"
-#include "forms/placementwatch.h"
 #include "forms/toolkit.h"
 #include "platform/paths.h"
 #include "unitmiscfuncs.h"
@@ -79,8 +78,19 @@ void TfrmMain::Construct(MainWindowSetup setup) {
       wxEVT_TIMER, [this](wxTimerEvent&) { SendLessonPages(); }, pagePace_.GetId());
   // The desktop places a new window where it likes; the left edge then goes
   // to the screen's left edge and the top stays where the desktop put it.
-  placement_ = std::make_unique<forms::PlacementWatch>(this, [this] {
+  // Under X11 that place is known once the window manager has framed the
+  // window for the first time; from then on the window is the student's.
+  forms::OnFramed(this, [this] {
+    if (placed_) return;
+    placed_ = true;
     if (const wxPoint at = GetPosition(); at.x != 0) Move(0, at.y);
+    if (framed_) framed_();
+  });
+  Bind(wxEVT_ICONIZE, [this](wxIconizeEvent& event) {
+    event.Skip();
+    // The two windows are one application: minimising the main window
+    // takes the workbook window with it, and restoring brings it back.
+    if (workbook_ != nullptr) workbook_->OwnerIconized(event.IsIconized());
   });
   Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
     event.Skip();
@@ -284,6 +294,14 @@ void TfrmMain::SendLessonPages() {
   const LessonEntry lesson = lessons_[static_cast<std::size_t>(row)];
   WbBrwsrVideo->Navigate(lesson.videoPage);
   if (workbook_ != nullptr) workbook_->WbBrwsrWkbk->Navigate(lesson.workbookPage);
+}
+
+void TfrmMain::AfterPlaced(std::function<void()> then) {
+  if (placed_ || !forms::FramedLate()) {
+    then();
+  } else {
+    framed_ = std::move(then);
+  }
 }
 
 void TfrmMain::WorkbookClosed() {

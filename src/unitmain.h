@@ -25,7 +25,6 @@ class wxStaticText;
 namespace corvanta {
 namespace forms {
 class LessonListModel;
-class PlacementWatch;
 }  // namespace forms
 class TfrmWkbkWindow;
 
@@ -62,6 +61,11 @@ class TfrmMain : public wxFrame {
   void SetWorkbookWindow(TfrmWkbkWindow* workbook) { workbook_ = workbook; }
   // The workbook window closed itself: "Show Workbook Window" comes back.
   void WorkbookClosed();
+
+  // Calls `then` once the desktop has framed and placed this window for the
+  // first time (at once where it already has): its outer size and top are
+  // the desktop's from then on.
+  void AfterPlaced(std::function<void()> then);
 
   wxPanel* Panel1 = nullptr;
   wxStaticText* Label2 = nullptr;
@@ -118,7 +122,8 @@ class TfrmMain : public wxFrame {
   bool focused_ = false;
   std::vector<wxWindow*> hiddenForVideo_;
   wxRect panel3Rect_, videoRect_;
-  std::unique_ptr<forms::PlacementWatch> placement_;
+  bool placed_ = false;           // the desktop has framed and placed the window
+  std::function<void()> framed_;  // told when it has
 };
 
 extern TfrmMain* frmMain;

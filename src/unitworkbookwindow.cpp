@@ -11,7 +11,6 @@
 #include "core/messages.h"
 #include "forms/layout.h"
 #include "forms/pictures.h"
-#include "forms/placementwatch.h"
 #include "forms/toolkit.h"
 #include "platform/paths.h"
 
@@ -26,11 +25,11 @@ TfrmWkbkWindow::~TfrmWkbkWindow() = default;
 
 void TfrmWkbkWindow::Construct(WorkbookWindowSetup setup) {
   setup_ = std::move(setup);
-  // Owned by the main window: no taskbar entry of its own, kept above it,
-  // and minimised and restored with it.
-  Create(setup_.owner, wxID_ANY, wxString::FromUTF8(std::string(kWorkbookCaption)),
-         wxDefaultPosition, wxDefaultSize,
-         wxDEFAULT_FRAME_STYLE | wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT);
+  // A window of the application beside the main window, not above it: no
+  // taskbar entry of its own, and minimised and restored with the main
+  // window (OwnerIconized). The application destroys it at the end.
+  Create(nullptr, wxID_ANY, wxString::FromUTF8(std::string(kWorkbookCaption)), wxDefaultPosition,
+         wxDefaultSize, wxDEFAULT_FRAME_STYLE | wxFRAME_NO_TASKBAR);
   SetIcons(forms::ApplicationIcons());
   SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
   SetFont(setup_.owner->GetFont());
@@ -63,14 +62,24 @@ void TfrmWkbkWindow::Construct(WorkbookWindowSetup setup) {
     FormClose();
     Hide();
   });
-  // Under X11 a window's frame is only known once the window manager has
-  // framed it: while the first show settles, the placement is made again
-  // from the main window's frame as it then stands.
-  placement_ = std::make_unique<forms::PlacementWatch>(this, [this] { Place(); });
+  // Under X11 a window's outer size is only known once the window manager
+  // has framed it: the window is given its place again then, once for each
+  // showing. What the student does to it later is the student's.
+  framePoll_.SetOwner(this);
+  Bind(
+      wxEVT_TIMER, [this](wxTimerEvent&) { PlaceWhenFramed(); }, framePoll_.GetId());
   try {
     FormCreate();
   } catch (...) {
     setup_.reportError(std::current_exception());
+  }
+  // Where the main window's frame is known only once it is shown, the place
+  // is taken from it then: the main window as the desktop first put it,
+  // wherever the student moves it before the workbook window is shown.
+  if (setup_.afterOwnerPlaced) {
+    setup_.afterOwnerPlaced([this] {
+      if (!shownOnce_) Place();
+    });
   }
 }
 
@@ -83,13 +92,34 @@ void TfrmWkbkWindow::Place() {
   const wxRect main = setup_.owner->GetRect();
   const int screenWidth = wxDisplay(static_cast<unsigned>(0)).GetGeometry().width;
   const Rect r = WorkbookPlacement(screenWidth, main.y, main.height, layout::kOuterWidth);
-  SetSize(r.left, r.top, r.width, r.height);
+  place_ = wxRect(r.left, r.top, r.width, r.height);
+  SetSize(place_);
+}
+
+void TfrmWkbkWindow::PlaceWhenFramed() {
+  if (!placeWhenFramed_) return;
+  // Until the desktop has framed the window and the toolkit's idea of the
+  // frame agrees with it, a size set would be set against a frame the
+  // toolkit does not know. The student can move the window only after.
+  const std::optional<wxRect> frame = forms::DesktopFrame(this);
+  if ((!frame || *frame != GetRect()) &&
+      std::chrono::steady_clock::now() - shownAt_ < std::chrono::milliseconds(kFrameWaitMs)) {
+    return;
+  }
+  placeWhenFramed_ = false;
+  framePoll_.Stop();
+  if (frame && *frame != place_ && !IsMaximized() && !IsFullScreen()) SetSize(place_);
 }
 
 bool TfrmWkbkWindow::Show(bool show) {
   if (!show) {
     opening_ = false;
     pageWait_.Stop();
+    // It comes back where the student left it.
+    if (IsShown() && !IsIconized() && !IsMaximized() && !IsFullScreen()) place_ = GetRect();
+    placeWhenFramed_ = false;
+    framePoll_.Stop();
+    iconizedWithOwner_ = false;
     return wxFrame::Show(false);
   }
   if (IsShown() || opening_) return false;
@@ -107,19 +137,47 @@ void TfrmWkbkWindow::Open() {
   if (!opening_) return;
   opening_ = false;
   pageWait_.Stop();
+  // A hidden window keeps its place and size: it is given them again only
+  // when they change (the first showing, a move onto another monitor), since
+  // the toolkit cannot size a window whose frame the desktop has taken away.
+  bool placed = !shownOnce_;
   wxWindow* active = wxGetActiveWindow();
   if (active != nullptr && active != this) {
-    const int from = wxDisplay::GetFromWindow(this);
+    const int from = wxDisplay::GetFromPoint(place_.GetPosition() + place_.GetSize() / 2);
     const int to = wxDisplay::GetFromWindow(active);
     if (from != wxNOT_FOUND && to != wxNOT_FOUND && from != to) {
       auto rect = [](const wxRect& r) { return Rect{r.x, r.y, r.width, r.height}; };
       const Rect r =
-          OntoMonitor(rect(GetRect()), rect(wxDisplay(static_cast<unsigned>(from)).GetGeometry()),
+          OntoMonitor(rect(place_), rect(wxDisplay(static_cast<unsigned>(from)).GetGeometry()),
                       rect(wxDisplay(static_cast<unsigned>(to)).GetGeometry()));
-      SetSize(r.left, r.top, r.width, r.height);
+      place_ = wxRect(r.left, r.top, r.width, r.height);
+      SetSize(place_);
+      placed = true;
     }
   }
+  shownOnce_ = true;
   wxFrame::Show(true);
+  // Shown at the student's request, it becomes the active window; a window
+  // manager that guards the focus would otherwise keep it on the main window.
+  Raise();
+  if (placed && forms::FramedLate()) {
+    // Placed against the frame the toolkit guessed: once the desktop has
+    // framed the window, the outer size is made right.
+    placeWhenFramed_ = true;
+    shownAt_ = std::chrono::steady_clock::now();
+    framePoll_.Start(kFramePollMs);
+  }
+}
+
+void TfrmWkbkWindow::OwnerIconized(bool iconized) {
+  if (iconized) {
+    if (!IsShown() || IsIconized()) return;
+    iconizedWithOwner_ = true;
+    Iconize(true);
+  } else if (iconizedWithOwner_) {
+    iconizedWithOwner_ = false;
+    if (IsShown()) Iconize(false);
+  }
 }
 
 void TfrmWkbkWindow::BBtnHideClick() { Close(); }

@@ -3,6 +3,7 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -13,15 +14,15 @@ class wxButton;
 class wxPanel;
 
 namespace corvanta {
-namespace forms {
-class PlacementWatch;
-}
-
 // What the workbook window needs from whoever creates it.
 struct WorkbookWindowSetup {
-  // The main window: the workbook window belongs to it and stands level with
-  // it, as tall as its outer frame.
+  // The main window: the workbook window stands level with it, as tall as
+  // its outer frame, as it was when the workbook window was made.
   wxTopLevelWindow* owner = nullptr;
+  // Calls its argument once the desktop has framed and placed the main
+  // window (at once where it already has): under X11 its top and outer
+  // height are known only then.
+  std::function<void(std::function<void()>)> afterOwnerPlaced;
   PageViewFactory pageViews;
   // The window closed itself (its own button, the close box, Alt+F4).
   std::function<void()> closed;
@@ -43,11 +44,17 @@ class TfrmWkbkWindow : public wxFrame {
   wxPanel* Panel1 = nullptr;
   wxButton* BBtnHide = nullptr;
 
-  // Going from hidden to shown, the window first moves onto the monitor of
-  // the active window when it stands on another one. It opens once its page
-  // view shows the page last asked for (at most kPageWaitMs later), so that
-  // it never opens on an empty view or on the page of a lesson gone by.
+  // Going from hidden to shown, the window stands where it stood when it was
+  // hidden, at the same size (where the program put it, before it was first
+  // shown), first moved onto the monitor of the active window when it stands
+  // on another one. It opens once its page view shows the page last asked
+  // for (at most kPageWaitMs later), so that it never opens on an empty view
+  // or on the page of a lesson gone by.
   bool Show(bool show = true) override;
+
+  // The main window was minimised (true) or restored: a shown workbook
+  // window goes and comes back with it.
+  void OwnerIconized(bool iconized);
   // Shown, or to be shown as soon as its page is there: what the program
   // last asked of it.
   bool IsShownOrOpening() const { return IsShown() || opening_; }
@@ -58,12 +65,24 @@ class TfrmWkbkWindow : public wxFrame {
   void FormClose();
 
  private:
+  // Beside the main window, against the right edge of the primary screen.
   void Place();
-
   void Open();
+  // Once the desktop has framed the window just shown: its place again,
+  // now that its outer size is known.
+  void PlaceWhenFramed();
 
   WorkbookWindowSetup setup_;
-  std::unique_ptr<forms::PlacementWatch> placement_;
+  wxRect place_;  // the outer frame the window shows in
+  bool shownOnce_ = false;
+  // Shown; the desktop has yet to frame it. It is looked at every
+  // kFramePollMs, for at most kFrameWaitMs.
+  bool placeWhenFramed_ = false;
+  wxTimer framePoll_;
+  std::chrono::steady_clock::time_point shownAt_;
+  static constexpr int kFramePollMs = 40;
+  static constexpr int kFrameWaitMs = 10000;
+  bool iconizedWithOwner_ = false;
   bool opening_ = false;
   wxTimer pageWait_;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <wx/gdicmn.h>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -61,6 +63,20 @@ void OnSessionEnd(std::function<void()> end);
 // Lets a fixed-size window be resized (by the desktop, for full screen) or
 // fixes it again at its size.
 void SetResizable(wxTopLevelWindow* window, bool resizable);
+
+// Calls `framed` whenever the desktop has framed `window` anew: after each
+// time the window manager maps it, once its frame is known, and when a
+// frame it lacked comes late; each time after the events that came with
+// it, so the window's outer size and place are the desktop's. Under X11 a
+// window's frame (and so its outer size) is known only then. Elsewhere the
+// system frames a window as it is made, and this never calls.
+void OnFramed(wxTopLevelWindow* window, std::function<void()> framed);
+// Whether the desktop frames windows only once they are shown (X11), so
+// that a window's outer size and place wait for OnFramed.
+bool FramedLate();
+// The outer frame of `window` as the desktop has it now (under X11 the
+// window manager's frame around it); nothing while it has none.
+std::optional<wxRect> DesktopFrame(wxTopLevelWindow* window);
 
 // Calls `then` once, when `window` is on the screen and has been drawn
 // there for the first time: the moment work that the first sight of the

@@ -1,3 +1,4 @@
+#include <X11/Xatom.h>
 #include <gdk/gdkx.h>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
@@ -5,7 +6,9 @@
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -184,6 +187,112 @@ void OnSessionEnd(std::function<void()> end) {
 }  // namespace corvanta::forms
 
 namespace corvanta::forms {
+
+namespace {
+
+// The window manager's frame around `window` (left, right, top, bottom), as
+// it last reported it; nothing when it has reported none (not yet framed,
+// or no such window manager).
+std::optional<std::array<long, 4>> FrameExtents(GdkWindow* window) {
+  GdkDisplay* display = gdk_window_get_display(window);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  gdk_x11_display_error_trap_push(display);
+  const int status =
+      XGetWindowProperty(GDK_DISPLAY_XDISPLAY(display), GDK_WINDOW_XID(window),
+                         gdk_x11_get_xatom_by_name_for_display(display, "_NET_FRAME_EXTENTS"), 0, 4,
+                         False, XA_CARDINAL, &type, &format, &count, &after, &data);
+  gdk_x11_display_error_trap_pop_ignored(display);
+  std::optional<std::array<long, 4>> extents;
+  if (status == Success && data != nullptr && type == XA_CARDINAL && format == 32 && count == 4) {
+    const auto* e = reinterpret_cast<const long*>(data);
+    if (e[0] != 0 || e[1] != 0 || e[2] != 0 || e[3] != 0) extents = {e[0], e[1], e[2], e[3]};
+  }
+  if (data != nullptr) XFree(data);
+  return extents;
+}
+
+bool FrameKnown(GdkWindow* window) {
+  return !GDK_IS_X11_DISPLAY(gdk_window_get_display(window)) || FrameExtents(window).has_value();
+}
+
+struct FramedWatch {
+  wxTopLevelWindow* window;
+  std::function<void()> framed;
+  bool known = false;  // the frame of this mapping has been reported
+};
+
+void Framed(FramedWatch* watch) {
+  // After the events that came with the frame (the window manager's
+  // placement among them), and after wxWidgets has taken the frame in.
+  watch->window->CallAfter([framed = watch->framed] { framed(); });
+}
+
+}  // namespace
+
+void OnFramed(wxTopLevelWindow* window, std::function<void()> framed) {
+  // The frame is set before the window manager maps the window, so the map
+  // is the moment both are there; a frame that comes after the map is a
+  // late one. Frames that merely change (a theme, maximising) are the
+  // desktop's business, as is everything the student does to the window.
+  GtkWidget* top = window->GetHandle();
+  auto* watch = new FramedWatch{window, std::move(framed)};
+  g_object_set_data_full(G_OBJECT(top), "courseware-framed-watch", watch,
+                         [](gpointer data) { delete static_cast<FramedWatch*>(data); });
+  g_signal_connect(top, "map-event", G_CALLBACK(+[](GtkWidget* w, GdkEvent*, FramedWatch* f) {
+                     f->known = FrameKnown(gtk_widget_get_window(w));
+                     if (f->known) Framed(f);
+                     return FALSE;
+                   }),
+                   watch);
+  g_signal_connect(top, "unmap-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, FramedWatch* f) {
+                     f->known = false;
+                     return FALSE;
+                   }),
+                   watch);
+  g_signal_connect(
+      top, "property-notify-event",
+      G_CALLBACK(+[](GtkWidget* w, GdkEventProperty* event, FramedWatch* f) {
+        static const GdkAtom extents = gdk_atom_intern_static_string("_NET_FRAME_EXTENTS");
+        GdkWindow* gdk = gtk_widget_get_window(w);
+        if (event->atom != extents || event->state != GDK_PROPERTY_NEW_VALUE || f->known ||
+            gdk == nullptr || (gdk_window_get_state(gdk) & GDK_WINDOW_STATE_WITHDRAWN)) {
+          return FALSE;
+        }
+        f->known = FrameKnown(gdk);
+        if (f->known) Framed(f);
+        return FALSE;
+      }),
+      watch);
+}
+
+bool FramedLate() { return true; }
+
+std::optional<wxRect> DesktopFrame(wxTopLevelWindow* window) {
+  GdkWindow* gdk = gtk_widget_get_window(window->GetHandle());
+  if (gdk == nullptr) return {};
+  GdkDisplay* display = gdk_window_get_display(gdk);
+  if (!GDK_IS_X11_DISPLAY(display)) return window->GetRect();
+  const std::optional<std::array<long, 4>> extents = FrameExtents(gdk);
+  if (!extents) return {};
+  Display* x = GDK_DISPLAY_XDISPLAY(display);
+  XWindowAttributes attributes;
+  int left = 0, top = 0;
+  Window child = None;
+  gdk_x11_display_error_trap_push(display);
+  const bool known = XGetWindowAttributes(x, GDK_WINDOW_XID(gdk), &attributes) != 0 &&
+                     attributes.map_state == IsViewable &&
+                     XTranslateCoordinates(x, GDK_WINDOW_XID(gdk), DefaultRootWindow(x), 0, 0,
+                                           &left, &top, &child) != 0;
+  gdk_x11_display_error_trap_pop_ignored(display);
+  if (!known) return {};
+  const auto [l, r, t, b] = *extents;
+  return wxRect(left - static_cast<int>(l), top - static_cast<int>(t),
+                attributes.width + static_cast<int>(l + r),
+                attributes.height + static_cast<int>(t + b));
+}
 
 void AfterFirstSight(wxTopLevelWindow* window, std::function<void()> then) {
   // Shown is not yet seen: the window manager maps the window after its

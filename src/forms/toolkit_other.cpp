@@ -64,6 +64,12 @@ namespace corvanta::forms {
 // and the main window's close path handles it.
 void OnSessionEnd(std::function<void()>) {}
 
+// Windows frames a window as it is made: its outer size and place are known
+// from the start.
+void OnFramed(wxTopLevelWindow*, std::function<void()>) {}
+bool FramedLate() { return false; }
+std::optional<wxRect> DesktopFrame(wxTopLevelWindow* window) { return window->GetRect(); }
+
 void AfterFirstSight(wxTopLevelWindow* window, std::function<void()> then) {
   // The window draws as it is shown; the call comes once the events of the
   // showing have been handled. A window already shown has had its show

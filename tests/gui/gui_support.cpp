@@ -103,10 +103,9 @@ ProgramWindows::ProgramWindows(const std::filesystem::path& course)
 }
 
 ProgramWindows::~ProgramWindows() {
-  if (frmMain != nullptr) {
-    frmMain->Destroy();  // the workbook window goes with it
-    WaitFor([] { return wxTopLevelWindows.empty(); }, 5000);
-  }
+  if (frmWkbkWindow != nullptr) frmWkbkWindow->Destroy();
+  if (frmMain != nullptr) frmMain->Destroy();
+  WaitFor([] { return wxTopLevelWindows.empty(); }, 5000);
   frmMain = nullptr;
   frmWkbkWindow = nullptr;
   std::filesystem::current_path(oldDir_);

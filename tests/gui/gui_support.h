@@ -123,6 +123,18 @@ int RunTool(const std::vector<std::string>& argv);
 // The X window id of a top-level window, for the desktop tools.
 std::string XWindowId(wxWindow* window);
 
+// A top-level window's outer frame as the window manager reports it (the
+// window's place and size, and _NET_FRAME_EXTENTS); empty before it is
+// framed.
+wxRect XFrame(wxWindow* window);
+
+// Whether the X server shows the window now (mapped, not minimised).
+bool XViewable(wxWindow* window);
+
+// The X ids of the managed windows from bottom to top, as the window manager
+// stacks them.
+std::vector<std::string> StackingOrder();
+
 // Clicks the lesson list's row with the real mouse.
 void ClickRow(int row, bool withControl = false);
 

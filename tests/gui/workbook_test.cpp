@@ -4,6 +4,7 @@
 #include <wx/display.h>
 #include <wx/panel.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "core/file_url.h"
@@ -71,7 +72,8 @@ TEST_F(WorkbookTest, StartsHiddenOnItsWelcomePage) {
   EXPECT_EQ(frmWkbkWindow->GetTitle(), "Workbook");
   EXPECT_TRUE(frmWkbkWindow->GetWindowStyleFlag() & wxRESIZE_BORDER);
   EXPECT_TRUE(frmWkbkWindow->GetWindowStyleFlag() & wxFRAME_NO_TASKBAR);
-  EXPECT_EQ(frmWkbkWindow->GetParent(), frmMain) << "owned by the main window";
+  EXPECT_FALSE(frmWkbkWindow->GetWindowStyleFlag() & wxFRAME_FLOAT_ON_PARENT)
+      << "a window beside the main window, not above it";
   EXPECT_EQ(frmWkbkWindow->WbBrwsrWkbk->RequestedUrl(),
             Url(std::string(COURSEWARE_SAMPLE_COURSE) + "/workbook/welcome.htm"));
   EXPECT_EQ(frmWkbkWindow->BBtnHide->GetRect(), Scaled(forms::workbook_window::kBBtnHide));
@@ -130,6 +132,97 @@ TEST_F(WorkbookTest, EveryWayOfClosingItHidesItAndRestoresTheShowButton) {
     Click(frmMain->BBtnHideWkbk);
     ASSERT_TRUE(WaitFor([] { return !frmWkbkWindow->IsShown(); }));
   }
+}
+
+// The frame as the window manager has it, over many showings and both ways
+// of closing: the place and size of the last showing, including where the
+// student moved it and the size the student gave it.
+TEST_F(WorkbookTest, KeepsItsFramesPlaceAndSizeFromShowingToShowing) {
+  const std::function<void()> closes[] = {
+      [] {
+        RunTool({"wmctrl", "-i", "-c", XWindowId(frmWkbkWindow)});
+      },
+      [] { Click(frmWkbkWindow->BBtnHide); },
+  };
+  // Shown, taken on by the window manager and made the active window, as
+  // a student sees it before reaching for its close box.
+  auto showAgain = [] {
+    RunTool({"xdotool", "windowactivate", "--sync", XWindowId(frmMain)});
+    RunTool({"xdotool", "key", "--clearmodifiers", "alt+s"});
+    ASSERT_TRUE(WaitFor([] {
+      const std::vector<std::string> managed = StackingOrder();
+      return frmWkbkWindow->IsShownOnScreen() && frmWkbkWindow->IsActive() &&
+             !XFrame(frmWkbkWindow).IsEmpty() &&
+             std::find(managed.begin(), managed.end(), XWindowId(frmWkbkWindow)) != managed.end();
+    }));
+  };
+  ShowWorkbook();
+  wxRect frame;
+  ASSERT_TRUE(WaitFor([&] { return !(frame = XFrame(frmWkbkWindow)).IsEmpty(); }));
+  EXPECT_EQ(frame, frmWkbkWindow->GetRect());
+  for (int cycle = 0; cycle < 6; ++cycle) {
+    SCOPED_TRACE(cycle);
+    closes[cycle % 2]();
+    ASSERT_TRUE(WaitFor([] { return !frmWkbkWindow->IsShown(); }));
+    showAgain();
+    EXPECT_TRUE(WaitFor([&] { return XFrame(frmWkbkWindow) == frame; }))
+        << XFrame(frmWkbkWindow).x << "," << XFrame(frmWkbkWindow).y << " "
+        << XFrame(frmWkbkWindow).width << "x" << XFrame(frmWkbkWindow).height;
+  }
+
+  // Moved and resized by the student at once after showing: the program
+  // never takes it back, and the next showing keeps it.
+  closes[0]();
+  ASSERT_TRUE(WaitFor([] { return !frmWkbkWindow->IsShown(); }));
+  showAgain();
+  RunTool({"wmctrl", "-i", "-r", XWindowId(frmWkbkWindow), "-e", "0,300,200,500,400"});
+  ASSERT_TRUE(WaitFor([&] {
+    frame = XFrame(frmWkbkWindow);
+    return frame.GetPosition() == wxPoint(300, 200) && frame.width > 500;
+  }));
+  // Whatever would take the move back would do so as soon as it came.
+  Settle(2000);
+  EXPECT_EQ(XFrame(frmWkbkWindow), frame) << "the student's move was undone";
+  for (int cycle = 0; cycle < 2; ++cycle) {
+    closes[cycle % 2]();
+    ASSERT_TRUE(WaitFor([] { return !frmWkbkWindow->IsShown(); }));
+    showAgain();
+    EXPECT_TRUE(WaitFor([&] { return XFrame(frmWkbkWindow) == frame; }));
+  }
+}
+
+// The two windows are one application: the main window comes above the
+// workbook window when the student activates it, and minimising it takes
+// the workbook window along.
+TEST_F(WorkbookTest, BelongsToTheApplicationBesideTheMainWindow) {
+  ShowWorkbook();
+  auto above = [](wxWindow* upper, wxWindow* lower) {
+    const std::vector<std::string> order = StackingOrder();
+    const auto u = std::find(order.begin(), order.end(), XWindowId(upper));
+    const auto l = std::find(order.begin(), order.end(), XWindowId(lower));
+    return u != order.end() && l != order.end() && u > l;
+  };
+  RunTool({"xdotool", "windowactivate", "--sync", XWindowId(frmWkbkWindow)});
+  EXPECT_TRUE(WaitFor([&] { return above(frmWkbkWindow, frmMain); }));
+  RunTool({"xdotool", "windowactivate", "--sync", XWindowId(frmMain)});
+  EXPECT_TRUE(WaitFor([&] { return above(frmMain, frmWkbkWindow); }))
+      << "the workbook window stays above the main window";
+
+  // As the X server shows them: the toolkit's own flags change before the
+  // desktop has acted.
+  frmMain->Iconize(true);
+  EXPECT_TRUE(WaitFor([] { return !XViewable(frmMain) && !XViewable(frmWkbkWindow); }));
+  frmMain->Iconize(false);
+  EXPECT_TRUE(WaitFor([] { return XViewable(frmMain) && XViewable(frmWkbkWindow); }));
+  // A hidden workbook window stays hidden.
+  Click(frmMain->BBtnHideWkbk);
+  ASSERT_TRUE(WaitFor([] { return !frmWkbkWindow->IsShown() && !XViewable(frmWkbkWindow); }));
+  frmMain->Iconize(true);
+  ASSERT_TRUE(WaitFor([] { return !XViewable(frmMain); }));
+  frmMain->Iconize(false);
+  ASSERT_TRUE(WaitFor([] { return XViewable(frmMain); }));
+  EXPECT_FALSE(frmWkbkWindow->IsShown());
+  EXPECT_FALSE(XViewable(frmWkbkWindow));
 }
 
 // Chosen and shown in one go, before the lesson's page has loaded: the
