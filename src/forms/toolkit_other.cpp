@@ -86,9 +86,15 @@ void AfterFirstSight(wxTopLevelWindow* window, std::function<void()> then) {
     callOnce();
     return;
   }
+  // A window shown later: its show event, or, where the system sends none
+  // for a top-level window (Wine), its activation as it comes up.
   window->Bind(wxEVT_SHOW, [once, callOnce](wxShowEvent& event) {
     event.Skip();
     if (event.IsShown() && *once) callOnce();
+  });
+  window->Bind(wxEVT_ACTIVATE, [window, once, callOnce](wxActivateEvent& event) {
+    event.Skip();
+    if (event.GetActive() && window->IsShown() && *once) callOnce();
   });
 }
 

@@ -220,7 +220,7 @@ class Wine(unittest.TestCase):
         main = wait_for(lambda: x_window(TITLE))
         self.assertIsNotNone(main)
         self.assertTrue(wait_for(lambda: len(lesson_icons(main)) == 5, timeout=20))
-        self.assertIn("0x2af9", self.emulation_setting(), "IE 11 for the program's page views")
+        self.assertIn("0x2af8", self.emulation_setting(), "IE 11 (11000) for the program's page views")
         click(main, *EXIT)
         self.assertEqual(process.wait(timeout=60), 0)
         subprocess.run([WINE, os.path.join(home, "uninstall.exe"), "/S"], env=self.env,
