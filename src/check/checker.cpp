@@ -5,6 +5,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <thread>
 #include <unordered_map>
@@ -478,6 +479,9 @@ class Checker {
   struct PageScan {
     bool read = false;
     std::vector<ScannedReference> refs;
+    // Media elements with a source the checker cannot look at (a web
+    // address): where they play is not known here.
+    std::set<int> mediaOnTheWeb;
   };
 
   static PageScan ScanPage(const std::string& page) {
@@ -491,9 +495,16 @@ class Checker {
     std::set<std::string> seen;
     for (PageReference& ref : FindReferences(platform::DecodeCourseText(std::move(file.bytes)))) {
       const std::string target = LocalTarget(ref.value);
-      if (target.empty()) continue;
+      if (target.empty()) {
+        if (ref.mediaElement >= 0) scan.mediaOnTheWeb.insert(ref.mediaElement);
+        continue;
+      }
       std::string path = platform::LexicalExpand(target, folder);
-      if (!seen.insert(ref.element + " " + path).second) continue;
+      // A file named twice is reported once; each media element keeps all
+      // of its sources.
+      if (!seen.insert(ref.element + " " + std::to_string(ref.mediaElement) + " " + path).second) {
+        continue;
+      }
       const platform::EntryKind kind = platform::KindOf(path);
       scan.refs.push_back({std::move(ref), std::move(path), kind});
     }
@@ -526,10 +537,18 @@ class Checker {
     }
   }
 
+  // One <video> or <audio> of a page: the sources found on disk.
+  struct MediaElement {
+    std::string element;
+    std::vector<std::pair<std::string, const MediaFormat*>> sources;  // as written, format
+    bool unjudged = false;  // a source whose format is not known, or missing
+  };
+
   void ReportPage(const std::string& page, int lesson, const PageScan& scan) {
     if (!scan.read) return;
     ++result_.pages;
     const std::string name = Relative(page, result_.course);
+    std::map<int, MediaElement> media;
     for (const ScannedReference& scanned : scan.refs) {
       const PageReference& ref = scanned.ref;
       const std::string& path = scanned.path;
@@ -553,11 +572,64 @@ class Checker {
           Add(Severity::kError, "reference-missing", lesson, where + " does not exist", "", "",
               name);
         }
+        if (ref.mediaElement >= 0) media[ref.mediaElement].unjudged = true;
         continue;
       }
       if (scanned.kind == platform::EntryKind::kFolder) continue;
-      CheckMedia(ref, path, where, name, lesson);
+      if (ref.mediaElement >= 0) {
+        MediaElement& element = media[ref.mediaElement];
+        if (ref.element != "source") element.element = ref.element;
+        const MediaFormat& format = FormatOf(path);
+        if (format.playback == Playback::kUnknown) {
+          element.unjudged = true;
+          Add(Severity::kWarning, "media-unknown", lesson,
+              where + " is in a format the checker does not know (" + format.name +
+                  "): " + std::string(kPlaysEverywhere),
+              "", "", name);
+        } else if (format.playback == Playback::kMedia) {
+          element.sources.emplace_back(ref.value, &format);
+        }
+        continue;
+      }
+      CheckPlugin(ref, path, where, name, lesson);
     }
+    for (auto& [id, element] : media) {
+      if (!scan.mediaOnTheWeb.contains(id)) JudgeMedia(element, name, lesson);
+    }
+  }
+
+  static constexpr std::string_view kPlaysEverywhere =
+      "H.264 MP4 (AAC audio) plays on Linux and on Windows";
+
+  // Where an element plays is where any of its sources plays: the engine
+  // takes the first one it can.
+  void JudgeMedia(const MediaElement& element, const std::string& page, int lesson) {
+    if (element.sources.empty()) return;
+    bool onLinux = false, onWindows = false;
+    std::string sources;
+    for (const auto& [value, format] : element.sources) {
+      onLinux = onLinux || format->onLinux;
+      onWindows = onWindows || format->onWindows;
+      sources += (sources.empty() ? "" : ", ") + value + " is " + format->name;
+    }
+    if (onLinux && onWindows) return;
+    if (element.unjudged && !onLinux && !onWindows) return;  // told of already
+    const std::string what =
+        page + ": <" + (element.element.empty() ? "video" : element.element) + ">";
+    if (!onLinux && !onWindows) {
+      Add(Severity::kError, "media-unplayable", lesson,
+          what + " plays on no desktop: neither page engine plays its sources (" + sources +
+              "): use H.264 MP4 (AAC audio), which plays on Linux and on Windows",
+          "", "", page);
+      return;
+    }
+    if (element.unjudged) return;
+    const std::string desktop = onLinux ? "Linux" : "Windows";
+    const std::string other = onLinux ? "Windows' page engine (Internet Explorer)" : "WebKitGTK";
+    Add(Severity::kWarning, "media-not-everywhere", lesson,
+        what + " plays on " + desktop + " only: " + other + " plays none of its sources (" +
+            sources + "): offer H.264 MP4 (AAC audio) as well, which plays on both",
+        "", "", page);
   }
 
   const MediaFormat& FormatOf(const std::string& path) {
@@ -576,48 +648,18 @@ class Checker {
     return formats_.emplace(path, SniffMedia(read, ec ? 0 : size)).first->second;
   }
 
-  void CheckMedia(const PageReference& ref, const std::string& path, const std::string& where,
-                  const std::string& page, int lesson) {
-    const bool plugin = ref.element == "object" || ref.element == "embed";
-    const bool media = ref.element == "video" || ref.element == "audio" || ref.element == "source";
-    if (!plugin && !media) return;
+  void CheckPlugin(const PageReference& ref, const std::string& path, const std::string& where,
+                   const std::string& page, int lesson) {
+    if (ref.element != "object" && ref.element != "embed") return;
     const std::string ext = ExtensionOf(path);
-    if (plugin && (ext == "htm" || ext == "html" || ext == "svg")) return;
+    if (ext == "htm" || ext == "html" || ext == "svg") return;
     const MediaFormat& format = FormatOf(path);
-    if (plugin) {
-      if (format.playback == Playback::kNotMedia) return;
-      Add(Severity::kError, "plugin-content", lesson,
-          where + " (" + format.name +
-              ") needs a plug-in, and the page view runs none: "
-              "use a <video> or <audio> element with H.264 MP4 or WebM",
-          "", "", page);
-      return;
-    }
-    switch (format.playback) {
-      case Playback::kEverywhere:
-      case Playback::kNotMedia:
-        return;
-      case Playback::kNowhere:
-        Add(Severity::kError, "media-unplayable", lesson,
-            where + " is " + format.name +
-                ", which the page view plays on no desktop: use H.264 MP4 or WebM, which play "
-                "everywhere",
-            "", "", page);
-        return;
-      case Playback::kNotEverywhere:
-        Add(Severity::kWarning, "media-not-everywhere", lesson,
-            where + " is " + format.name +
-                ", which plays on some desktops only: use H.264 MP4 or WebM, which play "
-                "everywhere",
-            "", "", page);
-        return;
-      case Playback::kUnknown:
-        Add(Severity::kWarning, "media-unknown", lesson,
-            where + " is in a format the checker does not know (" + format.name +
-                "): H.264 MP4 and WebM play everywhere",
-            "", "", page);
-        return;
-    }
+    if (format.playback == Playback::kNotMedia) return;
+    Add(Severity::kError, "plugin-content", lesson,
+        where + " (" + format.name +
+            ") needs a plug-in, and the page view runs none: use a <video> or <audio> element "
+            "with H.264 MP4 (AAC audio), which plays on Linux and on Windows",
+        "", "", page);
   }
 
   // By lesson (the course first), then by kind, each kind in the order

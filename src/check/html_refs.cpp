@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <unordered_map>
 
 #include "core/file_url.h"
 
@@ -28,11 +29,22 @@ std::string Attribute(const GumboElement& element, const char* name) {
 // must not take the stack with it.
 void Collect(const GumboNode* root, std::vector<PageReference>& out) {
   std::vector<const GumboNode*> todo = {root};
+  // The media elements met so far; a parent is met before its children.
+  std::unordered_map<const GumboNode*, int> media;
   while (!todo.empty()) {
     const GumboNode* node = todo.back();
     todo.pop_back();
     if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE) continue;
     const GumboElement& element = node->v.element;
+    int mediaElement = -1;
+    if (Named(element, "video") || Named(element, "audio")) {
+      mediaElement = static_cast<int>(media.size());
+      media.emplace(node, mediaElement);
+    } else if (Named(element, "source") && node->parent != nullptr) {
+      if (const auto parent = media.find(node->parent); parent != media.end()) {
+        mediaElement = parent->second;
+      }
+    }
     for (const std::string_view name : kElements) {
       if (!Named(element, name)) continue;
       const std::string type = Attribute(element, "type");
@@ -40,7 +52,7 @@ void Collect(const GumboNode* root, std::vector<PageReference>& out) {
         if (std::string_view(attribute) == "data" && name != "object") continue;
         std::string value = Attribute(element, attribute);
         if (!value.empty()) {
-          out.push_back({std::string(name), attribute, std::move(value), type});
+          out.push_back({std::string(name), attribute, std::move(value), type, mediaElement});
         }
       }
     }

@@ -12,6 +12,10 @@ struct PageReference {
   std::string attribute;  // "src", "href", "data"
   std::string value;      // as written
   std::string type;       // the element's type attribute, if any
+  // For a <video> or <audio> and the <source> elements inside it: which
+  // media element of the page it belongs to (0, 1, ... in document order);
+  // -1 for every other element.
+  int mediaElement = -1;
 };
 
 // Every src and href of video, audio, source, img, link, script, iframe,

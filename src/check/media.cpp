@@ -64,16 +64,27 @@ void CollectCodecs(std::string_view moov, std::uint64_t from, std::uint64_t to, 
   }
 }
 
-// What a track's codec means for the page view.
-Playback CodecPlayback(const std::string& codec) {
+// Where a track's codec plays: {Linux, Windows}.
+struct Engines {
+  bool onLinux = false;
+  bool onWindows = false;
+};
+
+Engines CodecEngines(const std::string& codec) {
   static const std::set<std::string> everywhere = {"avc1", "avc3", "mp4a", ".mp3"};
-  static const std::set<std::string> some = {"hvc1", "hev1", "mp4v", "av01", "vp09", "Opus",
-                                             "ac-3", "ec-3", "fLaC", "tx3g", "text", "tmcd"};
-  if (everywhere.contains(codec)) return Playback::kEverywhere;
-  if (some.contains(codec)) return Playback::kNotEverywhere;
+  // GStreamer's decoders (libav among them) play these; Internet Explorer's
+  // engine does not.
+  static const std::set<std::string> linuxOnly = {"hvc1", "hev1", "mp4v", "av01", "vp09",
+                                                  "Opus", "ac-3", "ec-3", "fLaC"};
+  if (everywhere.contains(codec)) return {true, true};
+  if (linuxOnly.contains(codec)) return {true, false};
   // Sorenson, Animation, Photo-JPEG, Cinepak, ProRes, IMA, QDesign and the
   // like: QuickTime's own codecs, which no page view plays.
-  return Playback::kNowhere;
+  return {false, false};
+}
+
+MediaFormat Media(std::string name, bool onLinux, bool onWindows) {
+  return {std::move(name), Playback::kMedia, onLinux, onWindows};
 }
 
 MediaFormat IsoMedia(const ReadAt& read, std::uint64_t fileSize, std::string_view head) {
@@ -101,18 +112,19 @@ MediaFormat IsoMedia(const ReadAt& read, std::uint64_t fileSize, std::string_vie
   }
   std::set<std::string> codecs;
   CollectCodecs(moov, 0, moov.size(), 0, codecs);
+  // Text and timecode tracks play nowhere and stop nothing from playing.
+  for (const char* quiet : {"tx3g", "text", "tmcd"}) codecs.erase(quiet);
   if (codecs.empty()) return {container + ", tracks unreadable", Playback::kUnknown};
-  Playback worst = quickTime ? Playback::kNotEverywhere : Playback::kEverywhere;
+  // Internet Explorer's engine plays MP4 files, not QuickTime movies.
+  Engines all{true, !quickTime};
   std::string names;
   for (const std::string& codec : codecs) {
-    const Playback p = CodecPlayback(codec);
-    if (p == Playback::kNowhere ||
-        (p == Playback::kNotEverywhere && worst == Playback::kEverywhere)) {
-      worst = p;
-    }
+    const Engines e = CodecEngines(codec);
+    all.onLinux = all.onLinux && e.onLinux;
+    all.onWindows = all.onWindows && e.onWindows;
     names += (names.empty() ? "" : ", ") + codec;
   }
-  return {container + " (" + names + ")", worst};
+  return Media(container + " (" + names + ")", all.onLinux, all.onWindows);
 }
 
 }  // namespace
@@ -124,13 +136,13 @@ MediaFormat SniffMedia(const ReadAt& read, std::uint64_t fileSize) {
   };
   if (at(0, std::string_view("\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C",
                              16))) {
-    return {"Windows Media (ASF: WMV or WMA)", Playback::kNowhere};
+    return Media("Windows Media (ASF: WMV or WMA)", false, false);
   }
-  if (at(0, "FWS") || at(0, "CWS") || at(0, "ZWS")) return {"Flash (SWF)", Playback::kNowhere};
-  if (at(0, "FLV\x01")) return {"Flash video (FLV)", Playback::kNowhere};
-  if (at(0, ".RMF")) return {"RealMedia", Playback::kNowhere};
-  if (at(0, "RIFF") && at(8, "AVI ")) return {"AVI", Playback::kNowhere};
-  if (at(0, "RIFF") && at(8, "WAVE")) return {"WAV", Playback::kEverywhere};
+  if (at(0, "FWS") || at(0, "CWS") || at(0, "ZWS")) return Media("Flash (SWF)", false, false);
+  if (at(0, "FLV\x01")) return Media("Flash video (FLV)", false, false);
+  if (at(0, ".RMF")) return Media("RealMedia", false, false);
+  if (at(0, "RIFF") && at(8, "AVI ")) return Media("AVI", false, false);
+  if (at(0, "RIFF") && at(8, "WAVE")) return Media("WAV", true, false);
   if (at(0, "RIFF") && at(8, "WEBP")) return {"image (WebP)", Playback::kNotMedia};
   if (at(4, "ftyp")) return IsoMedia(read, fileSize, head);
   if (at(4, "moov") || at(4, "mdat") || at(4, "wide") || at(4, "free")) {
@@ -138,25 +150,22 @@ MediaFormat SniffMedia(const ReadAt& read, std::uint64_t fileSize) {
     return IsoMedia(read, fileSize, std::string(head.substr(0, 8)) + "qt  ");
   }
   if (at(0, "\x1A\x45\xDF\xA3")) {
-    return head.find("webm") != std::string::npos
-               ? MediaFormat{"WebM", Playback::kEverywhere}
-               : MediaFormat{"Matroska (MKV)", Playback::kNotEverywhere};
+    return Media(head.find("webm") != std::string::npos ? "WebM" : "Matroska (MKV)", true, false);
   }
-  if (at(0, "OggS")) return {"Ogg", Playback::kNotEverywhere};
+  if (at(0, "OggS")) return Media("Ogg", true, false);
   if (at(0, std::string_view("\x00\x00\x01\xBA", 4)) ||
       at(0, std::string_view("\x00\x00\x01\xB3", 4))) {
-    return {"MPEG-1/2 video", Playback::kNowhere};
+    return Media("MPEG-1/2 video", false, false);
   }
   if (head.size() >= 1 && head[0] == 0x47 && fileSize > 188) {
     const std::string next = read(188, 1);
-    if (!next.empty() && next[0] == 0x47)
-      return {"MPEG transport stream", Playback::kNotEverywhere};
+    if (!next.empty() && next[0] == 0x47) return Media("MPEG transport stream", true, false);
   }
-  if (at(0, "ID3")) return {"MP3", Playback::kEverywhere};
+  if (at(0, "ID3")) return Media("MP3", true, true);
   if (head.size() >= 2 && static_cast<unsigned char>(head[0]) == 0xFF) {
     const auto b = static_cast<unsigned char>(head[1]);
-    if ((b & 0xF6) == 0xF0) return {"AAC (ADTS)", Playback::kEverywhere};
-    if ((b & 0xE0) == 0xE0 && (b & 0x06) == 0x02) return {"MP3", Playback::kEverywhere};
+    if ((b & 0xF6) == 0xF0) return Media("AAC (ADTS)", true, false);
+    if ((b & 0xE0) == 0xE0 && (b & 0x06) == 0x02) return Media("MP3", true, true);
     if (b == 0xD8) return {"image (JPEG)", Playback::kNotMedia};
   }
   if (at(0, "\x89PNG")) return {"image (PNG)", Playback::kNotMedia};

@@ -7,19 +7,21 @@
 
 namespace corvanta::check {
 
-// Whether the page view plays a media file on every desktop the program
-// runs on (WebKitGTK with GStreamer on Linux, the Windows engines).
+// What a file is, for the page view.
 enum class Playback {
-  kEverywhere,     // H.264 or AAC in MP4, WebM, MP3, WAV
-  kNotEverywhere,  // plays on some desktops only (Ogg, Matroska, HEVC, MPEG-4 Part 2)
-  kNowhere,        // needs a plug-in or a player of its own (Windows Media, Flash, ...)
-  kNotMedia,       // an image, a page, a script: not the page view's media
-  kUnknown,        // nothing the checker knows
+  kMedia,     // sound or video: which engines play it is told beside
+  kNotMedia,  // an image, a page, a script: not the page view's media
+  kUnknown,   // nothing the checker knows
 };
 
 struct MediaFormat {
-  std::string name;  // "MP4 (H.264, AAC)", "Windows Media (ASF)", ...
+  std::string name;  // "MP4 (avc1, mp4a)", "Windows Media (ASF: WMV or WMA)", ...
   Playback playback = Playback::kUnknown;
+  // Where the program's page engines play it: WebKitGTK with the GStreamer
+  // plug-ins the Linux package brings, and the Windows build's Internet
+  // Explorer engine (IE 11 mode), which plays H.264 and AAC in MP4, and MP3.
+  bool onLinux = false;
+  bool onWindows = false;
 };
 
 // Reads `size` bytes of the file from `offset`; fewer at its end.

@@ -220,8 +220,30 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"ogg_plays_on_some_desktops",
                   {{"data/l1.mp4", std::string("OggS\0\2", 6)}},
                   {{W, "media-not-everywhere", 1}}},
-        CheckCase{"webm_plays_everywhere",
+        CheckCase{"webm_alone_plays_on_linux_only",
                   {{"data/l1.mp4", std::string("\x1A\x45\xDF\xA3\x9F\x42\x82\x84webm", 12)}},
+                  {{W, "media-not-everywhere", 1}}},
+        CheckCase{"webm_beside_h264_plays_everywhere",
+                  {{"data/l1.htm", Page("<video controls><source src='l1.webm'>"
+                                        "<source src='l1.mp4'></video>")},
+                   {"data/l1.webm", std::string("\x1A\x45\xDF\xA3\x9F\x42\x82\x84webm", 12)}},
+                  {}},
+        CheckCase{"a_video_src_and_its_sources_all_count",
+                  {{"data/l1.htm", Page("<video src='l1.wmv'><source src='l1.ogv'></video>"
+                                        "<audio src='l1.mp3'></audio>")},
+                   {"data/l1.wmv", kAsf},
+                   {"data/l1.ogv", std::string("OggS\0\2", 6)},
+                   {"data/l1.mp3", "ID3\x03"}},
+                  {{W, "media-not-everywhere", 1}}},
+        CheckCase{"no_source_plays_anywhere",
+                  {{"data/l1.htm", Page("<video src='l1.wmv'><source src='l1.flv'></video>")},
+                   {"data/l1.wmv", kAsf},
+                   {"data/l1.flv", "FLV\x01\x05"}},
+                  {{E, "media-unplayable", 1}}},
+        CheckCase{"a_source_on_the_web_is_not_judged",
+                  {{"data/l1.htm", Page("<video><source src='l1.webm'>"
+                                        "<source src='https://cdn.example/l1.mp4'></video>")},
+                   {"data/l1.webm", std::string("\x1A\x45\xDF\xA3\x9F\x42\x82\x84webm", 12)}},
                   {}},
         CheckCase{"flash_in_a_plug_in",
                   {{"data/l1.htm", Page("<embed src='intro.swf'><object data='x.swf'></object>")},
@@ -343,29 +365,52 @@ TEST(PageReferencesTest, ReadsTheElementsThePageUses) {
                                       "object data f.swf", "iframe src i.htm"}));
 }
 
-TEST(MediaTest, FormatsAreToldByTheirHeaders) {
-  const std::vector<std::tuple<std::string, Playback>> cases = {
-      {Mp4("isom", "avc1"), Playback::kEverywhere},
-      {Mp4("mp42", "hvc1"), Playback::kNotEverywhere},
-      {Mp4("qt  ", "avc1"), Playback::kNotEverywhere},
-      {Mp4("qt  ", "rle "), Playback::kNowhere},
-      {kAsf, Playback::kNowhere},
-      {"FLV\x01\x05", Playback::kNowhere},
-      {".RMF\0\0", Playback::kNowhere},
-      {std::string("RIFF\0\0\0\0AVI LIST", 16), Playback::kNowhere},
-      {"ID3\x03", Playback::kEverywhere},
-      {"\x89PNG\r\n", Playback::kNotMedia},
-      {"plain text", Playback::kUnknown},
-      {"", Playback::kUnknown},
+TEST(MediaTest, FormatsAreToldByTheirHeadersWithTheEnginesThatPlayThem) {
+  constexpr auto M = Playback::kMedia;
+  struct Case {
+    std::string file;
+    Playback playback;
+    bool onLinux, onWindows;
   };
-  for (const auto& [file, playback] : cases) {
-    const std::string& bytes = file;
+  const std::vector<Case> cases = {
+      {Mp4("isom", "avc1"), M, true, true},
+      {Mp4("mp42", "hvc1"), M, true, false},
+      {Mp4("qt  ", "avc1"), M, true, false},
+      {Mp4("qt  ", "rle "), M, false, false},
+      {std::string("\x1A\x45\xDF\xA3\x9F\x42\x82\x84webm", 12), M, true, false},
+      {std::string("OggS\0\2", 6), M, true, false},
+      {std::string("RIFF\0\0\0\0WAVEfmt ", 16), M, true, false},
+      {kAsf, M, false, false},
+      {"FLV\x01\x05", M, false, false},
+      {".RMF\0\0", M, false, false},
+      {std::string("RIFF\0\0\0\0AVI LIST", 16), M, false, false},
+      {"ID3\x03", M, true, true},
+      {"\x89PNG\r\n", Playback::kNotMedia, false, false},
+      {"plain text", Playback::kUnknown, false, false},
+      {"", Playback::kUnknown, false, false},
+  };
+  for (const Case& c : cases) {
+    const std::string& bytes = c.file;
     const ReadAt read = [&bytes](std::uint64_t offset, std::size_t size) {
       return offset >= bytes.size() ? std::string() : bytes.substr(offset, size);
     };
-    EXPECT_EQ(SniffMedia(read, bytes.size()).playback, playback)
-        << SniffMedia(read, bytes.size()).name;
+    const MediaFormat format = SniffMedia(read, bytes.size());
+    EXPECT_EQ(format.playback, c.playback) << format.name;
+    EXPECT_EQ(format.onLinux, c.onLinux) << format.name;
+    EXPECT_EQ(format.onWindows, c.onWindows) << format.name;
   }
+}
+
+// The sources of each media element go together; other elements have none.
+TEST(HtmlReferencesTest, SourcesBelongToTheirMediaElement) {
+  const auto refs = FindReferences(
+      "<video src=a.mp4><source src=b.webm></video><audio><source src=c.mp3></audio>"
+      "<source src=stray.webm><img src=d.png>");
+  std::vector<std::pair<std::string, int>> found;
+  for (const auto& r : refs) found.emplace_back(r.value, r.mediaElement);
+  EXPECT_EQ(found,
+            (std::vector<std::pair<std::string, int>>{
+                {"a.mp4", 0}, {"b.webm", 0}, {"c.mp3", 1}, {"stray.webm", -1}, {"d.png", -1}}));
 }
 
 }  // namespace
