@@ -185,9 +185,13 @@ void TfrmMain::BuildLayout() {
 
   Panel2 = new PictureStrip(this);
   at(Panel2, layout::kPanel2);
-  Panel2->SetBackgroundColour(*wxWHITE);
-  Image1 = new wxStaticBitmap(Panel2, wxID_ANY, forms::LoadPicture(forms::Picture::kLogoBanner));
+  Image1 = new wxStaticBitmap(Panel2, wxID_ANY, wxBitmapBundle());
   at(Image1, layout::kImage1);
+  FollowTheme();
+  Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent& event) {
+    event.Skip();
+    FollowTheme();
+  });
   forms::SetAccessibleName(Image1, std::string(kBannerName));
 
   Panel3 = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -212,6 +216,17 @@ void TfrmMain::BuildLayout() {
                           &TfrmMain::BBtnOpenInWordClick);
   BBtnOpenInWord->SetBitmap(forms::LoadPicture(forms::Picture::kGlyphDocument));
   for (wxButton* b : {BBtnShowWkbk, BBtnHideWkbk, BBtnOpenInWord}) b->SetBitmapMargins(Px(4), 0);
+}
+
+void TfrmMain::FollowTheme() {
+  // The banner strip is white with the logo on it; on a dark desktop it
+  // takes the window's colour and the logo's dark-ground picture instead.
+  const bool dark = wxSystemSettings::GetAppearance().IsDark();
+  SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+  Panel2->SetBackgroundColour(dark ? GetBackgroundColour() : *wxWHITE);
+  Image1->SetBitmap(
+      forms::LoadPicture(dark ? forms::Picture::kLogoBannerDark : forms::Picture::kLogoBanner));
+  Refresh();
 }
 
 void TfrmMain::SetVideoFullScreen(bool on) {

@@ -103,6 +103,8 @@ class TfrmMain : public wxFrame {
   // Sends both page views to the selected lesson's pages.
   void SendLessonPages();
   void BuildLayout();
+  // The desktop's light or dark theme, in the program's own pictures.
+  void FollowTheme();
   int Px(int designPixels) const;
   // A video in full screen: the window grows to the screen (the desktop
   // does that) and the page view fills it; everything is put back after.

@@ -21,6 +21,8 @@ const char* FileName(Picture picture) {
       return "lesson-grey";
     case Picture::kLogoBanner:
       return "logo-banner";
+    case Picture::kLogoBannerDark:
+      return "logo-banner-dark";
     case Picture::kGlyphOpenBook:
       return "glyph-open-book";
     case Picture::kGlyphClosedBook:

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/dataview.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/panel.h>
+#include <wx/settings.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
@@ -188,6 +192,68 @@ TEST(MainWindowTest, RowsKeepTheCourseAsItWasAtStartUp) {
   frmMain->LstVwLessonsChange();
   EXPECT_TRUE(WaitFor(
       [&] { return frmMain->WbBrwsrVideo->RequestedUrl() == "file://" + root + "/data/buy.htm"; }));
+}
+
+// What the screen shows of a window's part, in screen pixels.
+wxImage OnScreen(wxWindow* window, const wxRect& part) {
+  const wxRect r(window->ClientToScreen(part.GetPosition()), part.GetSize());
+  wxBitmap shot(r.GetSize());
+  wxMemoryDC into(shot);
+  wxScreenDC screen;
+  into.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
+  into.SelectObject(wxNullBitmap);
+  return shot.ConvertToImage();
+}
+
+wxColour Pixel(const wxImage& image, int x, int y) {
+  return {image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)};
+}
+
+// On a dark desktop the program's own pictures follow it: the lesson icons
+// stand on the list's own ground, and the banner strip is no white band.
+TEST(MainWindowTest, FollowsADarkDesktop) {
+  g_object_set(gtk_settings_get_default(), "gtk-theme-name", "Adwaita",
+               "gtk-application-prefer-dark-theme", TRUE, nullptr);
+  ProgramWindows windows(COURSEWARE_SAMPLE_COURSE);
+  windows.ShowMain();
+  ASSERT_TRUE(wxSystemSettings::GetAppearance().IsDark());
+
+  // The first row's start: its icon, on the list's ground.
+  wxDataViewCtrl* list = frmMain->LstVwLessons;
+  const wxRect row = list->GetItemRect(RowItem(0), list->GetColumn(0));
+  wxImage strip;
+  const wxColour ground = wxSystemSettings::GetColour(wxSYS_COLOUR_LISTBOX);
+  // The list draws once the engine's first page is in; what it draws is
+  // looked at until it is there.
+  ASSERT_TRUE(WaitFor([&] {
+    strip = OnScreen(list, wxRect(row.x, row.y, Scaled(28), row.height));
+    return Pixel(strip, 0, 0) == Pixel(strip, 0, strip.GetHeight() - 1);
+  }));
+  const wxColour background = Pixel(strip, 0, 0);
+  EXPECT_LT(background.Red() + background.Green() + background.Blue(), 3 * 128)
+      << "the list is dark (theme colour " << ground.GetAsString().utf8_string() << ")";
+  // The icon: the box around what is not the list's ground. Its corners are
+  // the plectrum's own transparent corners.
+  int left = strip.GetWidth(), top = strip.GetHeight(), right = -1, bottom = -1;
+  for (int y = 0; y < strip.GetHeight(); ++y) {
+    for (int x = 0; x < strip.GetWidth(); ++x) {
+      if (Pixel(strip, x, y) == background) continue;
+      left = std::min(left, x), right = std::max(right, x);
+      top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  }
+  ASSERT_GE(right, left) << "no icon drawn";
+  EXPECT_GE(right - left + 1, Scaled(10)) << "an icon's width";
+  for (const auto& [x, y] : {std::pair{left, bottom}, std::pair{right, bottom}}) {
+    EXPECT_EQ(Pixel(strip, x, y), background) << "icon corner " << x << "," << y;
+  }
+
+  // The banner strip takes the window's colour.
+  EXPECT_NE(frmMain->Panel2->GetBackgroundColour(), *wxWHITE);
+  const wxImage banner = OnScreen(frmMain->Panel2, wxRect(0, 0, Scaled(8), Scaled(8)));
+  EXPECT_NE(Pixel(banner, 2, 2), *wxWHITE);
+  EXPECT_EQ(Pixel(banner, 2, 2), Pixel(OnScreen(frmMain, wxRect(2, Scaled(80), 1, 1)), 0, 0))
+      << "the strip's colour is the window's";
 }
 
 TEST(MainWindowTest, MissingCatalogueIsReportedBeforeAnyWindowShows) {
