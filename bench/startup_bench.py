@@ -17,7 +17,10 @@ Figures:
 - lesson choice: from the key press until both lesson pages loaded, the
   median of 20 choices, then 200 changes as fast as the keyboard repeats,
   and where both views end once their pages stop coming;
-- 100,000 lessons, and a count of 2147483647 over three real lessons.
+- 100,000 lessons, and a count of 2147483647 over three real lessons;
+- rows complete: from process start until the program's loader thread
+  ("catalogue", which reads every row right after the catalogue) has ended,
+  told by the thread names the system shows (/proc/PID/task/*/comm).
 
 Run inside a desktop, from the dev build:
   scripts/with-desktop.sh bench/startup_bench.py build/src/corvanta-courseware \
@@ -165,15 +168,51 @@ def key(*keys, delay_ms=12):
     subprocess.run(["xdotool", "key", "--delay", str(delay_ms), *keys], check=True)
 
 
+def thread_names(pid):
+    names = []
+    try:
+        for task in os.listdir(f"/proc/{pid}/task"):
+            try:
+                with open(f"/proc/{pid}/task/{task}/comm") as f:
+                    names.append(f.read().strip())
+            except OSError:
+                pass
+    except OSError:
+        pass
+    return names
+
+
+class ThreadWatch(threading.Thread):
+    """When a named thread of a process, once seen, has ended."""
+
+    def __init__(self, pid, name, start):
+        super().__init__(daemon=True)
+        self.pid, self.name, self.start_time = pid, name, start
+        self.ended = None
+        self.start()
+
+    def run(self):
+        seen = False
+        until = time.monotonic() + TIMEOUT
+        while time.monotonic() < until:
+            if self.name in thread_names(self.pid):
+                seen = True
+            elif seen:
+                self.ended = time.monotonic() - self.start_time
+                return
+            time.sleep(0.002)
+
+
 class Run:
     """One start of one program: its figures, or None where one failed."""
 
-    def __init__(self, command, cwd, title, pages, env=None):
+    def __init__(self, command, cwd, title, pages, env=None, thread=None):
         with Listener.lock:
             Listener.arrivals = []
         self.start = time.monotonic()
         self.process = subprocess.Popen(command, cwd=cwd, env=env, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
+        watch = ThreadWatch(self.process.pid, thread, self.start) if thread else None
         self.window = wait_until(lambda: shown_window(self.process.pid, title))
         self.shown = time.monotonic() - self.start if self.window else None
         loaded = wait_until(lambda: all(arrived(p) for p in pages) and
@@ -181,6 +220,9 @@ class Run:
         self.loaded = {p: arrived(p) - self.start for p in pages} if loaded else {}
         time.sleep(1.0)  # at rest
         self.pss = pss_mib(self.process.pid)
+        if watch:
+            watch.join(TIMEOUT)
+        self.complete = watch.ended if watch else None
 
     def focus(self):
         subprocess.run(["xdotool", "windowactivate", "--sync", self.window],
@@ -217,7 +259,7 @@ class Run:
 
 
 def program_start(binary, course):
-    run = Run([binary], course, "Corvanta Courseware", ["main", "workbook"])
+    run = Run([binary], course, "Corvanta Courseware", ["main", "workbook"], thread="catalogue")
     run.end()
     return run
 
@@ -349,6 +391,9 @@ def main():
     def pss(name):
         return [r.pss for r in starts[name]]
 
+    def complete(name):
+        return [r.complete * 1000 if r.complete else None for r in starts[name]]
+
     print(f"{rounds} rounds, interleaved; medians with (min–max)\n")
     print("| program | window shown | welcome page loaded | workbook welcome loaded "
           "| PSS at rest |")
@@ -363,6 +408,13 @@ def main():
         print(f"| {label} | {summary(shown(name), 'ms')} | "
               f"{summary(loaded(name), 'ms') if name != 'bare' else '–'} | "
               f"{summary(loaded(name, 'workbook'), 'ms')} | {summary(pss(name), 'MiB')} |")
+
+    print("\n| program | window shown | rows complete (every lesson's files tested) |")
+    print("|---|---|---|")
+    for name, label in (("big", "this program, 100,000 lessons"),
+                        ("absent", "this program, count 2147483647 over 3 lessons")):
+        if starts[name]:
+            print(f"| {label} | {summary(shown(name), 'ms')} | {summary(complete(name), 'ms')} |")
 
     print("\n| lesson choice | key to both pages loaded | PSS after one choice "
           "| PSS after 200 changes | ended on the last lesson | PSS, both windows shown |")

@@ -56,6 +56,7 @@ add_library(courseware_gui STATIC
   unitmain.cpp
   unitmiscfuncs.cpp
   unitworkbookwindow.cpp
+  forms/framewait.cpp
   forms/lessonlist.cpp
   forms/pictures.cpp
   pageview/enginepageview.cpp

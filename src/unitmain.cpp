@@ -10,8 +10,11 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 
+#include <utility>
+
 #include "core/messages.h"
 #include "core/pacing.h"
+#include "forms/framewait.h"
 #include "forms/layout.h"
 #include "forms/lessonlist.h"
 #include "forms/pictures.h"
@@ -80,11 +83,14 @@ void TfrmMain::Construct(MainWindowSetup setup) {
   // to the screen's left edge and the top stays where the desktop put it.
   // Under X11 that place is known once the window manager has framed the
   // window for the first time; from then on the window is the student's.
-  forms::OnFramed(this, [this] {
-    if (placed_) return;
+  framed_ = std::make_unique<forms::FrameWait>(this, [this] {
     placed_ = true;
     if (const wxPoint at = GetPosition(); at.x != 0) Move(0, at.y);
-    if (framed_) framed_();
+    if (afterPlaced_) std::exchange(afterPlaced_, nullptr)();
+  });
+  Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+    event.Skip();
+    if (event.IsShown() && !placed_ && !framed_->Waiting()) framed_->Start();
   });
   Bind(wxEVT_ICONIZE, [this](wxIconizeEvent& event) {
     event.Skip();
@@ -312,10 +318,10 @@ void TfrmMain::SendLessonPages() {
 }
 
 void TfrmMain::AfterPlaced(std::function<void()> then) {
-  if (placed_ || !forms::FramedLate()) {
+  if (placed_) {
     then();
   } else {
-    framed_ = std::move(then);
+    afterPlaced_ = std::move(then);
   }
 }
 

@@ -24,6 +24,7 @@ class wxStaticText;
 
 namespace corvanta {
 namespace forms {
+class FrameWait;
 class LessonListModel;
 }  // namespace forms
 class TfrmWkbkWindow;
@@ -124,8 +125,9 @@ class TfrmMain : public wxFrame {
   bool focused_ = false;
   std::vector<wxWindow*> hiddenForVideo_;
   wxRect panel3Rect_, videoRect_;
-  bool placed_ = false;           // the desktop has framed and placed the window
-  std::function<void()> framed_;  // told when it has
+  bool placed_ = false;  // the desktop has framed and placed the window
+  std::unique_ptr<forms::FrameWait> framed_;
+  std::function<void()> afterPlaced_;  // told when it has
 };
 
 extern TfrmMain* frmMain;

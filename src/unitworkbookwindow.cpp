@@ -9,6 +9,7 @@
 
 #include "core/geometry.h"
 #include "core/messages.h"
+#include "forms/framewait.h"
 #include "forms/layout.h"
 #include "forms/pictures.h"
 #include "forms/toolkit.h"
@@ -65,9 +66,7 @@ void TfrmWkbkWindow::Construct(WorkbookWindowSetup setup) {
   // Under X11 a window's outer size is only known once the window manager
   // has framed it: the window is given its place again then, once for each
   // showing. What the student does to it later is the student's.
-  framePoll_.SetOwner(this);
-  Bind(
-      wxEVT_TIMER, [this](wxTimerEvent&) { PlaceWhenFramed(); }, framePoll_.GetId());
+  framed_ = std::make_unique<forms::FrameWait>(this, [this] { PlaceWhenFramed(); });
   try {
     FormCreate();
   } catch (...) {
@@ -97,17 +96,7 @@ void TfrmWkbkWindow::Place() {
 }
 
 void TfrmWkbkWindow::PlaceWhenFramed() {
-  if (!placeWhenFramed_) return;
-  // Until the desktop has framed the window and the toolkit's idea of the
-  // frame agrees with it, a size set would be set against a frame the
-  // toolkit does not know. The student can move the window only after.
   const std::optional<wxRect> frame = forms::DesktopFrame(this);
-  if ((!frame || *frame != GetRect()) &&
-      std::chrono::steady_clock::now() - shownAt_ < std::chrono::milliseconds(kFrameWaitMs)) {
-    return;
-  }
-  placeWhenFramed_ = false;
-  framePoll_.Stop();
   if (frame && *frame != place_ && !IsMaximized() && !IsFullScreen()) SetSize(place_);
 }
 
@@ -117,8 +106,7 @@ bool TfrmWkbkWindow::Show(bool show) {
     pageWait_.Stop();
     // It comes back where the student left it.
     if (IsShown() && !IsIconized() && !IsMaximized() && !IsFullScreen()) place_ = GetRect();
-    placeWhenFramed_ = false;
-    framePoll_.Stop();
+    framed_->Cancel();
     iconizedWithOwner_ = false;
     return wxFrame::Show(false);
   }
@@ -160,13 +148,9 @@ void TfrmWkbkWindow::Open() {
   // Shown at the student's request, it becomes the active window; a window
   // manager that guards the focus would otherwise keep it on the main window.
   Raise();
-  if (placed && forms::FramedLate()) {
-    // Placed against the frame the toolkit guessed: once the desktop has
-    // framed the window, the outer size is made right.
-    placeWhenFramed_ = true;
-    shownAt_ = std::chrono::steady_clock::now();
-    framePoll_.Start(kFramePollMs);
-  }
+  // Placed against the frame the toolkit guessed: once the desktop has
+  // framed the window, the outer size is made right.
+  if (placed) framed_->Start();
 }
 
 void TfrmWkbkWindow::OwnerIconized(bool iconized) {

@@ -3,7 +3,6 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 
-#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -12,6 +11,10 @@
 
 class wxButton;
 class wxPanel;
+
+namespace corvanta::forms {
+class FrameWait;
+}
 
 namespace corvanta {
 // What the workbook window needs from whoever creates it.
@@ -75,13 +78,7 @@ class TfrmWkbkWindow : public wxFrame {
   WorkbookWindowSetup setup_;
   wxRect place_;  // the outer frame the window shows in
   bool shownOnce_ = false;
-  // Shown; the desktop has yet to frame it. It is looked at every
-  // kFramePollMs, for at most kFrameWaitMs.
-  bool placeWhenFramed_ = false;
-  wxTimer framePoll_;
-  std::chrono::steady_clock::time_point shownAt_;
-  static constexpr int kFramePollMs = 40;
-  static constexpr int kFrameWaitMs = 10000;
+  std::unique_ptr<forms::FrameWait> framed_;  // shown; the desktop is to frame it
   bool iconizedWithOwner_ = false;
   bool opening_ = false;
   wxTimer pageWait_;

@@ -64,18 +64,11 @@ void OnSessionEnd(std::function<void()> end);
 // fixes it again at its size.
 void SetResizable(wxTopLevelWindow* window, bool resizable);
 
-// Calls `framed` whenever the desktop has framed `window` anew: after each
-// time the window manager maps it, once its frame is known, and when a
-// frame it lacked comes late; each time after the events that came with
-// it, so the window's outer size and place are the desktop's. Under X11 a
-// window's frame (and so its outer size) is known only then. Elsewhere the
-// system frames a window as it is made, and this never calls.
-void OnFramed(wxTopLevelWindow* window, std::function<void()> framed);
-// Whether the desktop frames windows only once they are shown (X11), so
-// that a window's outer size and place wait for OnFramed.
-bool FramedLate();
 // The outer frame of `window` as the desktop has it now (under X11 the
-// window manager's frame around it); nothing while it has none.
+// window manager's frame around it, which comes some time after the window
+// is shown); nothing while it has none. Once it equals the window's own
+// GetRect(), the toolkit has taken the frame in, and a place or size set
+// from then on is set against the right frame.
 std::optional<wxRect> DesktopFrame(wxTopLevelWindow* window);
 
 // Calls `then` once, when `window` is on the screen and has been drawn

@@ -214,61 +214,7 @@ std::optional<std::array<long, 4>> FrameExtents(GdkWindow* window) {
   return extents;
 }
 
-bool FrameKnown(GdkWindow* window) {
-  return !GDK_IS_X11_DISPLAY(gdk_window_get_display(window)) || FrameExtents(window).has_value();
-}
-
-struct FramedWatch {
-  wxTopLevelWindow* window;
-  std::function<void()> framed;
-  bool known = false;  // the frame of this mapping has been reported
-};
-
-void Framed(FramedWatch* watch) {
-  // After the events that came with the frame (the window manager's
-  // placement among them), and after wxWidgets has taken the frame in.
-  watch->window->CallAfter([framed = watch->framed] { framed(); });
-}
-
 }  // namespace
-
-void OnFramed(wxTopLevelWindow* window, std::function<void()> framed) {
-  // The frame is set before the window manager maps the window, so the map
-  // is the moment both are there; a frame that comes after the map is a
-  // late one. Frames that merely change (a theme, maximising) are the
-  // desktop's business, as is everything the student does to the window.
-  GtkWidget* top = window->GetHandle();
-  auto* watch = new FramedWatch{window, std::move(framed)};
-  g_object_set_data_full(G_OBJECT(top), "courseware-framed-watch", watch,
-                         [](gpointer data) { delete static_cast<FramedWatch*>(data); });
-  g_signal_connect(top, "map-event", G_CALLBACK(+[](GtkWidget* w, GdkEvent*, FramedWatch* f) {
-                     f->known = FrameKnown(gtk_widget_get_window(w));
-                     if (f->known) Framed(f);
-                     return FALSE;
-                   }),
-                   watch);
-  g_signal_connect(top, "unmap-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, FramedWatch* f) {
-                     f->known = false;
-                     return FALSE;
-                   }),
-                   watch);
-  g_signal_connect(
-      top, "property-notify-event",
-      G_CALLBACK(+[](GtkWidget* w, GdkEventProperty* event, FramedWatch* f) {
-        static const GdkAtom extents = gdk_atom_intern_static_string("_NET_FRAME_EXTENTS");
-        GdkWindow* gdk = gtk_widget_get_window(w);
-        if (event->atom != extents || event->state != GDK_PROPERTY_NEW_VALUE || f->known ||
-            gdk == nullptr || (gdk_window_get_state(gdk) & GDK_WINDOW_STATE_WITHDRAWN)) {
-          return FALSE;
-        }
-        f->known = FrameKnown(gdk);
-        if (f->known) Framed(f);
-        return FALSE;
-      }),
-      watch);
-}
-
-bool FramedLate() { return true; }
 
 std::optional<wxRect> DesktopFrame(wxTopLevelWindow* window) {
   GdkWindow* gdk = gtk_widget_get_window(window->GetHandle());

@@ -66,8 +66,6 @@ void OnSessionEnd(std::function<void()>) {}
 
 // Windows frames a window as it is made: its outer size and place are known
 // from the start.
-void OnFramed(wxTopLevelWindow*, std::function<void()>) {}
-bool FramedLate() { return false; }
 std::optional<wxRect> DesktopFrame(wxTopLevelWindow* window) { return window->GetRect(); }
 
 void AfterFirstSight(wxTopLevelWindow* window, std::function<void()> then) {

@@ -38,16 +38,6 @@ int GuiTestApp::OnRun() {
 
 GuiTestApp& TestApp() { return static_cast<GuiTestApp&>(Application()); }
 
-bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return done();
-    wxTheApp->ProcessPendingEvents();
-    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->DispatchTimeout(20);
-  }
-  return true;
-}
-
 void Settle(int ms) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   WaitFor([&] { return std::chrono::steady_clock::now() > until; }, ms + 1000);

@@ -14,6 +14,7 @@
 
 #include "application.h"
 #include "core/geometry.h"
+#include "event_wait.h"
 #include "platform/shell_open.h"
 
 namespace corvanta::testing {
@@ -68,10 +69,6 @@ class GuiTestApp : public TApplication {
 };
 
 GuiTestApp& TestApp();
-
-// Handles events until `done` holds or `timeoutMs` has passed; returns
-// whether it holds.
-bool WaitFor(const std::function<bool()>& done, int timeoutMs = 10000);
 
 // Handles the events that are waiting, and those that arrive within `ms`.
 void Settle(int ms = 200);

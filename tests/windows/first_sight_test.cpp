@@ -3,26 +3,14 @@
 // window is shown, whether it was asked for before the show or after it.
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/evtloop.h>
 #include <wx/frame.h>
 
-#include <chrono>
-#include <functional>
-
+#include "event_wait.h"
 #include "forms/toolkit.h"
 
 namespace {
 
-// Handles events until `done` holds or the time is up.
-bool WaitFor(const std::function<bool()>& done, int timeoutMs = 20000) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return done();
-    wxTheApp->ProcessPendingEvents();
-    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->DispatchTimeout(20);
-  }
-  return true;
-}
+using corvanta::testing::WaitFor;
 
 TEST(AfterFirstSightTest, ComesWhenTheWindowIsShownLater) {
   auto* frame = new wxFrame(nullptr, wxID_ANY, "first sight");
