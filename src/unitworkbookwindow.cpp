@@ -67,6 +67,17 @@ void TfrmWkbkWindow::Construct(WorkbookWindowSetup setup) {
   // has framed it: the window is given its place again then, once for each
   // showing. What the student does to it later is the student's.
   framed_ = std::make_unique<forms::FrameWait>(this, [this] { PlaceWhenFramed(); });
+  // The toolkit (GTK) takes a window's map as a showing, also one that
+  // arrives after the window was hidden again: the window stays what the
+  // program last asked it to be.
+  Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+    event.Skip();
+    if (event.IsShown() && !wantShown_) {
+      CallAfter([this] {
+        if (!wantShown_ && IsShown()) wxFrame::Show(false);
+      });
+    }
+  });
   try {
     FormCreate();
   } catch (...) {
@@ -108,6 +119,7 @@ bool TfrmWkbkWindow::Show(bool show) {
     if (IsShown() && !IsIconized() && !IsMaximized() && !IsFullScreen()) place_ = GetRect();
     framed_->Cancel();
     iconizedWithOwner_ = false;
+    wantShown_ = false;
     return wxFrame::Show(false);
   }
   if (IsShown() || opening_) return false;
@@ -144,6 +156,7 @@ void TfrmWkbkWindow::Open() {
     }
   }
   shownOnce_ = true;
+  wantShown_ = true;
   wxFrame::Show(true);
   // Shown at the student's request, it becomes the active window; a window
   // manager that guards the focus would otherwise keep it on the main window.

@@ -78,6 +78,7 @@ class TfrmWkbkWindow : public wxFrame {
   WorkbookWindowSetup setup_;
   wxRect place_;  // the outer frame the window shows in
   bool shownOnce_ = false;
+  bool wantShown_ = false;                    // what the program last asked of the window
   std::unique_ptr<forms::FrameWait> framed_;  // shown; the desktop is to frame it
   bool iconizedWithOwner_ = false;
   bool opening_ = false;
