@@ -4,7 +4,13 @@ if(CMAKE_CROSSCOMPILING AND COURSEWARE_WINDOWS_TOOLKIT)
   # The static wxWidgets for Windows that scripts/build-windows-toolkit.sh made.
   set(wxWidgets_CONFIG_EXECUTABLE ${COURSEWARE_WINDOWS_TOOLKIT}/bin/wx-config)
 endif()
-find_package(wxWidgets 3.2 REQUIRED COMPONENTS webview core base)
+# On GTK the page views are WebKitGTK's own, loaded at run time: the
+# toolkit's web view library, which links WebKitGTK, stays out. The other
+# toolkits show pages through it.
+find_package(wxWidgets 3.2 REQUIRED COMPONENTS core base)
+if(NOT (wxWidgets_CXX_FLAGS MATCHES "__WXGTK__" OR wxWidgets_DEFINITIONS MATCHES "__WXGTK__"))
+  find_package(wxWidgets 3.2 REQUIRED COMPONENTS webview core base)
+endif()
 include(${wxWidgets_USE_FILE})
 find_package(PkgConfig)
 
@@ -20,12 +26,20 @@ add_custom_command(
   VERBATIM)
 
 if(wxWidgets_CXX_FLAGS MATCHES "__WXGTK__" OR wxWidgets_DEFINITIONS MATCHES "__WXGTK__")
-  # WebKitGTK's own view, which the toolkit's web view also wraps (the same
-  # library: wxWebView 3.2 links webkit2gtk-4.0). Its headers only: the
-  # program loads the library when the first engine starts.
+  # WebKitGTK's own view. Its headers only: the program loads the library
+  # when the first engine starts, by the soname that the development link
+  # beside the headers points to, so that the headers and the library
+  # loaded are one version.
   pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
   pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)  # the window manager's frame
   pkg_check_modules(WEBKIT REQUIRED webkit2gtk-4.0)
+  file(REAL_PATH "${WEBKIT_LIBDIR}/libwebkit2gtk-4.0.so" webkit_file)
+  get_filename_component(webkit_file "${webkit_file}" NAME)
+  if(NOT webkit_file MATCHES "^(lib.*\\.so\\.[0-9]+)")
+    message(FATAL_ERROR "No versioned WebKitGTK library beside the headers: ${webkit_file}")
+  endif()
+  # Also the package's dependency and the tests' fake library.
+  set(COURSEWARE_WEBKIT_SONAME "${CMAKE_MATCH_1}" CACHE INTERNAL "WebKitGTK's soname")
   set(toolkit_sources forms/toolkit_gtk.cpp pageview/webkitgtk_view.cpp)
   set(toolkit_libraries PkgConfig::GTK3 PkgConfig::X11 ${CMAKE_DL_LIBS})
   set(toolkit_includes ${WEBKIT_INCLUDE_DIRS})
@@ -71,6 +85,10 @@ target_include_directories(courseware_gui SYSTEM PUBLIC ${wxWidgets_INCLUDE_DIRS
 target_include_directories(courseware_gui SYSTEM PRIVATE ${toolkit_includes})
 target_compile_definitions(courseware_gui PUBLIC ${wxWidgets_DEFINITIONS})
 target_compile_options(courseware_gui PUBLIC ${wxWidgets_CXX_FLAGS})
+if(COURSEWARE_WEBKIT_SONAME)
+  target_compile_definitions(courseware_gui PRIVATE
+                             COURSEWARE_WEBKIT_SONAME="${COURSEWARE_WEBKIT_SONAME}")
+endif()
 target_compile_definitions(courseware_gui PUBLIC COURSEWARE_WEBSITE="${COURSEWARE_WEBSITE}"
                                                  COURSEWARE_APP_ID="${COURSEWARE_APP_ID}")
 courseware_warnings(courseware_gui)

@@ -70,6 +70,9 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 # the media plug-ins that play the videos, the fonts of its layout, and the
 # file types that pick a document's application.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Debian names a library's package after its soname: libfoo-1.0.so.37 is in
+# libfoo-1.0-37.
+string(REPLACE ".so." "-" webkit_package "${COURSEWARE_WEBKIT_SONAME}")
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libwebkit2gtk-4.0-37, gstreamer1.0-plugins-good, gstreamer1.0-plugins-bad, gstreamer1.0-libav, gstreamer1.0-gl, fonts-liberation, fonts-dejavu-core, shared-mime-info")
+    "${webkit_package}, gstreamer1.0-plugins-good, gstreamer1.0-plugins-bad, gstreamer1.0-libav, gstreamer1.0-gl, fonts-liberation, fonts-dejavu-core, shared-mime-info")
 include(CPack)

@@ -2,8 +2,8 @@
 #include <webkit2/webkit2.h>
 #include <wx/nativewin.h>
 
+#include <cstring>
 #include <string>
-#include <type_traits>
 
 #include "core/error.h"
 #include "core/messages.h"
@@ -15,24 +15,47 @@ namespace {
 // WebKitGTK is loaded when the first page view's engine starts, not with the
 // program: linking it brings in its whole world (JavaScriptCore, ICU,
 // GStreamer, ...), whose loading and relocation would come before the first
-// window. The functions the views call are looked up once, here.
+// window. Every function the views call is named once, in this table; a new
+// one is one more line.
+#define COURSEWARE_WEBKIT_FUNCTIONS(X)                       \
+  X(webkit_web_context_get_default)                          \
+  X(webkit_web_context_set_cache_model)                      \
+  X(webkit_web_view_get_type)                                \
+  X(webkit_web_view_new)                                     \
+  X(webkit_web_view_new_with_related_view)                   \
+  X(webkit_web_view_load_uri)                                \
+  X(webkit_web_view_get_uri)                                 \
+  X(webkit_navigation_action_get_request)                    \
+  X(webkit_uri_request_get_uri)                              \
+  X(webkit_navigation_policy_decision_get_type)              \
+  X(webkit_navigation_policy_decision_get_navigation_action) \
+  X(webkit_policy_decision_ignore)
+
 struct WebKitApi {
-  decltype(&webkit_web_context_get_default) contextGetDefault = nullptr;
-  decltype(&webkit_web_context_set_cache_model) contextSetCacheModel = nullptr;
-  decltype(&webkit_web_view_new) viewNew = nullptr;
-  decltype(&webkit_web_view_new_with_related_view) viewNewWithRelatedView = nullptr;
-  decltype(&webkit_web_view_load_uri) viewLoadUri = nullptr;
-  decltype(&webkit_web_view_get_uri) viewGetUri = nullptr;
-  decltype(&webkit_navigation_action_get_request) actionGetRequest = nullptr;
-  decltype(&webkit_uri_request_get_uri) requestGetUri = nullptr;
-  decltype(&webkit_navigation_policy_decision_get_navigation_action) decisionGetAction = nullptr;
-  decltype(&webkit_policy_decision_ignore) decisionIgnore = nullptr;
-  // Why the library could not be used: the loader's own words.
+#define COURSEWARE_WEBKIT_MEMBER(name) decltype(&::name) name = nullptr;
+  COURSEWARE_WEBKIT_FUNCTIONS(COURSEWARE_WEBKIT_MEMBER)
+#undef COURSEWARE_WEBKIT_MEMBER
+  // Why the library could not be used, in the loader's own words; empty
+  // when every function was found.
   std::string error;
 };
 
-// The library's soname, as the package depends on it.
-constexpr const char* kWebKitLibrary = "libwebkit2gtk-4.0.so.37";
+// The library's soname, as the build found it beside the headers.
+constexpr const char* kWebKitLibrary = COURSEWARE_WEBKIT_SONAME;
+
+// dlsym gives an object pointer; the function's type is the header's own.
+template <typename Function>
+Function Symbol(void* library, const char* name, std::string& error) {
+  void* symbol = dlsym(library, name);
+  if (symbol == nullptr && error.empty()) {
+    const char* why = dlerror();
+    error = why != nullptr ? why : name;
+  }
+  Function function = nullptr;
+  static_assert(sizeof function == sizeof symbol);
+  std::memcpy(&function, &symbol, sizeof function);
+  return function;
+}
 
 const WebKitApi& WebKit() {
   static const WebKitApi api = [] {
@@ -45,33 +68,22 @@ const WebKitApi& WebKit() {
       a.error = why != nullptr ? why : kWebKitLibrary;
       return a;
     }
-    const auto find = [library, &a](auto& function, const char* name) {
-      function =
-          reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
-      if (function == nullptr && a.error.empty()) {
-        const char* why = dlerror();
-        a.error = why != nullptr ? why : name;
-      }
-    };
-    find(a.contextGetDefault, "webkit_web_context_get_default");
-    find(a.contextSetCacheModel, "webkit_web_context_set_cache_model");
-    find(a.viewNew, "webkit_web_view_new");
-    find(a.viewNewWithRelatedView, "webkit_web_view_new_with_related_view");
-    find(a.viewLoadUri, "webkit_web_view_load_uri");
-    find(a.viewGetUri, "webkit_web_view_get_uri");
-    find(a.actionGetRequest, "webkit_navigation_action_get_request");
-    find(a.requestGetUri, "webkit_uri_request_get_uri");
-    find(a.decisionGetAction, "webkit_navigation_policy_decision_get_navigation_action");
-    find(a.decisionIgnore, "webkit_policy_decision_ignore");
+#define COURSEWARE_WEBKIT_FIND(name) a.name = Symbol<decltype(a.name)>(library, #name, a.error);
+    COURSEWARE_WEBKIT_FUNCTIONS(COURSEWARE_WEBKIT_FIND)
+#undef COURSEWARE_WEBKIT_FIND
     return a;
   }();
   return api;
 }
 
-bool Complete(const WebKitApi& a) {
-  return a.contextGetDefault && a.contextSetCacheModel && a.viewNew && a.viewNewWithRelatedView &&
-         a.viewLoadUri && a.viewGetUri && a.actionGetRequest && a.requestGetUri &&
-         a.decisionGetAction && a.decisionIgnore;
+// The headers' checked casts ask the library for its types by name, which
+// this file must not link; these ask through the table instead.
+WebKitWebView* AsWebView(gpointer object) {
+  return G_TYPE_CHECK_INSTANCE_CAST(object, WebKit().webkit_web_view_get_type(), WebKitWebView);
+}
+WebKitNavigationPolicyDecision* AsNavigationDecision(gpointer object) {
+  return G_TYPE_CHECK_INSTANCE_CAST(object, WebKit().webkit_navigation_policy_decision_get_type(),
+                                    WebKitNavigationPolicyDecision);
 }
 
 // The first view made; every later one is related to it and so shares its
@@ -86,7 +98,8 @@ void PrepareEngine() {
   //
   // The pages are a course's local files, read once and then left: no cache
   // of pages gone by, and little memory kept for ones to come.
-  WebKit().contextSetCacheModel(WebKit().contextGetDefault(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  WebKit().webkit_web_context_set_cache_model(WebKit().webkit_web_context_get_default(),
+                                              WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 }
 
 // WebKitGTK's own view, on the page without any layer between.
@@ -102,17 +115,16 @@ class WebKitPageView final : public EnginePageView {
 
  protected:
   wxWindow* CreateEngine(wxWindow* box) override {
-    if (!Complete(WebKit())) throw Error(std::string(kNoWebEngineMessage), WebKit().error);
+    if (!WebKit().error.empty()) throw Error(std::string(kNoWebEngineMessage), WebKit().error);
     static const bool prepared = [] {
       PrepareEngine();
       return true;
     }();
     (void)prepared;
-    GtkWidget* widget =
-        firstView != nullptr ? WebKit().viewNewWithRelatedView(firstView) : WebKit().viewNew();
-    // The type's own cast checks the type through the library: the view
-    // is what the library just made.
-    view_ = reinterpret_cast<WebKitWebView*>(g_object_ref_sink(widget));
+    GtkWidget* widget = firstView != nullptr
+                            ? WebKit().webkit_web_view_new_with_related_view(firstView)
+                            : WebKit().webkit_web_view_new();
+    view_ = AsWebView(g_object_ref_sink(widget));
     if (firstView == nullptr) {
       firstView = view_;
       g_object_add_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&firstView));
@@ -130,17 +142,19 @@ class WebKitPageView final : public EnginePageView {
     return new wxNativeWindow(box, wxID_ANY, widget);
   }
 
-  void Load(const std::string& url) override { WebKit().viewLoadUri(view_, url.c_str()); }
+  void Load(const std::string& url) override {
+    WebKit().webkit_web_view_load_uri(view_, url.c_str());
+  }
 
   std::string EngineUrl() const override {
-    const gchar* uri = WebKit().viewGetUri(view_);
+    const gchar* uri = WebKit().webkit_web_view_get_uri(view_);
     return uri != nullptr ? uri : "";
   }
 
  private:
   static std::string RequestUri(WebKitNavigationAction* action) {
-    WebKitURIRequest* request = WebKit().actionGetRequest(action);
-    const gchar* uri = request != nullptr ? WebKit().requestGetUri(request) : nullptr;
+    WebKitURIRequest* request = WebKit().webkit_navigation_action_get_request(action);
+    const gchar* uri = request != nullptr ? WebKit().webkit_uri_request_get_uri(request) : nullptr;
     return uri != nullptr ? uri : "";
   }
 
@@ -149,9 +163,10 @@ class WebKitPageView final : public EnginePageView {
   static gboolean DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                WebKitPolicyDecisionType type, WebKitPageView* self) {
     if (type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) return FALSE;
-    const std::string uri = RequestUri(
-        WebKit().decisionGetAction(reinterpret_cast<WebKitNavigationPolicyDecision*>(decision)));
-    WebKit().decisionIgnore(decision);
+    const std::string uri =
+        RequestUri(WebKit().webkit_navigation_policy_decision_get_navigation_action(
+            AsNavigationDecision(decision)));
+    WebKit().webkit_policy_decision_ignore(decision);
     self->NewWindowRequested(uri);
     return TRUE;
   }
@@ -165,7 +180,7 @@ class WebKitPageView final : public EnginePageView {
 
   static void LoadChanged(WebKitWebView* view, WebKitLoadEvent event, WebKitPageView* self) {
     if (event != WEBKIT_LOAD_FINISHED) return;
-    const gchar* uri = WebKit().viewGetUri(view);
+    const gchar* uri = WebKit().webkit_web_view_get_uri(view);
     self->PageLoaded(uri != nullptr ? uri : "");
   }
 

@@ -64,7 +64,9 @@ class Package(unittest.TestCase):
             self.assertTrue(os.path.isfile(self.path(*part)), part)
         control = subprocess.run(["dpkg-deb", "-f", self.deb, "Depends"], capture_output=True,
                                  text=True, check=True).stdout
-        for needed in ("libwebkit2gtk-4.0-37", "libgumbo1", "gstreamer1.0-libav",
+        # The web engine's package is named after the soname the program loads.
+        webkit = os.environ["COURSEWARE_WEBKIT_SONAME"].replace(".so.", "-")
+        for needed in (webkit, "libgumbo1", "gstreamer1.0-libav",
                        "fonts-liberation"):
             self.assertIn(needed, control)
 

@@ -117,7 +117,8 @@ class StartUp(unittest.TestCase):
         # of the library's name that is no library stands first in the
         # loader's path.
         libraries = tempfile.mkdtemp(prefix="courseware-no-webkit-")
-        with open(os.path.join(libraries, "libwebkit2gtk-4.0.so.37"), "w") as f:
+        soname = os.environ["COURSEWARE_WEBKIT_SONAME"]
+        with open(os.path.join(libraries, soname), "w") as f:
             f.write("not a library\n")
         env = dict(os.environ, LD_LIBRARY_PATH=libraries)
         with Program(copy_sample_course(), env=env) as program:
@@ -125,7 +126,7 @@ class StartUp(unittest.TestCase):
             self.assertIsNotNone(box)
             text = " ".join(texts(box))
             self.assertIn("No web engine is available to show the course pages", text)
-            self.assertIn("libwebkit2gtk-4.0.so.37", text, "the loader's own words follow")
+            self.assertIn(soname, text, "the loader's own words follow")
             self.assertEqual(sorted(program.windows_shown()),
                              ["Application Error", "Corvanta Courseware"])
             press(box, "OK")

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 
 #include "core/file_url.h"
 #include "forms/layout.h"
@@ -65,6 +66,29 @@ TEST(PageViewStartTest, TheWorkbookViewStartsAfterTheMainWindowsPage) {
   EXPECT_TRUE(mainLoaded || started - made >= std::chrono::seconds(1))
       << "started before the main page loaded";
   EXPECT_TRUE(WaitFor([] { return frmWkbkWindow->WbBrwsrWkbk->RequestedPageLoaded(); }));
+}
+
+// Whether a library whose file name holds `name` is mapped into this process.
+bool LibraryMapped(const std::string& name) {
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);)
+    if (line.find(name) != std::string::npos) return true;
+  return false;
+}
+
+// The engine's libraries (WebKitGTK, JavaScriptCore, ...) load with the
+// first engine, after the main window has been seen, and never with the
+// program: its own links do not bring them in.
+TEST(PageViewStartTest, TheWebEngineLoadsOnlyOnceTheMainWindowIsSeen) {
+  ASSERT_TRUE(std::ifstream("/proc/self/maps").good());
+  EXPECT_FALSE(LibraryMapped("libwebkit2gtk")) << "linked with the program";
+  EXPECT_FALSE(LibraryMapped("libjavascriptcoregtk")) << "linked with the program";
+  ProgramWindows windows(COURSEWARE_SAMPLE_COURSE);
+  forms::AfterFirstSight(frmMain, StartPageViews);
+  EXPECT_FALSE(LibraryMapped("libwebkit2gtk")) << "loaded before the window was seen";
+  frmMain->Show();
+  EXPECT_TRUE(WaitFor([] { return frmMain->WbBrwsrVideo->RequestedPageLoaded(); }));
+  EXPECT_TRUE(LibraryMapped("libwebkit2gtk"));
 }
 
 TEST_F(WorkbookTest, StartsHiddenOnItsWelcomePage) {
