@@ -21,7 +21,6 @@
 #include "forms/toolkit.h"
 #include "platform/paths.h"
 #include "unitmiscfuncs.h"
-#include "unitworkbookwindow.h"
 
 namespace corvanta {
 
@@ -294,27 +293,21 @@ void TfrmMain::LstVwLessonsChange() {
     return;
   }
   BBtnOpenInWord->Enable(!lessons_[static_cast<std::size_t>(row)].document.empty());
-  chosenRow_ = row;
-  const std::chrono::milliseconds wait =
-      PageDelay(std::chrono::steady_clock::now(), lastPagesSent_);
-  if (wait.count() == 0) {
+  const PagePacer::Answer answer = pacer_.Choose(row, std::chrono::steady_clock::now());
+  if (answer.step == PagePacer::Step::kSendNow) {
     SendLessonPages();
-  } else if (!pagePace_.IsRunning()) {
-    pagePace_.StartOnce(static_cast<int>(wait.count()));
+  } else if (answer.step == PagePacer::Step::kStartTimer) {
+    pagePace_.StartOnce(static_cast<int>(answer.wait.count()));
   }
 }
 
 void TfrmMain::SendLessonPages() {
   pagePace_.Stop();
-  // The lesson last chosen, also when the selection has been left since:
-  // the views keep the last lesson's pages, whether they were sent at once
-  // or at the pace.
-  const int row = chosenRow_;
+  const int row = pacer_.Send(std::chrono::steady_clock::now());
   if (row == wxNOT_FOUND) return;
-  lastPagesSent_ = std::chrono::steady_clock::now();
   const LessonEntry lesson = lessons_[static_cast<std::size_t>(row)];
   WbBrwsrVideo->Navigate(lesson.videoPage);
-  if (workbook_ != nullptr) workbook_->WbBrwsrWkbk->Navigate(lesson.workbookPage);
+  if (workbook_ != nullptr) workbook_->ShowPage(lesson.workbookPage);
 }
 
 void TfrmMain::AfterPlaced(std::function<void()> then) {
@@ -335,7 +328,7 @@ void TfrmMain::WorkbookClosed() {
 
 void TfrmMain::BBtnShowWkbkClick() {
   const bool hadFocus = forms::HasFocusIn(this, BBtnShowWkbk);
-  workbook_->Show(!workbook_->IsShownOrOpening());
+  workbook_->ShowWorkbook(!workbook_->IsShownOrOpening());
   BBtnShowWkbk->Hide();
   BBtnHideWkbk->Show();
   if (hadFocus) BBtnHideWkbk->SetFocus();
@@ -343,7 +336,7 @@ void TfrmMain::BBtnShowWkbkClick() {
 
 void TfrmMain::BBtnHideWkbkClick() {
   const bool hadFocus = forms::HasFocusIn(this, BBtnHideWkbk);
-  workbook_->Show(!workbook_->IsShownOrOpening());
+  workbook_->ShowWorkbook(!workbook_->IsShownOrOpening());
   BBtnShowWkbk->Show();
   BBtnHideWkbk->Hide();
   if (hadFocus) BBtnShowWkbk->SetFocus();

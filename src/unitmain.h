@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "core/catalogue.h"
+#include "core/pacing.h"
 #include "pageview/pageview.h"
 #include "platform/shell_open.h"
+#include "workbookview.h"
 
 class wxButton;
 class wxDataViewCtrl;
@@ -27,7 +29,6 @@ namespace forms {
 class FrameWait;
 class LessonListModel;
 }  // namespace forms
-class TfrmWkbkWindow;
 
 // What the main window needs from whoever creates it.
 struct MainWindowSetup {
@@ -59,7 +60,7 @@ class TfrmMain : public wxFrame {
   // The workbook window this window shows, hides and sends to the chosen
   // lesson's workbook page. Until it is given, choosing a lesson sends only
   // this window's page view.
-  void SetWorkbookWindow(TfrmWkbkWindow* workbook) { workbook_ = workbook; }
+  void SetWorkbookWindow(WorkbookView* workbook) { workbook_ = workbook; }
   // The workbook window closed itself: "Show Workbook Window" comes back.
   void WorkbookClosed();
 
@@ -81,8 +82,6 @@ class TfrmMain : public wxFrame {
   wxButton* BBtnOpenInWord = nullptr;
   wxButton* BBtnHideWkbk = nullptr;
   wxButton* BBtnOnlineHelp = nullptr;
-  wxStaticLine* Bevel1 = nullptr;
-  wxStaticLine* Bevel2 = nullptr;
   wxButton* BBtnAbout = nullptr;
 
   // The lessons of the list, in its order.
@@ -100,6 +99,11 @@ class TfrmMain : public wxFrame {
   void BBtnAboutClick();
 
  private:
+  // The window's own widgets that nothing else reaches; the rest above are
+  // the tests' way in.
+  wxStaticLine* Bevel1 = nullptr;
+  wxStaticLine* Bevel2 = nullptr;
+
   void LoadLessons();
   // Sends both page views to the selected lesson's pages.
   void SendLessonPages();
@@ -113,13 +117,12 @@ class TfrmMain : public wxFrame {
   void FillWithPageView();
 
   MainWindowSetup setup_;
-  TfrmWkbkWindow* workbook_ = nullptr;
+  WorkbookView* workbook_ = nullptr;
   LessonTable lessons_;
   wxObjectDataPtr<forms::LessonListModel> lessonList_;
   int lastSelection_ = -1;  // the row the last change report saw selected
-  int chosenRow_ = -1;      // the row whose pages the views are to show
   // While the selection races, the pages follow it at a pace (PageDelay).
-  std::optional<std::chrono::steady_clock::time_point> lastPagesSent_;
+  PagePacer pacer_;
   wxTimer pagePace_;
   double scale_ = 1.0;
   bool focused_ = false;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "pageview/pageview.h"
+#include "workbookview.h"
 
 class wxButton;
 class wxPanel;
@@ -37,7 +38,7 @@ struct WorkbookWindowSetup {
 
 // The second window: the chosen lesson's workbook page, beside the main
 // window. Closing it only hides it.
-class TfrmWkbkWindow : public wxFrame {
+class TfrmWkbkWindow : public wxFrame, public WorkbookView {
  public:
   TfrmWkbkWindow();
   ~TfrmWkbkWindow() override;
@@ -57,10 +58,12 @@ class TfrmWkbkWindow : public wxFrame {
 
   // The main window was minimised (true) or restored: a shown workbook
   // window goes and comes back with it.
-  void OwnerIconized(bool iconized);
+  void OwnerIconized(bool iconized) override;
   // Shown, or to be shown as soon as its page is there: what the program
   // last asked of it.
-  bool IsShownOrOpening() const { return IsShown() || opening_; }
+  bool IsShownOrOpening() const override { return IsShown() || opening_; }
+  void ShowPage(const std::string& absolutePath) override { WbBrwsrWkbk->Navigate(absolutePath); }
+  void ShowWorkbook(bool show) override { Show(show); }
   static constexpr int kPageWaitMs = 2000;
 
   void BBtnHideClick();
