@@ -23,4 +23,49 @@ inline std::chrono::milliseconds PageDelay(
   return std::chrono::ceil<std::chrono::milliseconds>(*lastSent + pace - now);
 }
 
+// The page views following the lesson list at that pace. The window tells
+// it of each choice and when its one timer runs out; it answers what to do
+// and which row's pages go out, so that the rule is the same wherever it is
+// driven from.
+class PagePacer {
+ public:
+  using Clock = std::chrono::steady_clock;
+  enum class Step {
+    kSendNow,     // send the chosen row's pages now (Send)
+    kStartTimer,  // start the timer for `wait`, then Send
+    kKeepWaiting  // the running timer will send the chosen row
+  };
+  struct Answer {
+    Step step;
+    std::chrono::milliseconds wait{0};
+  };
+
+  Answer Choose(int row, Clock::time_point now) {
+    chosen_ = row;
+    const std::chrono::milliseconds wait = PageDelay(now, lastSent_, pace_);
+    if (wait.count() == 0) return {Step::kSendNow};
+    if (timerRunning_) return {Step::kKeepWaiting};
+    timerRunning_ = true;
+    return {Step::kStartTimer, wait};
+  }
+
+  // The pages go out now, at once or because the timer ran out: the row
+  // last chosen (also when the selection has been left since, so the views
+  // end on the last lesson chosen), or -1 before any choice.
+  int Send(Clock::time_point now) {
+    timerRunning_ = false;
+    if (chosen_ < 0) return -1;
+    lastSent_ = now;
+    return chosen_;
+  }
+
+  explicit PagePacer(std::chrono::milliseconds pace = kPagePace) : pace_(pace) {}
+
+ private:
+  std::chrono::milliseconds pace_;
+  int chosen_ = -1;
+  std::optional<Clock::time_point> lastSent_;
+  bool timerRunning_ = false;
+};
+
 }  // namespace corvanta

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace corvanta {
@@ -31,35 +33,43 @@ TEST(PacingTest, PageDelay) {
   }
 }
 
-// A held arrow key, thirty rows a second, through the rule as the main
-// window applies it: send at once, or once the wait is over, whatever is
-// chosen then.
+// The window's side of the pacer: one timer, started when the pacer asks,
+// that sends when it runs out.
+struct PacedWindow {
+  PagePacer pacer;
+  std::optional<Clock::time_point> timer;
+  std::vector<std::pair<milliseconds, int>> sent;
+
+  void Send(Clock::time_point now) {
+    timer.reset();
+    const int row = pacer.Send(now);
+    if (row >= 0)
+      sent.emplace_back(std::chrono::duration_cast<milliseconds>(now - Clock::time_point{}), row);
+  }
+  void RunTimerUntil(Clock::time_point now) {
+    if (timer && *timer <= now) Send(*timer);
+  }
+  void Choose(Clock::time_point now, int row) {
+    RunTimerUntil(now);
+    const PagePacer::Answer answer = pacer.Choose(row, now);
+    if (answer.step == PagePacer::Step::kSendNow) {
+      Send(now);
+    } else if (answer.step == PagePacer::Step::kStartTimer) {
+      EXPECT_FALSE(timer) << "a second timer while one runs";
+      EXPECT_GT(answer.wait, milliseconds(0));
+      timer = now + answer.wait;
+    }
+  }
+};
+
+// A held arrow key, thirty rows a second: the first choice goes at once,
+// then a page each pace, ending on the last row chosen.
 TEST(PacingTest, AHeldKeySendsAtAPaceAndEndsOnTheLastRow) {
   const Clock::time_point t0{};
-  std::optional<Clock::time_point> lastSent;
-  std::optional<Clock::time_point> timer;
-  int selected = 0;
-  std::vector<std::pair<milliseconds, int>> sent;
-  auto send = [&](Clock::time_point now) {
-    timer.reset();
-    lastSent = now;
-    sent.emplace_back(std::chrono::duration_cast<milliseconds>(now - t0), selected);
-  };
-  auto runTimerUntil = [&](Clock::time_point now) {
-    if (timer && *timer <= now) send(*timer);
-  };
-  auto choose = [&](Clock::time_point now, int row) {
-    runTimerUntil(now);
-    selected = row;
-    const milliseconds wait = PageDelay(now, lastSent);
-    if (wait.count() == 0) {
-      send(now);
-    } else if (!timer) {
-      timer = now + wait;
-    }
-  };
-  for (int row = 1; row <= 30; ++row) choose(t0 + milliseconds(33 * row), row);
-  runTimerUntil(t0 + milliseconds(5000));
+  PacedWindow window;
+  for (int row = 1; row <= 30; ++row) window.Choose(t0 + milliseconds(33 * row), row);
+  window.RunTimerUntil(t0 + milliseconds(5000));
+  const auto& sent = window.sent;
 
   ASSERT_FALSE(sent.empty());
   EXPECT_EQ(sent.front(), (std::pair{milliseconds(33), 1})) << "the first choice goes at once";
@@ -71,8 +81,15 @@ TEST(PacingTest, AHeldKeySendsAtAPaceAndEndsOnTheLastRow) {
   EXPECT_LE(sent.size(), 11u) << "a page each pace, not one each row";
 
   // A choice after a quiet moment goes at once again.
-  choose(t0 + milliseconds(6000), 31);
+  window.Choose(t0 + milliseconds(6000), 31);
   EXPECT_EQ(sent.back(), (std::pair{milliseconds(6000), 31}));
+}
+
+// Nothing chosen yet: the timer running out sends nothing.
+TEST(PacingTest, NothingIsSentBeforeAChoice) {
+  PacedWindow window;
+  window.Send(Clock::time_point{} + milliseconds(10));
+  EXPECT_TRUE(window.sent.empty());
 }
 
 }  // namespace
