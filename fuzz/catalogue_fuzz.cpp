@@ -1,12 +1,8 @@
 // Arbitrary bytes as a course catalogue: decoding, INI parsing, the count
-// syntax and the loading of every counted lesson against a small real course.
-#include <unistd.h>
-
+// syntax and the loading of every counted lesson against a small course.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "core/catalogue.h"
@@ -39,19 +35,6 @@ class CappedCount final : public corvanta::platform::IniFile {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string dir = (std::filesystem::temp_directory_path() / "courseware-fuzz-XXXXXX").string();
-  if (::mkdtemp(dir.data()) == nullptr) std::abort();
-  for (const char* f : {"data/lesson01.htm", "data/buy.htm", "Workbook/Lesson01.htm", "w.odt"}) {
-    std::filesystem::create_directories(std::filesystem::path(dir) / f);
-    std::filesystem::remove(std::filesystem::path(dir) / f);
-    std::ofstream(std::filesystem::path(dir) / f) << "x";
-  }
-  std::filesystem::create_directories(std::filesystem::path(dir) / "data/dir.htm");
-  std::filesystem::current_path(dir);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const std::string text = corvanta::platform::DecodeCourseText(bytes);
@@ -59,8 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const corvanta::platform::ParsedIni ini(text);
   (void)corvanta::ParseCount(bytes);
 
-  corvanta::platform::RealFileSystem fs;
-  static const std::string fallbackVideo = std::filesystem::current_path() / "data/buy.htm";
+  // A small course held in memory: the rules of finding its files are the
+  // real file system's, without a system call for each lesson.
+  static corvanta::platform::MemoryFileSystem fs(
+      "/course", {"data/lesson01.htm", "data/buy.htm", "Workbook/Lesson01.htm", "w.odt"});
+  static const std::string fallbackVideo = "/course/data/buy.htm";
   const CappedCount capped(ini);
   std::int32_t rows = 0;
   corvanta::ReadLessons(capped, fs, [&rows](corvanta::LessonEntry&& row) {

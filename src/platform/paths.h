@@ -25,8 +25,9 @@ class FileSystem {
   virtual std::string Expand(std::string_view path) = 0;
 };
 
-// Purely lexical: '\' and '/' both separate, doubled separators collapse,
-// '..' stops at the root. No file system access.
+// Purely lexical, against `workingDir` and never the process's: '\' and '/'
+// both separate, doubled separators collapse, '..' stops at the root. No
+// file system access.
 std::string LexicalExpand(std::string_view path, std::string_view workingDir);
 
 // A path starting with a drive letter ("C:\...") names nothing where there
@@ -55,6 +56,22 @@ class RealFileSystem final : public FileSystem {
 };
 
 EntryKind KindOf(const std::string& path);
+
+// A course held in memory, for the tests and the fuzz targets: its files
+// named by course paths under a working directory that exists nowhere, and
+// found as the real file system finds them (either separator, letter case
+// aside, folders never).
+class MemoryFileSystem final : public FileSystem {
+ public:
+  MemoryFileSystem(std::string workingDir, const std::vector<std::string>& files);
+  bool Exists(std::string_view path) override;
+  std::string Expand(std::string_view path) override;
+
+ private:
+  const std::string* Find(std::string_view path) const;
+  std::string workingDir_;
+  std::unordered_map<std::string, std::string> files_;  // folded path to the path as named
+};
 
 // Makes `folder` (UTF-8) the process's working directory; false when it
 // cannot.

@@ -20,15 +20,26 @@ bool RealFileSystem::Exists(std::string_view path) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::string RealFileSystem::Expand(std::string_view path) {
-  if (path.empty()) return {};
-  const std::wstring wide = Widen(path);
-  // Long paths are kept whole: the buffer grows to what the system asks for.
+namespace {
+
+// The system's expansion, which resolves '.' and '..' without asking the
+// disk; a relative path is taken against the process's working directory.
+// Long paths are kept whole: the buffer grows to what the system asks for.
+std::string FullPath(const std::wstring& wide) {
   DWORD n = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
   std::wstring out(n, L'\0');
   n = GetFullPathNameW(wide.c_str(), n, out.data(), nullptr);
   out.resize(n);
   return Narrow(out);
+}
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+}  // namespace
+
+std::string RealFileSystem::Expand(std::string_view path) {
+  if (path.empty()) return {};
+  return FullPath(Widen(path));
 }
 
 bool ChangeDirectory(const std::string& folder) {
@@ -58,8 +69,22 @@ EntryKind KindOf(const std::string& path) {
 
 bool IsDriveLetterPath(std::string_view) { return false; }
 
-std::string LexicalExpand(std::string_view path, std::string_view) {
-  return RealFileSystem().Expand(path);
+std::string LexicalExpand(std::string_view path, std::string_view workingDir) {
+  if (path.empty()) return {};
+  // Joined to the working directory given, never the process's: a drive
+  // ("C:..."), a share ("\\\\server") or a rooted path ("\\x", on the
+  // working directory's drive) is whole by itself.
+  std::string whole;
+  if (path.size() >= 2 && (path[1] == ':' || (IsSeparator(path[0]) && IsSeparator(path[1])))) {
+    whole = path;
+  } else if (IsSeparator(path[0])) {
+    whole =
+        std::string(workingDir.substr(0, workingDir.size() >= 2 && workingDir[1] == ':' ? 2 : 0)) +
+        std::string(path);
+  } else {
+    whole = std::string(workingDir) + "\\" + std::string(path);
+  }
+  return FullPath(Widen(whole));
 }
 
 }  // namespace corvanta::platform

@@ -57,6 +57,28 @@ TEST(LexicalExpandTest, KeepsLongPathsWhole) {
   EXPECT_EQ(LexicalExpand(deep + "\\x.htm", "/c"), "/c/" + deep + "/x.htm");
 }
 
+// The course in memory that the fuzz targets read: found as the real one.
+TEST(MemoryFileSystemTest, FindsFilesAsTheRealFileSystemDoes) {
+  MemoryFileSystem fs("/course", {"data/Lesson01.htm", "w.odt"});
+  const struct {
+    const char* path;
+    bool exists;
+    const char* expanded;
+  } cases[] = {
+      {"", false, ""},
+      {".\\DATA\\lesson01.HTM", true, "/course/data/Lesson01.htm"},  // as named
+      {"data/x/../Lesson01.htm", true, "/course/data/Lesson01.htm"},
+      {"data", false, "/course/data"},  // a folder is no file
+      {"..\\course\\w.odt", true, "/course/w.odt"},
+      {"C:\\course\\w.odt", false, "/course/C:/course/w.odt"},
+      {"missing.htm", false, "/course/missing.htm"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(fs.Exists(c.path), c.exists) << c.path;
+    EXPECT_EQ(fs.Expand(c.path), c.expanded) << c.path;
+  }
+}
+
 class RealFileSystemTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -30,6 +30,24 @@ TEST(WindowsPathsTest, ExpansionIsTheSystemsOwn) {
   EXPECT_EQ(fs.Expand(deep + "\\x.htm"), root + "\\" + deep + "\\x.htm") << "long paths whole";
 }
 
+// Against the folder given, whatever the process's working directory is.
+TEST(WindowsPathsTest, LexicalExpansionTakesTheFolderGiven) {
+  testing::TempDir elsewhere;
+  testing::ScopedChdir in(elsewhere.path());
+  const struct {
+    const char* path;
+    const char* expected;
+  } cases[] = {
+      {"", ""},
+      {"data\\..\\x.htm", "D:\\Course\\x.htm"},
+      {"./data/x.htm", "D:\\Course\\data\\x.htm"},
+      {"\\x.htm", "D:\\x.htm"},
+      {"C:\\Other\\x.htm", "C:\\Other\\x.htm"},
+      {"\\\\server\\share\\x.htm", "\\\\server\\share\\x.htm"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LexicalExpand(c.path, "D:\\Course"), c.expected) << c.path;
+}
+
 TEST(WindowsPathsTest, ExistenceIgnoresLetterCaseAndFolders) {
   testing::TempDir course;
   course.Write("data/lesson01.htm");
