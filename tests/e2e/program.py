@@ -151,8 +151,15 @@ def texts(window):
 def click_at(node, display=None):
     """A real mouse click in the middle of where the node is on screen.
     (An accessible action would wait for the handler, which may be showing
-    a modal box.)"""
-    x, y, w, h = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    a modal box.) The desktop may still be placing a window just shown: the
+    click goes where the node has stood still for two readings."""
+    seen = []
+
+    def settled():
+        seen.append(tuple(node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)))
+        return len(seen) >= 2 and seen[-1] == seen[-2]
+    wait_for(settled, timeout=10.0, interval=0.2)
+    x, y, w, h = seen[-1]
     env = dict(os.environ, **({"DISPLAY": display} if display else {}))
     subprocess.run(["xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "1"],
                    check=True, env=env)
