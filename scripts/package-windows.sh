@@ -16,7 +16,7 @@ cmake --build --preset windows --target corvanta-courseware -j "$(nproc)" >&2
 build=$root/build-windows
 exe=$build/src/corvanta-courseware.exe
 out=$build/package
-version=$(sed -n 's/^project([^ ]* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(cat "$build/version.txt")
 mkdir -p "$out"
 
 # The course's files, for the installer and, in reverse, the uninstaller.

@@ -47,6 +47,11 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/sample-course
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME corvanta-courseware)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# The changelog's newest entry is this version: a release adds its entry.
+file(STRINGS ${linux_dir}/changelog changelog_top LIMIT_COUNT 1)
+if(NOT changelog_top MATCHES "^corvanta-courseware \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "packaging/linux/changelog does not begin with version ${PROJECT_VERSION}")
+endif()
 set(CPACK_PACKAGE_VENDOR "Corvanta Courseware")
 set(CPACK_PACKAGE_CONTACT "Corvanta Courseware <support@corvanta.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop companion of a video guitar course")
