@@ -6,9 +6,9 @@
 #include <string>
 
 #include "core/catalogue.h"
-#include "platform/ini.h"
 #include "platform/paths.h"
-#include "platform/text.h"
+#include "rules/ini.h"
+#include "rules/text.h"
 
 namespace {
 
@@ -16,30 +16,30 @@ namespace {
 // run down, so the lessons read are capped while the count's text is still
 // parsed whole.
 constexpr std::int32_t kFuzzRows = 2000;
-class CappedCount final : public corvanta::platform::IniFile {
+class CappedCount final : public corvanta::rules::IniFile {
  public:
-  explicit CappedCount(const corvanta::platform::IniFile& ini) : ini_(ini) {}
+  explicit CappedCount(const corvanta::rules::IniFile& ini) : ini_(ini) {}
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view defaultValue) const override {
     std::string value = ini_.ReadString(section, key, defaultValue);
-    if (corvanta::platform::FoldCase(section) == "lessons" &&
-        corvanta::platform::FoldCase(key) == "count" && corvanta::ParseCount(value) > kFuzzRows) {
+    if (corvanta::rules::FoldCase(section) == "lessons" &&
+        corvanta::rules::FoldCase(key) == "count" && corvanta::ParseCount(value) > kFuzzRows) {
       value = std::to_string(kFuzzRows);
     }
     return value;
   }
 
  private:
-  const corvanta::platform::IniFile& ini_;
+  const corvanta::rules::IniFile& ini_;
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const std::string text = corvanta::platform::DecodeCourseText(bytes);
-  if (!corvanta::platform::IsValidUtf8(text)) std::abort();
-  const corvanta::platform::ParsedIni ini(text);
+  const std::string text = corvanta::rules::DecodeCourseText(bytes);
+  if (!corvanta::rules::IsValidUtf8(text)) std::abort();
+  const corvanta::rules::ParsedIni ini(text);
   (void)corvanta::ParseCount(bytes);
 
   // A small course held in memory: the rules of finding its files are the

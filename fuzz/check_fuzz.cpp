@@ -14,7 +14,7 @@
 #include "check/html_refs.h"
 #include "check/media.h"
 #include "check/report.h"
-#include "platform/text.h"
+#include "rules/text.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Write("data/v.mp4", page);
   const corvanta::check::CheckResult result = corvanta::check::CheckCourse();
   const std::string json = corvanta::check::JsonReport(result);
-  if (!corvanta::platform::IsValidUtf8(json)) std::abort();
+  if (!corvanta::rules::IsValidUtf8(json)) std::abort();
   (void)corvanta::check::TextReport(result, true);
   return 0;
 }

@@ -14,9 +14,9 @@
 #include "check/media.h"
 #include "core/catalogue.h"
 #include "platform/files.h"
-#include "platform/ini.h"
 #include "platform/paths.h"
-#include "platform/text.h"
+#include "rules/ini.h"
+#include "rules/text.h"
 
 namespace corvanta::check {
 
@@ -28,7 +28,7 @@ int CheckResult::Count(Severity severity) const {
 
 namespace {
 
-using platform::IniLine;
+using rules::IniLine;
 
 // Pages larger than this are no lesson pages; they are not parsed.
 constexpr std::size_t kMaxPageBytes = 16u << 20;
@@ -152,24 +152,24 @@ class Checker {
       return false;
     }
     NoteCase(0, path, platform::LexicalExpand(written, result_.course), "", "");
-    switch (platform::DetectCourseEncoding(file.bytes)) {
-      case platform::CourseEncoding::kUtf16Le:
+    switch (rules::DetectCourseEncoding(file.bytes)) {
+      case rules::CourseEncoding::kUtf16Le:
         result_.encoding = "UTF-16 (little-endian)";
         break;
-      case platform::CourseEncoding::kUtf8:
+      case rules::CourseEncoding::kUtf8:
         result_.encoding = "UTF-8";
         break;
-      case platform::CourseEncoding::kUtf8WithBom:
+      case rules::CourseEncoding::kUtf8WithBom:
         result_.encoding = "UTF-8 with byte-order mark";
         break;
-      case platform::CourseEncoding::kWindows1252:
+      case rules::CourseEncoding::kWindows1252:
         result_.encoding = "Windows-1252";
         break;
     }
     Add(Severity::kNote, "encoding", 0, "The catalogue is read as " + result_.encoding + " text",
         "", "", "data/lessons.ini");
-    ini_ = std::make_unique<platform::ParsedIni>(platform::DecodeCourseText(std::move(file.bytes)),
-                                                 [this](const IniLine& line) { Observe(line); });
+    ini_ = std::make_unique<rules::ParsedIni>(rules::DecodeCourseText(std::move(file.bytes)),
+                                              [this](const IniLine& line) { Observe(line); });
     return true;
   }
 
@@ -223,7 +223,7 @@ class Checker {
       case IniLine::Kind::kKey:
         break;
     }
-    const std::string key = platform::FoldCase(line.key);
+    const std::string key = rules::FoldCase(line.key);
     if (line.section == "lessons" && key == "count") {
       countLine_ = number;
     }
@@ -493,7 +493,7 @@ class Checker {
     scan.read = true;
     const std::string folder = Folder(page);
     std::set<std::string> seen;
-    for (PageReference& ref : FindReferences(platform::DecodeCourseText(std::move(file.bytes)))) {
+    for (PageReference& ref : FindReferences(rules::DecodeCourseText(std::move(file.bytes)))) {
       const std::string target = LocalTarget(ref.value);
       if (target.empty()) {
         if (ref.mediaElement >= 0) scan.mediaOnTheWeb.insert(ref.mediaElement);
@@ -679,7 +679,7 @@ class Checker {
 
   platform::RealFileSystem fs_;
   CheckResult result_;
-  std::unique_ptr<platform::ParsedIni> ini_;
+  std::unique_ptr<rules::ParsedIni> ini_;
   std::vector<std::pair<int, int>> lessonSections_;  // lesson, line
   int countLine_ = 0;
   std::int32_t count_ = 0;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/text.h"
+#include "rules/text.h"
 
 namespace corvanta::check {
 namespace {
@@ -30,7 +30,7 @@ std::string JsonString(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (static_cast<unsigned char>(c) >= 0x80) {
-      const std::size_t length = platform::Utf8SequenceAt(text, i);
+      const std::size_t length = rules::Utf8SequenceAt(text, i);
       if (length == 0) {
         out += "\\ufffd";
       } else {

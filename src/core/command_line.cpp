@@ -3,7 +3,7 @@
 #include "core/catalogue.h"
 #include "core/messages.h"
 #include "platform/paths.h"
-#include "platform/text.h"
+#include "rules/text.h"
 
 namespace corvanta {
 
@@ -61,8 +61,8 @@ CourseArgument ResolveCourseArgument(std::string_view course, platform::FileSyst
   const std::string dataFolder = slash == std::string::npos ? std::string() : path.substr(0, slash);
   const std::size_t slash2 = dataFolder.find_last_of("/\\");
   if (slash2 != std::string::npos &&
-      platform::FoldCase(std::string_view(path).substr(slash + 1)) == "lessons.ini" &&
-      platform::FoldCase(std::string_view(dataFolder).substr(slash2 + 1)) == "data") {
+      rules::FoldCase(std::string_view(path).substr(slash + 1)) == "lessons.ini" &&
+      rules::FoldCase(std::string_view(dataFolder).substr(slash2 + 1)) == "data") {
     std::string folder = dataFolder.substr(0, slash2);
     return {folder.empty() ? std::string(1, path[0]) : folder, {}};
   }

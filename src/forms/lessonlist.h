@@ -8,8 +8,8 @@
 
 namespace corvanta::forms {
 
-// The lesson list's view of the lessons: the rows are read from the vector
-// as the list draws them, so the list itself holds no copy, and a long
+// The lesson list's view of the lessons: the rows are read from the lesson
+// table as the list draws them, so the list itself holds no copy, and a long
 // catalogue fills the list at once. Columns: the title with the row's icon,
 // then the three paths (the list keeps them out of sight).
 class LessonListModel final : public wxDataViewVirtualListModel {

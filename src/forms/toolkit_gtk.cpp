@@ -152,10 +152,6 @@ void FocusWithoutSelecting(wxDataViewCtrl* list) {
   gtk_tree_selection_set_mode(selection, mode);
 }
 
-}  // namespace corvanta::forms
-
-namespace corvanta::forms {
-
 void SetResizable(wxTopLevelWindow* window, bool resizable) {
   // wxWidgets fixes a window without a resize border through GTK's own
   // flag and equal minimum and maximum sizes; both are lifted here.
@@ -163,10 +159,6 @@ void SetResizable(wxTopLevelWindow* window, bool resizable) {
                        resizable ? wxDefaultSize : window->GetSize());
   gtk_window_set_resizable(GTK_WINDOW(window->GetHandle()), resizable);
 }
-
-}  // namespace corvanta::forms
-
-namespace corvanta::forms {
 
 void OnSessionEnd(std::function<void()> end) {
   // GLib turns the signals into events of the main loop, where it is safe
@@ -183,10 +175,6 @@ void OnSessionEnd(std::function<void()> end) {
         nullptr);
   }
 }
-
-}  // namespace corvanta::forms
-
-namespace corvanta::forms {
 
 namespace {
 

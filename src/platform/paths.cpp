@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/text.h"
+#include "rules/text.h"
 
 namespace corvanta::platform {
 
@@ -14,13 +14,13 @@ MemoryFileSystem::MemoryFileSystem(std::string workingDir, const std::vector<std
     : workingDir_(std::move(workingDir)) {
   for (const std::string& file : files) {
     std::string expanded = LexicalExpand(file, workingDir_);
-    files_.emplace(FoldCase(expanded), std::move(expanded));
+    files_.emplace(rules::FoldCase(expanded), std::move(expanded));
   }
 }
 
 const std::string* MemoryFileSystem::Find(std::string_view path) const {
   if (path.empty() || IsDriveLetterPath(path)) return nullptr;
-  const auto found = files_.find(FoldCase(LexicalExpand(path, workingDir_)));
+  const auto found = files_.find(rules::FoldCase(LexicalExpand(path, workingDir_)));
   return found != files_.end() ? &found->second : nullptr;
 }
 

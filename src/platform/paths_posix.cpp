@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/flat_index.h"
 #include "platform/paths.h"
-#include "platform/text.h"
+#include "rules/flat_index.h"
+#include "rules/text.h"
 
 namespace corvanta::platform {
 
@@ -29,7 +29,7 @@ struct RealFileSystem::Impl {
     Listing& operator=(const Listing&) = delete;
     bool readable = false;
     std::vector<Entry> entries;
-    FlatIndex<std::function<std::string_view(std::size_t)>> byFoldedName{
+    rules::FlatIndex<std::function<std::string_view(std::size_t)>> byFoldedName{
         [this](std::size_t i) { return std::string_view(entries[i].folded); }};
   };
   struct Found {
@@ -77,7 +77,7 @@ struct RealFileSystem::Impl {
       } else if (entries->is_directory(ec)) {
         kind = Kind::kDirectory;
       }
-      std::string folded = FoldCase(name);
+      std::string folded = rules::FoldCase(name);
       it->second.entries.push_back({std::move(name), std::move(folded), kind});
       it->second.byFoldedName.Add(it->second.entries.size() - 1);
     }
@@ -96,7 +96,7 @@ struct RealFileSystem::Impl {
     }
     const Entry* best = nullptr;
     bool exact = false;
-    listing.byFoldedName.ForEach(FoldCase(name), [&](std::size_t i) {
+    listing.byFoldedName.ForEach(rules::FoldCase(name), [&](std::size_t i) {
       const Entry& candidate = listing.entries[i];
       if (exact) return;
       if (candidate.name == name) {

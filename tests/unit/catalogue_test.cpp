@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/ini.h"
 #include "platform/paths.h"
+#include "rules/ini.h"
 #include "test_support.h"
 
 namespace corvanta {

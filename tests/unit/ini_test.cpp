@@ -1,10 +1,11 @@
-#include "platform/ini.h"
+#include "rules/ini.h"
 
 #include <gtest/gtest.h>
 
+#include "core/catalogue.h"
 #include "test_support.h"
 
-namespace corvanta::platform {
+namespace corvanta::rules {
 namespace {
 
 struct IniCase {
@@ -120,4 +121,4 @@ TEST(IniFileTest, FilesThatCannotBeReadGiveDefaultsAndOtherEntriesNothing) {
 }
 
 }  // namespace
-}  // namespace corvanta::platform
+}  // namespace corvanta::rules

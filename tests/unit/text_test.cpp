@@ -1,8 +1,8 @@
-#include "platform/text.h"
+#include "rules/text.h"
 
 #include <gtest/gtest.h>
 
-namespace corvanta::platform {
+namespace corvanta::rules {
 namespace {
 
 struct DecodeCase {
@@ -63,4 +63,4 @@ TEST(TextTest, FoldCaseMatchesWindowsNameComparison) {
 }
 
 }  // namespace
-}  // namespace corvanta::platform
+}  // namespace corvanta::rules

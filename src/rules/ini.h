@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/flat_index.h"
+#include "rules/flat_index.h"
 
-namespace corvanta::platform {
+namespace corvanta::rules {
 
 // A read-only INI file with the lookup rules of the Windows private-profile
 // functions: each value is looked up by itself, names compare without regard
@@ -86,10 +86,4 @@ class ParsedIni final : public IniFile {
   const Section* FindSection(std::string_view folded) const;
 };
 
-// Reads and decodes the file (see DecodeCourseText). A regular file that
-// cannot be read, or that is larger than `maxBytes`, gives an empty INI, so
-// every lookup gives its default. Anything that is not a regular file (a
-// folder, a named pipe, a device) gives nothing: it is no INI file at all.
-std::unique_ptr<IniFile> OpenIniFile(const std::string& path, std::size_t maxBytes);
-
-}  // namespace corvanta::platform
+}  // namespace corvanta::rules

@@ -1,13 +1,12 @@
-#include "platform/ini.h"
+#include "rules/ini.h"
 
 #include <algorithm>
 #include <cstring>
 #include <unordered_set>
 
-#include "platform/files.h"
-#include "platform/text.h"
+#include "rules/text.h"
 
-namespace corvanta::platform {
+namespace corvanta::rules {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -218,11 +217,4 @@ std::string ParsedIni::ReadString(std::string_view section, std::string_view key
   return std::string(defaultValue);
 }
 
-std::unique_ptr<IniFile> OpenIniFile(const std::string& path, std::size_t maxBytes) {
-  FileContents file = ReadRegularFile(path, maxBytes);
-  if (file.status == FileContents::Status::kNotAFile) return nullptr;
-  if (file.status != FileContents::Status::kRead) file.bytes.clear();
-  return std::make_unique<ParsedIni>(DecodeCourseText(std::move(file.bytes)));
-}
-
-}  // namespace corvanta::platform
+}  // namespace corvanta::rules

@@ -1,10 +1,10 @@
-#include "platform/text.h"
+#include "rules/text.h"
 
 #include <array>
 #include <cstdint>
 #include <cstring>
 
-namespace corvanta::platform {
+namespace corvanta::rules {
 namespace {
 
 void AppendUtf8(std::string& out, char32_t cp) {
@@ -212,4 +212,4 @@ std::string FoldCase(std::string_view utf8) {
   return out;
 }
 
-}  // namespace corvanta::platform
+}  // namespace corvanta::rules
