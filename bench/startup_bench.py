@@ -36,6 +36,10 @@ import tempfile
 import threading
 import time
 
+# The desktop helpers the tests use.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+from desktop import managed_window, wait_for  # noqa: E402
+
 REPORT = ("<script>window.addEventListener('load', function () {"
           " new Image().src = 'http://127.0.0.1:%d/%s?' + Date.now(); });</script>")
 TIMEOUT = 60
@@ -143,24 +147,11 @@ def pss_mib(pid):
 
 def shown_window(pid, title):
     """The id of a window of the process tree that the window manager has."""
-    tree = set(process_tree(pid))
-    out = subprocess.run(["wmctrl", "-lp"], capture_output=True, text=True).stdout
-    for line in out.splitlines():
-        fields = line.split(None, 4)
-        if len(fields) == 5 and fields[2].isdigit() and int(fields[2]) in tree \
-                and title in fields[4]:
-            return fields[0]
-    return None
+    return managed_window(title, process_tree(pid), exact=False)
 
 
 def wait_until(condition, timeout=TIMEOUT, step=0.005):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        value = condition()
-        if value:
-            return value
-        time.sleep(step)
-    return None
+    return wait_for(condition, timeout, interval=step) or None
 
 
 def key(*keys, delay_ms=12):

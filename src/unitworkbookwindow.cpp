@@ -106,6 +106,8 @@ void TfrmWkbkWindow::Place() {
   SetSize(place_);
 }
 
+bool TfrmWkbkWindow::AwaitingFrame() const { return framed_ != nullptr && framed_->Waiting(); }
+
 void TfrmWkbkWindow::PlaceWhenFramed() {
   const std::optional<wxRect> frame = forms::DesktopFrame(this);
   if (frame && *frame != place_ && !IsMaximized() && !IsFullScreen()) SetSize(place_);

@@ -65,6 +65,9 @@ class TfrmWkbkWindow : public wxFrame, public WorkbookView {
   void ShowPage(const std::string& absolutePath) override { WbBrwsrWkbk->Navigate(absolutePath); }
   void ShowWorkbook(bool show) override { Show(show); }
   static constexpr int kPageWaitMs = 2000;
+  // Shown, and waiting for the desktop to frame it before it is placed
+  // again; nothing moves it after that.
+  bool AwaitingFrame() const;
 
   void BBtnHideClick();
   void FormCreate();

@@ -2,7 +2,6 @@
 screen reader, would: over the accessibility bus (AT-SPI)."""
 import json
 import os
-import shutil
 import subprocess
 import tempfile
 import time
@@ -10,25 +9,15 @@ import time
 import pyatspi
 from gi.repository import GLib
 
+from desktop import (Desktop, copy_course, display_env, geometry, managed_window,  # noqa: F401
+                     wait_for, x_window)
+
 PROGRAM = os.environ["COURSEWARE_BIN"]
 SAMPLE_COURSE = os.environ["COURSEWARE_SAMPLE_COURSE"]
 
 
-def wait_for(condition, timeout=20.0, interval=0.1):
-    """Polls `condition` until it gives something true; returns it, or None."""
-    until = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value or time.monotonic() > until:
-            return value
-        time.sleep(interval)
-
-
 def copy_sample_course():
-    folder = tempfile.mkdtemp(prefix="courseware-e2e-")
-    course = os.path.join(folder, "course")
-    shutil.copytree(SAMPLE_COURSE, course)
-    return course
+    return copy_course(SAMPLE_COURSE, prefix="courseware-e2e-")
 
 
 class Program:
@@ -99,18 +88,6 @@ class Program:
                 if showing(app.getChildAtIndex(i))]
 
 
-def managed_window(title, pid, display=None):
-    """The id of the process's window of that title, once the window manager
-    has taken it on; None before."""
-    env = dict(os.environ, **({"DISPLAY": display} if display else {}))
-    out = subprocess.run(["wmctrl", "-lp"], capture_output=True, text=True, env=env).stdout
-    for line in out.splitlines():
-        parts = line.split(None, 4)
-        if len(parts) == 5 and parts[2] == str(pid) and parts[4] == title:
-            return parts[0]
-    return None
-
-
 def showing(node):
     try:
         return node.getState().contains(pyatspi.STATE_SHOWING)
@@ -160,7 +137,7 @@ def click_at(node, display=None):
         return len(seen) >= 2 and seen[-1] == seen[-2]
     wait_for(settled, timeout=10.0, interval=0.2)
     x, y, w, h = seen[-1]
-    env = dict(os.environ, **({"DISPLAY": display} if display else {}))
+    env = display_env(display)
     subprocess.run(["xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "1"],
                    check=True, env=env)
 
@@ -192,63 +169,17 @@ def page_title(window, timeout=20.0, index=0):
     return wait_for(find, timeout)
 
 
-def x_window(title, display=None):
-    env = dict(os.environ, **({"DISPLAY": display} if display else {}))
-    out = subprocess.run(["xdotool", "search", "--name", f"^{title}$"], capture_output=True,
-                         text=True, env=env).stdout.split()
-    return out[0] if out else None
-
-
-def frame_geometry(title, display=None):
-    """(left, top, width, height) of a window's outer frame, as the window manager drew it."""
-    env = dict(os.environ, **({"DISPLAY": display} if display else {}))
+def window_geometry(title, display=None):
+    """(left, top, width, height) of a window's client area on the screen."""
     window = x_window(title, display)
-    if window is None:
-        return None
-    out = subprocess.run(["xwininfo", "-frame", "-id", window], capture_output=True, text=True,
-                         env=env).stdout
-    values = {}
-    for line in out.splitlines():
-        key, _, value = line.strip().partition(":")
-        values[key] = value.strip()
-    try:
-        return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
-                int(values["Width"]), int(values["Height"]))
-    except (KeyError, ValueError):
-        return None
+    return geometry(window, display) if window is not None else None
 
 
 def window_state(title, display=None):
-    env = dict(os.environ, **({"DISPLAY": display} if display else {}))
+    env = display_env(display)
     out = subprocess.run(["xprop", "-id", x_window(title, display), "WM_STATE"],
                          capture_output=True, text=True, env=env).stdout
     return "Iconic" if "Iconic" in out else "Normal" if "Normal" in out else out
-
-
-class Desktop:
-    """A second X screen with its own window manager, of a chosen size."""
-
-    def __init__(self, width, height):
-        number = 700 + os.getpid() % 200
-        while os.path.exists(f"/tmp/.X11-unix/X{number}"):
-            number += 1
-        self.display = f":{number}"
-        self.xvfb = subprocess.Popen(["Xvfb", self.display, "-screen", "0", f"{width}x{height}x24",
-                                      "-nolisten", "tcp"], stderr=subprocess.DEVNULL)
-        env = dict(os.environ, DISPLAY=self.display)
-        wait_for(lambda: subprocess.run(["xdpyinfo"], env=env, capture_output=True).returncode == 0)
-        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stderr=subprocess.DEVNULL)
-        wait_for(lambda: "window id" in subprocess.run(
-            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env, capture_output=True,
-            text=True).stdout)
-
-    def env(self):
-        return dict(os.environ, DISPLAY=self.display)
-
-    def close(self):
-        for p in (self.wm, self.xvfb):
-            p.terminate()
-            p.wait()
 
 
 class DesktopApplications:

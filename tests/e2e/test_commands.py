@@ -1,6 +1,5 @@
 import os
 import subprocess
-import time
 import unittest
 
 from program import (DesktopApplications, Program, choose_lesson, copy_sample_course, press,
@@ -22,7 +21,6 @@ class Commands(unittest.TestCase):
         main = program.window("Corvanta Courseware")
         self.assertIsNotNone(main)
         self.assertTrue(wait_for(lambda: managed_window("Corvanta Courseware", program.process.pid)))
-        time.sleep(0.5)
         return program, main
 
     def test_the_workbook_document_goes_to_the_word_processor(self):
@@ -80,9 +78,13 @@ class Commands(unittest.TestCase):
         desktop = DesktopApplications()
         program, main = self.start(copy_sample_course(), desktop)
         press(main, "Open Workbook In Word")
-        time.sleep(1)
+        # The clicks are handled in order: once the website's link has come,
+        # whatever the first click did has been done.
+        press(main, "Visit Website")
+        self.assertTrue(wait_for(lambda: desktop.recorded(timeout=0)))
         self.assertEqual(program.windows_shown(), ["Corvanta Courseware"])
-        self.assertEqual(desktop.recorded(timeout=1), [])
+        self.assertEqual(desktop.recorded(timeout=0), [[WEBSITE + "/?r=cw100"]],
+                         "nothing but the website")
 
     def test_the_website_and_the_help_open_in_the_browser(self):
         desktop = DesktopApplications()

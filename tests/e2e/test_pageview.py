@@ -3,7 +3,6 @@ import os
 import shutil
 import tempfile
 import threading
-import time
 import unittest
 
 from program import (DesktopApplications, Program, SAMPLE_COURSE, choose_lesson, click_at,
@@ -73,11 +72,9 @@ class PageView(unittest.TestCase):
     def test_mp4_and_webm_videos_play(self):
         with Program(self.course) as program:
             main = program.window("Corvanta Courseware")
-            time.sleep(0.5)
             choose_lesson(main, "Tuning Up")
             self.assertTrue(wait_for(lambda: any(p.startswith("/playing-mp4") for p in Listener.heard)),
                             Listener.heard)
-            time.sleep(0.8)
             choose_lesson(main, "Open Chords")
             self.assertTrue(wait_for(lambda: any(p.startswith("/playing-webm") for p in Listener.heard)),
                             Listener.heard)
@@ -87,7 +84,6 @@ class PageView(unittest.TestCase):
         desktop = DesktopApplications()
         with Program(self.course, env=desktop.environ) as program:
             main = program.window("Corvanta Courseware")
-            time.sleep(0.5)
             choose_lesson(main, "Your First Song")
             self.assertEqual(page_title_or_link(main), True)
             click_at(descendants(main, "document web")[0])

@@ -1,7 +1,7 @@
 import subprocess
 import unittest
 
-from program import (Desktop, Program, copy_sample_course, frame_geometry, press, wait_for,
+from program import (Desktop, Program, copy_sample_course, window_geometry, press, wait_for,
                      managed_window, window_state, x_window)
 
 
@@ -9,7 +9,7 @@ class WorkbookWindow(unittest.TestCase):
     def start_with_workbook_shown(self, program, display=None):
         main = program.window("Corvanta Courseware")
         self.assertIsNotNone(main)
-        self.assertTrue(wait_for(lambda: frame_geometry("Corvanta Courseware", display)))
+        self.assertTrue(wait_for(lambda: window_geometry("Corvanta Courseware", display)))
         press(main, "Show Workbook Window", display)
         self.assertIsNotNone(program.window("Workbook"))
         return main
@@ -37,13 +37,13 @@ class WorkbookWindow(unittest.TestCase):
         try:
             with Program(copy_sample_course(), env=desktop.env()) as program:
                 self.start_with_workbook_shown(program, desktop.display)
-                main = wait_for(lambda: frame_geometry("Corvanta Courseware", desktop.display))
+                main = wait_for(lambda: window_geometry("Corvanta Courseware", desktop.display))
 
                 def placed():
-                    g = frame_geometry("Workbook", desktop.display)
+                    g = window_geometry("Workbook", desktop.display)
                     return g if g and g[0] + g[2] + 1 == 400 else None
                 workbook = wait_for(placed)
-                self.assertIsNotNone(workbook, frame_geometry("Workbook", desktop.display))
+                self.assertIsNotNone(workbook, window_geometry("Workbook", desktop.display))
                 # Client areas inside a one-pixel border: the frame's left
                 # edge is at 400 - 442.
                 self.assertEqual(workbook[0] - 1, 400 - 442)

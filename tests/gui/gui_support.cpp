@@ -161,6 +161,20 @@ void ClickRow(int row, bool withControl) {
   }
 }
 
+bool InputHandled() {
+  // Shift alone changes nothing in the window, yet the toolkit reports it.
+  bool seen = false;
+  const auto hook = [&seen](wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_SHIFT) seen = true;
+    event.Skip();
+  };
+  frmMain->Bind(wxEVT_CHAR_HOOK, hook);
+  RunTool({"xdotool", "key", "shift"});
+  const bool handled = WaitFor([&seen] { return seen; });
+  frmMain->Unbind(wxEVT_CHAR_HOOK, hook);
+  return handled;
+}
+
 std::string CourseFixture(const std::string& name) {
   return std::string(COURSEWARE_FIXTURES) + "/" + name;
 }

@@ -135,4 +135,10 @@ std::vector<std::string> StackingOrder();
 // Clicks the lesson list's row with the real mouse.
 void ClickRow(int row, bool withControl = false);
 
+// The desktop's input reaches the window in the order it was sent: a
+// harmless key is sent after everything before it, and once the active
+// main window has seen it, the clicks and keys sent earlier have been
+// handled. False when it never came.
+bool InputHandled();
+
 }  // namespace corvanta::testing

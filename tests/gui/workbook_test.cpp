@@ -43,7 +43,9 @@ class WorkbookTest : public ::testing::Test {
       return workbook.GetRight() + 1 == wxDisplay(0u).GetGeometry().width && workbook.y == main.y &&
              workbook.height == main.height;
     }));
-    Settle(300);
+    // Framed by the desktop (its close box is there) and placed for good.
+    ASSERT_TRUE(WaitFor(
+        [] { return !XFrame(frmWkbkWindow).IsEmpty() && !frmWkbkWindow->AwaitingFrame(); }));
   }
 
   std::unique_ptr<ProgramWindows> windows_;
@@ -204,8 +206,9 @@ TEST_F(WorkbookTest, KeepsItsFramesPlaceAndSizeFromShowingToShowing) {
     frame = XFrame(frmWkbkWindow);
     return frame.GetPosition() == wxPoint(300, 200) && frame.width > 500;
   }));
-  // Whatever would take the move back would do so as soon as it came.
-  Settle(2000);
+  // What would take the move back is the placing once the desktop has
+  // framed the window: it is over here.
+  ASSERT_TRUE(WaitFor([] { return !frmWkbkWindow->AwaitingFrame(); }));
   EXPECT_EQ(XFrame(frmWkbkWindow), frame) << "the student's move was undone";
   for (int cycle = 0; cycle < 2; ++cycle) {
     closes[cycle % 2]();
@@ -280,8 +283,8 @@ TEST_F(WorkbookTest, OpensOnlyOnceTheChosenLessonsPageIsThere) {
   Click(frmMain->BBtnHideWkbk);
   EXPECT_FALSE(frmWkbkWindow->IsShownOrOpening());
   EXPECT_TRUE(frmMain->BBtnShowWkbk->IsShown());
+  // The window opens, if at all, as the load is reported.
   ASSERT_TRUE(WaitFor([] { return frmWkbkWindow->WbBrwsrWkbk->RequestedPageLoaded(); }));
-  Settle(300);
   EXPECT_FALSE(frmWkbkWindow->IsShown());
 }
 
@@ -358,7 +361,6 @@ TEST_F(WorkbookTest, LeavingTheListWithoutASelection) {
   ClickRow(1, /*withControl=*/true);  // GTK's way of unselecting
   ASSERT_TRUE(WaitFor([] { return frmMain->SelectedRow() == wxNOT_FOUND; }));
   EXPECT_FALSE(frmMain->BBtnOpenInWord->IsEnabled());
-  Settle(500);
   // (The engine may be busy with the playing video for a moment under the
   // sanitizers; what counts is where the views stay.)
   EXPECT_TRUE(WaitFor([] { return ShowsPages(frmMain->Lessons().at(1)); }))
@@ -374,11 +376,12 @@ TEST_F(WorkbookTest, ChoosingTheSelectedRowAgainReloadsNothing) {
   });
   ClickRow(0);
   ASSERT_TRUE(WaitFor([&] { return loads > 0 && ShowsPages(frmMain->Lessons().at(0)); }));
-  Settle(500);
   const int after = loads;
   ClickRow(0);
   ClickRow(0);
-  Settle(1000);
+  ASSERT_TRUE(InputHandled());
+  // A page asked for again would be loading now, or have loaded.
+  EXPECT_TRUE(frmMain->WbBrwsrVideo->RequestedPageLoaded()) << "asked for again";
   EXPECT_EQ(loads, after) << "a playing video is not reloaded";
   EXPECT_EQ(frmMain->SelectedRow(), 0);
 }

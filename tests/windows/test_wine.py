@@ -6,8 +6,10 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
+
+import desktop
+from desktop import outer_frame as frame
 
 WINE = "/usr/lib/wine/wine64"
 EXE = os.environ["COURSEWARE_WINDOWS_EXE"]
@@ -19,39 +21,13 @@ EMULATION_KEY = ("HKCU\\Software\\Microsoft\\Internet Explorer\\Main\\FeatureCon
                  "FEATURE_BROWSER_EMULATION")
 
 
-def wait_for(condition, timeout=60.0, interval=0.2):
-    until = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value or time.monotonic() > until:
-            return value
-        time.sleep(interval)
+def wait_for(condition, timeout=60.0):
+    # Wine starts slowly: a longer wait than the desktop's own.
+    return desktop.wait_for(condition, timeout, interval=0.2)
 
 
 def x_window(title):
-    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
-                         capture_output=True, text=True).stdout.split()
-    return out[0] if out else None
-
-
-def geometry(window):
-    out = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True).stdout
-    values = dict(line.strip().split(":", 1) for line in out.splitlines() if ":" in line)
-    return tuple(int(values[k].strip()) for k in ("Absolute upper-left X",
-                                                  "Absolute upper-left Y", "Width", "Height"))
-
-
-def frame(window):
-    """(left, top, width, height) of the window's outer frame: the window
-    manager's frame window that holds it, just below the root."""
-    while True:
-        out = subprocess.run(["xwininfo", "-tree", "-id", window], capture_output=True,
-                             text=True).stdout
-        ids = {line.split(":")[0].strip(): line.split(":")[1].split()[0]
-               for line in out.splitlines() if "window id:" in line}
-        if ids.get("Parent window id") in (None, ids.get("Root window id")):
-            return geometry(window)
-        window = ids["Parent window id"]
+    return desktop.x_window(title, visible=True)
 
 
 def windows_path(path):
@@ -72,17 +48,6 @@ def net_wm_state(window):
 def key(window, *keys):
     subprocess.run(["xdotool", "windowactivate", "--sync", window], check=False)
     subprocess.run(["xdotool", "key", "--clearmodifiers", *keys], check=True)
-
-
-def click(window, x, y):
-    """A real mouse click at (x, y) of the window's client area."""
-    subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1"],
-                   check=True)
-
-
-# Where the layout puts the buttons' middles in the main window's client area.
-SHOW_WORKBOOK = (192 + 16 + 80, 88 + 368 + 12)
-EXIT = (8 + 24 + 60, 88 + 352 + 12)
 
 
 def lesson_icons(window):
@@ -145,10 +110,8 @@ class Wine(unittest.TestCase):
     def course(self):
         # Blanks and accents in the name: every path goes through the wide
         # Windows functions.
-        folder = os.path.join(tempfile.mkdtemp(prefix="courseware-course-"),
-                              "Cours de guitare \u00c9l\u00e8ve")
-        shutil.copytree(SAMPLE_COURSE, folder)
-        return folder
+        return desktop.copy_course(SAMPLE_COURSE, "Cours de guitare \u00c9l\u00e8ve",
+                                   prefix="courseware-course-")
 
     def test_main_window_workbook_window_and_exit(self):
         process = self.start(self.course(), [WINE, EXE])
@@ -163,13 +126,13 @@ class Wine(unittest.TestCase):
                                   timeout=20) and lesson_icons(main),
                          ["violet", "violet", "grey", "violet", "violet"],
                          "the sample course's five lessons, the third with its fallback page")
-        click(main, *SHOW_WORKBOOK)
+        key(main, "alt+s")  # Show Workbook Window
         workbook = wait_for(lambda: x_window("Workbook"))
         self.assertIsNotNone(workbook, "Show Workbook Window")
         # Against the right edge, but for the window's own border (see above).
         self.assertTrue(wait_for(lambda: 0 <= screen_width() - sum(frame(workbook)[0::2]) <= 3,
                                  timeout=20), frame(workbook))
-        click(main, *EXIT)
+        key(main, "alt+x")  # Exit
         self.assertEqual(process.wait(timeout=60), 0)
 
     def test_missing_catalogue_is_reported_then_the_program_ends(self):
@@ -221,7 +184,7 @@ class Wine(unittest.TestCase):
         self.assertIsNotNone(main)
         self.assertTrue(wait_for(lambda: len(lesson_icons(main)) == 5, timeout=20))
         self.assertIn("0x2af8", self.emulation_setting(), "IE 11 (11000) for the program's page views")
-        click(main, *EXIT)
+        key(main, "alt+x")  # Exit
         self.assertEqual(process.wait(timeout=60), 0)
         subprocess.run([WINE, os.path.join(home, "uninstall.exe"), "/S"], env=self.env,
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

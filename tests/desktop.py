@@ -1,0 +1,109 @@
+"""The desktop that the end-to-end tests, the Wine tests and the start-up
+benchmark share: waiting for a condition, finding a program's windows and
+their place on the X screen, a course folder of one's own, and a second X
+screen with its window manager."""
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+
+def wait_for(condition, timeout=20.0, interval=0.1):
+    """Polls `condition` until it gives something true; returns it, or the
+    last thing it gave once `timeout` seconds have gone."""
+    until = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value or time.monotonic() > until:
+            return value
+        time.sleep(interval)
+
+
+def display_env(display=None):
+    return dict(os.environ, **({"DISPLAY": display} if display else {}))
+
+
+def x_window(title, display=None, visible=False):
+    """The X id of the first window of exactly that title, or None."""
+    out = subprocess.run(["xdotool", "search", *(["--onlyvisible"] if visible else []), "--name",
+                          f"^{title}$"], capture_output=True, text=True,
+                         env=display_env(display)).stdout.split()
+    return out[0] if out else None
+
+
+def managed_window(title, pids, display=None, exact=True):
+    """The id of a window of one of the processes `pids` that the window
+    manager has taken on, of that title (or holding it, when not `exact`);
+    None before."""
+    pids = {str(p) for p in ([pids] if isinstance(pids, int) else pids)}
+    out = subprocess.run(["wmctrl", "-lp"], capture_output=True, text=True,
+                         env=display_env(display)).stdout
+    for line in out.splitlines():
+        parts = line.split(None, 4)
+        if len(parts) == 5 and parts[2] in pids and (
+                parts[4] == title if exact else title in parts[4]):
+            return parts[0]
+    return None
+
+
+def geometry(window, display=None):
+    """(left, top, width, height) of the window itself on the screen, or None."""
+    out = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True,
+                         env=display_env(display)).stdout
+    values = {}
+    for line in out.splitlines():
+        key, _, value = line.strip().partition(":")
+        values[key] = value.strip()
+    try:
+        return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
+                int(values["Width"]), int(values["Height"]))
+    except (KeyError, ValueError):
+        return None
+
+
+def outer_frame(window, display=None):
+    """(left, top, width, height) of the window's outer frame: the window
+    manager's frame window that holds it, just below the root."""
+    while True:
+        out = subprocess.run(["xwininfo", "-tree", "-id", window], capture_output=True,
+                             text=True, env=display_env(display)).stdout
+        ids = {line.split(":")[0].strip(): line.split(":")[1].split()[0]
+               for line in out.splitlines() if "window id:" in line}
+        if ids.get("Parent window id") in (None, ids.get("Root window id")):
+            return geometry(window, display)
+        window = ids["Parent window id"]
+
+
+def copy_course(source, name="course", prefix="courseware-"):
+    """A copy of the course folder `source`, under a new temporary folder,
+    named `name`; returns its path."""
+    folder = os.path.join(tempfile.mkdtemp(prefix=prefix), name)
+    shutil.copytree(source, folder)
+    return folder
+
+
+class Desktop:
+    """A second X screen with its own window manager, of a chosen size."""
+
+    def __init__(self, width, height):
+        number = 700 + os.getpid() % 200
+        while os.path.exists(f"/tmp/.X11-unix/X{number}"):
+            number += 1
+        self.display = f":{number}"
+        self.xvfb = subprocess.Popen(["Xvfb", self.display, "-screen", "0", f"{width}x{height}x24",
+                                      "-nolisten", "tcp"], stderr=subprocess.DEVNULL)
+        env = self.env()
+        wait_for(lambda: subprocess.run(["xdpyinfo"], env=env, capture_output=True).returncode == 0)
+        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stderr=subprocess.DEVNULL)
+        wait_for(lambda: "window id" in subprocess.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env, capture_output=True,
+            text=True).stdout)
+
+    def env(self):
+        return display_env(self.display)
+
+    def close(self):
+        for p in (self.wm, self.xvfb):
+            p.terminate()
+            p.wait()
