@@ -42,7 +42,8 @@ class PagePacer {
 
   Answer Choose(int row, Clock::time_point now) {
     chosen_ = row;
-    const std::chrono::milliseconds wait = PageDelay(now, lastSent_, pace_);
+    const std::chrono::milliseconds wait =
+        PageDelay(now, sentOnce_ ? std::optional(lastSent_) : std::nullopt, pace_);
     if (wait.count() == 0) return {Step::kSendNow};
     if (timerRunning_) return {Step::kKeepWaiting};
     timerRunning_ = true;
@@ -56,6 +57,7 @@ class PagePacer {
     timerRunning_ = false;
     if (chosen_ < 0) return -1;
     lastSent_ = now;
+    sentOnce_ = true;
     return chosen_;
   }
 
@@ -64,7 +66,9 @@ class PagePacer {
  private:
   std::chrono::milliseconds pace_;
   int chosen_ = -1;
-  std::optional<Clock::time_point> lastSent_;
+  // Not an optional: GCC 12 at -O3 takes a disengaged one for unset.
+  Clock::time_point lastSent_{};
+  bool sentOnce_ = false;
   bool timerRunning_ = false;
 };
 

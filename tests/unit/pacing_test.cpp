@@ -37,17 +37,18 @@ TEST(PacingTest, PageDelay) {
 // that sends when it runs out.
 struct PacedWindow {
   PagePacer pacer;
-  std::optional<Clock::time_point> timer;
+  Clock::time_point timer{};
+  bool timerRunning = false;
   std::vector<std::pair<milliseconds, int>> sent;
 
   void Send(Clock::time_point now) {
-    timer.reset();
+    timerRunning = false;
     const int row = pacer.Send(now);
     if (row >= 0)
       sent.emplace_back(std::chrono::duration_cast<milliseconds>(now - Clock::time_point{}), row);
   }
   void RunTimerUntil(Clock::time_point now) {
-    if (timer && *timer <= now) Send(*timer);
+    if (timerRunning && timer <= now) Send(timer);
   }
   void Choose(Clock::time_point now, int row) {
     RunTimerUntil(now);
@@ -55,9 +56,10 @@ struct PacedWindow {
     if (answer.step == PagePacer::Step::kSendNow) {
       Send(now);
     } else if (answer.step == PagePacer::Step::kStartTimer) {
-      EXPECT_FALSE(timer) << "a second timer while one runs";
+      EXPECT_FALSE(timerRunning) << "a second timer while one runs";
       EXPECT_GT(answer.wait, milliseconds(0));
       timer = now + answer.wait;
+      timerRunning = true;
     }
   }
 };
