@@ -229,8 +229,12 @@ void TfrmMain::FollowTheme() {
   const bool dark = wxSystemSettings::GetAppearance().IsDark();
   SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
   Panel2->SetBackgroundColour(dark ? GetBackgroundColour() : *wxWHITE);
+  // A new picture resizes the control to the picture's own size; the
+  // layout's place, at the desktop's scale, is put back.
+  const wxRect place = Image1->GetRect();
   Image1->SetBitmap(
       forms::LoadPicture(dark ? forms::Picture::kLogoBannerDark : forms::Picture::kLogoBanner));
+  Image1->SetSize(place);
   Refresh();
 }
 

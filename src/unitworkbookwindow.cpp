@@ -110,7 +110,13 @@ bool TfrmWkbkWindow::AwaitingFrame() const { return framed_ != nullptr && framed
 
 void TfrmWkbkWindow::PlaceWhenFramed() {
   const std::optional<wxRect> frame = forms::DesktopFrame(this);
-  if (frame && *frame != place_ && !IsMaximized() && !IsFullScreen()) SetSize(place_);
+  if (!frame || *frame == place_ || IsMaximized() || IsFullScreen()) return;
+  // The toolkit may not know the frame's borders yet (on a busy desktop
+  // they can come after the wait): the window is moved and sized by the
+  // difference between the frame the desktop reports and the one wanted,
+  // which holds whatever the toolkit thinks of the borders.
+  SetClientSize(GetClientSize() + (place_.GetSize() - frame->GetSize()));
+  Move(GetPosition() + (place_.GetPosition() - frame->GetPosition()));
 }
 
 bool TfrmWkbkWindow::Show(bool show) {
