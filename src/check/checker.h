@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-namespace corvanta::check {
+#include "check/kinds.h"
 
-enum class Severity { kNote, kWarning, kError };
+namespace corvanta::check {
 
 // One thing a student would stumble on, or that a publisher should know.
 struct Finding {
   Severity severity = Severity::kNote;
-  std::string kind;     // a stable name: "path-missing", "key-misspelt", ...
+  std::string kind;     // the kind's stable name: "path-missing", "key-misspelt", ...
   int lesson = 0;       // the lesson's number; 0 for the course as a whole
   std::string section;  // the catalogue section, when the finding has one
   std::string key;      // the catalogue key, when the finding has one

@@ -11,18 +11,6 @@ std::string Plural(int n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-const char* SeverityName(Severity s) {
-  switch (s) {
-    case Severity::kError:
-      return "error";
-    case Severity::kWarning:
-      return "warning";
-    case Severity::kNote:
-      break;
-  }
-  return "note";
-}
-
 // A JSON string; bytes that are not UTF-8 (a file name from elsewhere)
 // become U+FFFD, so that the document stays valid.
 std::string JsonString(std::string_view text) {
@@ -102,7 +90,7 @@ std::string TextReport(const CheckResult& result, bool colour) {
     const char* code = f.severity == Severity::kError     ? "1;31"
                        : f.severity == Severity::kWarning ? "33"
                                                           : "36";
-    std::string label = SeverityName(f.severity);
+    std::string label(SeverityName(f.severity));
     label.resize(8, ' ');
     std::string kind = f.kind;
     if (kind.size() < 22) kind.resize(22, ' ');

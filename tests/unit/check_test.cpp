@@ -2,12 +2,17 @@
 // exact findings it must give, on top of a course that checks clean.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <map>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <tuple>
 
 #include "check/checker.h"
 #include "check/html_refs.h"
+#include "check/kinds.h"
 #include "check/media.h"
 #include "check/report.h"
 #include "test_support.h"
@@ -104,6 +109,14 @@ TEST_P(CheckCourseTest, GivesExactlyTheFindingsOfItsKind) {
   std::vector<Expected> found;
   for (const Finding& f : result.findings) {
     if (f.kind != "encoding") found.emplace_back(f.severity, f.kind, f.lesson);
+    // Of a kind of the table, at its severity (or the milder one it allows).
+    const auto kinds = Kinds();
+    const auto info = std::find_if(kinds.begin(), kinds.end(),
+                                   [&f](const KindInfo& k) { return k.name == f.kind; });
+    ASSERT_NE(info, kinds.end()) << f.kind;
+    EXPECT_TRUE(f.severity == info->severity ||
+                (!info->milder.empty() && f.severity < info->severity))
+        << f.kind;
   }
   EXPECT_EQ(found, GetParam().findings) << TextReport(result, false);
 }
@@ -309,6 +322,71 @@ TEST(CheckCourseTest, NoCatalogueIsNoCourse) {
   EXPECT_FALSE(folder.readable);
   ASSERT_EQ(folder.findings.size(), 1u);
   EXPECT_EQ(folder.findings[0].kind, "catalogue-missing");
+}
+
+// The manual page's section of a roff file, its lines as written.
+std::vector<std::string> ManualSection(const std::string& heading) {
+  std::ifstream manual(COURSEWARE_CHECK_MANUAL);
+  std::vector<std::string> lines;
+  bool in = false;
+  for (std::string line; std::getline(manual, line);) {
+    if (line.starts_with(".SH "))
+      in = line == ".SH " + heading;
+    else if (in)
+      lines.push_back(line);
+  }
+  return lines;
+}
+
+// The list of kinds in the manual page says of each kind what the table
+// says: "severity: meaning", or "severity (milder): meaning".
+TEST(CheckKindsTest, TheManualListsEveryKindAsTheTableDoes) {
+  std::map<std::string, std::string> manual;  // kind -> its entry's text
+  std::vector<std::string> names;
+  std::string text;
+  const auto flush = [&] {
+    for (const std::string& name : names) manual[name] = text;
+    names.clear();
+    text.clear();
+  };
+  for (const std::string& line : ManualSection("KINDS")) {
+    if (line == ".TP") {
+      flush();
+    } else if (line.starts_with(".B ")) {
+      std::stringstream list(line.substr(3));
+      for (std::string name; std::getline(list >> std::ws, name, ',');) names.push_back(name);
+    } else {
+      text += (text.empty() ? "" : " ") + line;
+    }
+  }
+  flush();
+  ASSERT_FALSE(manual.empty());
+  std::set<std::string> inTable;
+  for (const KindInfo& kind : Kinds()) {
+    const std::string name(kind.name);
+    inTable.insert(name);
+    const std::string severity = std::string(SeverityName(kind.severity)) +
+                                 (kind.milder.empty() ? "" : " (" + std::string(kind.milder) + ")");
+    EXPECT_EQ(manual[name], severity + ": " + std::string(kind.meaning)) << name;
+  }
+  for (const auto& [name, entry] : manual) EXPECT_TRUE(inTable.contains(name)) << name;
+}
+
+// The JSON document's schema in the manual page names the severities that
+// the kinds have.
+TEST(CheckKindsTest, TheJsonSchemaNamesTheSeveritiesOfTheKinds) {
+  std::string severities;
+  for (const std::string& line : ManualSection("JSON")) {
+    if (line.find("\"severity\":") != std::string::npos) severities = line;
+  }
+  std::set<std::string> inSchema, inTable;
+  // The quoted values after the key's own name: "error" | "warning" | ...
+  std::stringstream values(severities.substr(severities.find(':') + 1));
+  for (std::string value; std::getline(values, value, '"') && std::getline(values, value, '"');) {
+    inSchema.insert(value);
+  }
+  for (const KindInfo& kind : Kinds()) inTable.insert(std::string(SeverityName(kind.severity)));
+  EXPECT_EQ(inSchema, inTable) << severities;
 }
 
 TEST(CheckReportTest, JsonEscapesAndKeepsTheDocumentValid) {
