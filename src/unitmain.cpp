@@ -10,6 +10,7 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 
+#include <cctype>
 #include <utility>
 
 #include "core/messages.h"
@@ -82,9 +83,12 @@ void TfrmMain::Construct(MainWindowSetup setup) {
   // to the screen's left edge and the top stays where the desktop put it.
   // Under X11 that place is known once the window manager has framed the
   // window for the first time; from then on the window is the student's.
+  // A window started maximised or minimised (the show command of its
+  // shortcut) stays so: a move would restore it.
   framed_ = std::make_unique<forms::FrameWait>(this, [this] {
     placed_ = true;
-    if (const wxPoint at = GetPosition(); at.x != 0) Move(0, at.y);
+    const wxPoint at = GetPosition();
+    if (at.x != 0 && !IsMaximized() && !IsIconized() && !IsFullScreen()) Move(0, at.y);
     if (afterPlaced_) std::exchange(afterPlaced_, nullptr)();
   });
   Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
@@ -96,6 +100,12 @@ void TfrmMain::Construct(MainWindowSetup setup) {
     // The two windows are one application: minimising the main window
     // takes the workbook window with it, and restoring brings it back.
     if (workbook_ != nullptr) workbook_->OwnerIconized(event.IsIconized());
+  });
+  // The window's access keys work wherever the focus is: the Windows dialog
+  // manager would look for them only among the controls of the panel that
+  // has the focus.
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+    if (!TakeAccessKey(event)) event.Skip();
   });
   Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
     event.Skip();
@@ -109,6 +119,25 @@ void TfrmMain::Construct(MainWindowSetup setup) {
   } catch (...) {
     setup_.reportError(std::current_exception());
   }
+}
+
+bool TfrmMain::TakeAccessKey(const wxKeyEvent& event) {
+  if (event.GetModifiers() != wxMOD_ALT) return false;
+  const auto same = [code = event.GetKeyCode()](char key) {
+    return std::toupper(static_cast<unsigned char>(key)) == code;
+  };
+  if (same(kLessonsAccessKey)) {
+    LstVwLessons->SetFocus();
+    return true;
+  }
+  for (const auto& [button, key] : accessKeys_) {
+    if (!same(key) || !button->IsShown() || !button->IsEnabled()) continue;
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+    return true;
+  }
+  return false;
 }
 
 int TfrmMain::Px(int designPixels) const { return ScalePixels(designPixels, scale_); }
@@ -131,7 +160,8 @@ void TfrmMain::BuildLayout() {
   Panel1 = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                        wxBORDER_SUNKEN | wxTAB_TRAVERSAL);
   at(Panel1, layout::kPanel1);
-  Label2 = new wxStaticText(Panel1, wxID_ANY, Text(WithAccessKey(kLessonsLabel, 'L')));
+  Label2 =
+      new wxStaticText(Panel1, wxID_ANY, Text(WithAccessKey(kLessonsLabel, kLessonsAccessKey)));
   Label2->SetFont(PixelFont(Px(forms::kLabelFontPixels),
                             {"Arial", "Liberation Sans", "DejaVu Sans"}, true, true));
   Label2->Move(Px(layout::kLabel2.left), Px(layout::kLabel2.top));
@@ -169,6 +199,7 @@ void TfrmMain::BuildLayout() {
   auto button = [&](wxWindow* parent, std::string_view caption, char key, const Rect& r,
                     void (TfrmMain::*handler)()) {
     auto* b = new wxButton(parent, wxID_ANY, Text(WithAccessKey(caption, key)));
+    accessKeys_.push_back({b, key});
     at(b, r);
     b->Bind(wxEVT_BUTTON, [this, handler](wxCommandEvent&) { (this->*handler)(); });
     return b;

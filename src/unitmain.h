@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/catalogue.h"
@@ -18,6 +19,7 @@
 #include "workbookview.h"
 
 class wxButton;
+class wxKeyEvent;
 class wxDataViewCtrl;
 class wxPanel;
 class wxStaticBitmap;
@@ -103,6 +105,12 @@ class TfrmMain : public wxFrame {
   // the tests' way in.
   wxStaticLine* Bevel1 = nullptr;
   wxStaticLine* Bevel2 = nullptr;
+
+  // Alt and a button's access key, from anywhere in the window: the
+  // button's command, or the list's focus for the list's label.
+  bool TakeAccessKey(const wxKeyEvent& event);
+  static constexpr char kLessonsAccessKey = 'L';
+  std::vector<std::pair<wxButton*, char>> accessKeys_;
 
   void LoadLessons();
   // Sends both page views to the selected lesson's pages.

@@ -1,6 +1,7 @@
 #include <wx/dataview.h>
 #include <wx/dirdlg.h>
 #include <wx/msgdlg.h>
+#include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
@@ -85,7 +86,9 @@ void AfterFirstSight(wxTopLevelWindow* window, std::function<void()> then) {
     return;
   }
   // A window shown later: its show event, or, where the system sends none
-  // for a top-level window (Wine), its activation as it comes up.
+  // for a top-level window (Wine), its activation as it comes up; and where
+  // neither comes (a window shown without activation under Wine), a short
+  // poll of whether it is shown, which ends with the call.
   window->Bind(wxEVT_SHOW, [once, callOnce](wxShowEvent& event) {
     event.Skip();
     if (event.IsShown() && *once) callOnce();
@@ -94,6 +97,19 @@ void AfterFirstSight(wxTopLevelWindow* window, std::function<void()> then) {
     event.Skip();
     if (event.GetActive() && window->IsShown() && *once) callOnce();
   });
+  auto poll = std::make_shared<wxTimer>(window);
+  window->Bind(
+      wxEVT_TIMER,
+      [window, once, callOnce, poll](wxTimerEvent&) {
+        if (!*once) {
+          poll->Stop();
+        } else if (window->IsShown()) {
+          poll->Stop();
+          callOnce();
+        }
+      },
+      poll->GetId());
+  poll->Start(50);
 }
 
 }  // namespace corvanta::forms
