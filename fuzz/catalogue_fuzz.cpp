@@ -12,17 +12,19 @@
 
 namespace {
 
-// Lesson 2001 is read exactly as lesson 2 is; larger counts only slow the
+// Lesson 257 is read exactly as lesson 2 is, and an input of a few
+// kilobytes holds few more sections than that; larger counts only slow the
 // run down, so the lessons read are capped while the count's text is still
 // parsed whole.
-constexpr std::int32_t kFuzzRows = 2000;
+constexpr std::int32_t kFuzzRows = 256;
 class CappedCount final : public corvanta::rules::IniFile {
  public:
   explicit CappedCount(const corvanta::rules::IniFile& ini) : ini_(ini) {}
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view defaultValue) const override {
     std::string value = ini_.ReadString(section, key, defaultValue);
-    if (corvanta::rules::FoldCase(section) == "lessons" &&
+    // Only the count is capped; every row's reads pass by first.
+    if (section.size() == 7 && key.size() == 5 && corvanta::rules::FoldCase(section) == "lessons" &&
         corvanta::rules::FoldCase(key) == "count" && corvanta::ParseCount(value) > kFuzzRows) {
       value = std::to_string(kFuzzRows);
     }
