@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "forms/toolkit.h"
 
@@ -100,13 +101,12 @@ void AfterFirstSight(wxTopLevelWindow* window, std::function<void()> then) {
   auto poll = std::make_shared<wxTimer>(window);
   window->Bind(
       wxEVT_TIMER,
-      [window, once, callOnce, poll](wxTimerEvent&) {
-        if (!*once) {
-          poll->Stop();
-        } else if (window->IsShown()) {
-          poll->Stop();
-          callOnce();
-        }
+      [window, once, poll](wxTimerEvent&) {
+        if (*once && !window->IsShown()) return;
+        poll->Stop();
+        // A timer's event already comes after the showing's: the call is
+        // made here, not queued behind it.
+        if (auto call = std::exchange(*once, nullptr)) call();
       },
       poll->GetId());
   poll->Start(50);
