@@ -25,4 +25,23 @@ struct FileContents {
 // a file that is larger, or grows past that while it is read, is kTooLarge.
 FileContents ReadRegularFile(const std::string& path, std::size_t maxBytes);
 
+// Replaces the file at `path` with `bytes` so that a reader finds either
+// the old file or the whole new one, never a part: the bytes go to a
+// temporary file in the same folder, reach the disk, and take the name.
+// The folder is made when missing. "" when done; otherwise the system's
+// reason.
+std::string WriteFileAtomically(const std::string& path, const std::string& bytes);
+
+// Renames `from` to `to`, replacing `to`; "" when done, or the reason.
+std::string RenameFile(const std::string& from, const std::string& to);
+
+// Where the program keeps what it remembers for the user (its progress
+// files): $XDG_STATE_HOME/<appId> (by default ~/.local/state/<appId>) on
+// Linux, %LOCALAPPDATA%\<appId> on Windows; "" when neither can be told.
+std::string UserStateFolder(const std::string& appId);
+
+// The real path of an existing folder (links resolved), or "" when it
+// cannot be had.
+std::string RealPath(const std::string& path);
+
 }  // namespace corvanta::platform

@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "platform/files.h"
 
@@ -64,6 +69,55 @@ FileContents ReadRegularFile(const std::string& path, std::size_t maxBytes) {
   if (have > maxBytes) return {Status::kTooLarge, {}};
   file.bytes.resize(have);
   return file;
+}
+
+namespace {
+
+std::string Reason(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+}  // namespace
+
+std::string WriteFileAtomically(const std::string& path, const std::string& bytes) {
+  const std::filesystem::path target(path);
+  std::error_code ec;
+  std::filesystem::create_directories(target.parent_path(), ec);
+  if (ec) return "cannot make " + target.parent_path().string() + ": " + ec.message();
+  std::string temporary = path + ".XXXXXX";
+  Descriptor fd(::mkstemp(temporary.data()));
+  if (fd.get() < 0) return Reason(("cannot write in " + target.parent_path().string()).c_str());
+  const auto fail = [&temporary](const char* what) {
+    const std::string why = Reason(what);
+    ::unlink(temporary.c_str());
+    return why;
+  };
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return fail(("cannot write " + temporary).c_str());
+    done += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd.get()) != 0) return fail(("cannot write " + temporary).c_str());
+  if (::rename(temporary.c_str(), path.c_str()) != 0)
+    return fail(("cannot replace " + path).c_str());
+  return "";
+}
+
+std::string RenameFile(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0 ? "" : Reason(("cannot rename " + from).c_str());
+}
+
+std::string UserStateFolder(const std::string& appId) {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  // The base directory specification takes only absolute paths.
+  if (state != nullptr && state[0] == '/') return std::string(state) + "/" + appId;
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] != '/') return "";
+  return std::string(home) + "/.local/state/" + appId;
+}
+
+std::string RealPath(const std::string& path) {
+  char resolved[PATH_MAX];
+  return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : "";
 }
 
 }  // namespace corvanta::platform

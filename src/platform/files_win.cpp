@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/files.h"
 #include "platform/wide.h"
@@ -50,6 +51,79 @@ FileContents ReadRegularFile(const std::string& path, std::size_t maxBytes) {
   if (have > maxBytes) return {Status::kTooLarge, {}};
   contents.bytes.resize(have);
   return contents;
+}
+
+namespace {
+
+std::string LastError(const std::string& what) {
+  return what + " (error " + std::to_string(GetLastError()) + ")";
+}
+
+}  // namespace
+
+std::string WriteFileAtomically(const std::string& path, const std::string& bytes) {
+  const std::size_t slash = path.find_last_of("\\/");
+  if (slash != std::string::npos) {
+    // Makes each missing folder on the way, from the top down.
+    for (std::size_t at = path.find_first_of("\\/", 3); at != std::string::npos && at <= slash;
+         at = path.find_first_of("\\/", at + 1)) {
+      CreateDirectoryW(Widen(path.substr(0, at)).c_str(), nullptr);
+    }
+  }
+  const std::string temporary = path + ".tmp-" + std::to_string(GetCurrentProcessId());
+  const HANDLE file = CreateFileW(Widen(temporary).c_str(), GENERIC_WRITE, 0, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return LastError("cannot write " + temporary);
+  DWORD written = 0;
+  const bool ok =
+      WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+      written == bytes.size() && FlushFileBuffers(file);
+  const std::string why = ok ? "" : LastError("cannot write " + temporary);
+  CloseHandle(file);
+  if (!ok) {
+    DeleteFileW(Widen(temporary).c_str());
+    return why;
+  }
+  if (!MoveFileExW(Widen(temporary).c_str(), Widen(path).c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    const std::string moved = LastError("cannot replace " + path);
+    DeleteFileW(Widen(temporary).c_str());
+    return moved;
+  }
+  return "";
+}
+
+std::string RenameFile(const std::string& from, const std::string& to) {
+  return MoveFileExW(Widen(from).c_str(), Widen(to).c_str(), MOVEFILE_REPLACE_EXISTING)
+             ? ""
+             : LastError("cannot rename " + from);
+}
+
+std::string UserStateFolder(const std::string& appId) {
+  const DWORD n = GetEnvironmentVariableW(L"LOCALAPPDATA", nullptr, 0);
+  if (n == 0) return "";
+  std::wstring folder(n, L'\0');
+  folder.resize(GetEnvironmentVariableW(L"LOCALAPPDATA", folder.data(), n));
+  return Narrow(folder) + "\\" + appId;
+}
+
+std::string RealPath(const std::string& path) {
+  const HANDLE folder =
+      CreateFileW(Widen(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (folder == INVALID_HANDLE_VALUE) return "";
+  std::wstring out(MAX_PATH, L'\0');
+  DWORD n = GetFinalPathNameByHandleW(folder, out.data(), static_cast<DWORD>(out.size()), 0);
+  if (n >= out.size()) {
+    out.resize(n);
+    n = GetFinalPathNameByHandleW(folder, out.data(), static_cast<DWORD>(out.size()), 0);
+  }
+  CloseHandle(folder);
+  if (n == 0) return "";
+  out.resize(n);
+  // The handle's name comes with the long-path prefix.
+  if (out.starts_with(L"\\\\?\\")) out.erase(0, 4);
+  return Narrow(out);
 }
 
 }  // namespace corvanta::platform
