@@ -14,6 +14,9 @@ COURSEWARE_WINDOWS_INSTALLER=$(bash scripts/package-windows.sh | tail -n 1) || e
 cmake --preset windows >/dev/null  # the installer's path, for the test
 if [[ ! -d $WINEPREFIX ]]; then
   /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 || exit 1
+  # A new prefix goes on setting itself up after wineboot returns; a program
+  # started meanwhile waits seconds for its first messages.
+  /usr/lib/wine/wineserver64 -w
 fi
 status=0
 bash scripts/with-desktop.sh ctest --preset windows -j "$jobs" || status=1
