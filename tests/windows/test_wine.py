@@ -87,6 +87,8 @@ class Wine(unittest.TestCase):
                        WINEDLLOVERRIDES="mscoree,mshtml=")
         subprocess.run([WINE, "wineboot", "-i"], env=cls.env, check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # The new prefix goes on setting itself up after wineboot returns.
+        subprocess.run(["/usr/lib/wine/wineserver64", "-w"], env=cls.env)
         print("\nNot checked under Wine: the pages. Wine's web engine (Wine Gecko) is no "
               "Debian package and is turned off, so both page views stay blank.",
               file=sys.stderr)
