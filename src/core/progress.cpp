@@ -87,23 +87,27 @@ std::vector<std::string_view> Fields(std::string_view line) {
 
 std::optional<std::pair<std::string, LessonProgress>> ReadLesson(
     const std::vector<std::string_view>& f) {
-  if (f.size() != 8) return std::nullopt;
+  if (f.size() != 9) return std::nullopt;
   auto key = Unescape(f[1]);
   const auto position = ReadNumber(f[2]);
-  const auto watched = ReadFlag(f[3]);
+  // "-" for a length not known yet; a known one is more than nothing.
+  const auto duration = f[3] == "-" ? std::optional<double>(-1) : ReadNumber(f[3]);
+  const auto watched = ReadFlag(f[4]);
   int speed = 0;
   const auto [speedEnd, speedError] =
-      std::from_chars(f[4].data(), f[4].data() + f[4].size(), speed);
-  const auto mirrored = ReadFlag(f[7]);
-  if (!key || key->empty() || !position || !watched || !mirrored || speedError != std::errc() ||
-      speedEnd != f[4].data() + f[4].size() || speed != practice::ClampSpeed(speed)) {
+      std::from_chars(f[5].data(), f[5].data() + f[5].size(), speed);
+  const auto mirrored = ReadFlag(f[8]);
+  if (!key || key->empty() || !position || !duration || !watched || !mirrored ||
+      speedError != std::errc() || speedEnd != f[5].data() + f[5].size() ||
+      speed != practice::ClampSpeed(speed) || *duration == 0) {
     return std::nullopt;
   }
   LessonProgress lesson{
       .position = *position, .watched = *watched, .speed = speed, .mirrored = *mirrored};
-  if (f[5] != "-" || f[6] != "-") {
-    const auto start = ReadNumber(f[5]);
-    const auto end = ReadNumber(f[6]);
+  if (*duration > 0) lesson.duration = *duration;
+  if (f[6] != "-" || f[7] != "-") {
+    const auto start = ReadNumber(f[6]);
+    const auto end = ReadNumber(f[7]);
     if (!start || !end || !(*start < *end)) return std::nullopt;
     lesson.loop = {.start = *start, .end = *end};
   }
@@ -116,7 +120,10 @@ std::string WriteProgressText(const CourseProgress& progress) {
   std::string text = std::string(kHeader) + "\ncourse " + Escape(progress.course) + "\n";
   if (!progress.lastPlayed.empty()) text += "last " + Escape(progress.lastPlayed) + "\n";
   for (const auto& [key, lesson] : progress.lessons) {
+    const bool knownLength = lesson.duration && *lesson.duration > 0 &&
+                             *lesson.duration <= kLongestVideoSeconds;
     text += "lesson " + Escape(key) + " " + Number(lesson.position) + " " +
+            (knownLength ? Number(*lesson.duration) : std::string("-")) + " " +
             (lesson.watched ? "1" : "0") + " " + std::to_string(lesson.speed) + " " +
             (lesson.loop.Looping() ? Number(*lesson.loop.start) + " " + Number(*lesson.loop.end)
                                    : std::string("- -")) +

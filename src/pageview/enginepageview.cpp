@@ -157,4 +157,13 @@ std::string EnginePageView::CurrentUrl() const { return started_ ? EngineUrl() :
 
 wxWindow* EnginePageView::Window() { return box_; }
 
+void EnginePageView::RunScript(const std::string& script,
+                               std::function<void(std::optional<std::string>)> done) {
+  if (!started_) {
+    done(std::nullopt);
+    return;
+  }
+  EngineRunScript(script, std::move(done));
+}
+
 }  // namespace corvanta

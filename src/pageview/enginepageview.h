@@ -21,12 +21,16 @@ class EnginePageView : public PageView {
   std::string RequestedUrl() const final { return requested_; }
   std::string CurrentUrl() const final;
   wxWindow* Window() final;
+  void RunScript(const std::string& script,
+                 std::function<void(std::optional<std::string>)> done) final;
 
  protected:
   // Makes the engine's view as a child of `box`, filling it.
   virtual wxWindow* CreateEngine(wxWindow* box) = 0;
   virtual void Load(const std::string& url) = 0;
   virtual std::string EngineUrl() const = 0;
+  virtual void EngineRunScript(const std::string& script,
+                               std::function<void(std::optional<std::string>)> done) = 0;
 
  private:
   friend class EngineStarter;

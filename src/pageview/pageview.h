@@ -3,6 +3,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,12 +51,33 @@ class PageView {
     loaded_.push_back(std::move(handler));
   }
 
+  // A script that every page the view shows runs once its document is
+  // there: WebKitGTK's user script, or the script run after each load where
+  // the engine has none. Given before the first page is asked for.
+  virtual void AddPageScript(std::string script) { pageScripts_.push_back(std::move(script)); }
+
+  // Runs `script` in the page shown now; `done` gets its value as JSON
+  // text, or nothing when the script failed or no page is there yet.
+  virtual void RunScript(const std::string& script,
+                         std::function<void(std::optional<std::string> json)> done) = 0;
+
+  // A page's script sends a message (window.webkit.messageHandlers.
+  // courseware.postMessage(text)): `handler` gets its text. Where the engine
+  // has no messages, the program asks with RunScript instead.
+  void OnScriptMessage(std::function<void(const std::string& text)> handler) {
+    scriptMessage_ = std::move(handler);
+  }
+
   // The page last asked for has finished loading (or failed to, and the
   // engine shows its own page for that): what the view shows is that page,
   // neither an empty view nor an older page.
   bool RequestedPageLoaded() const { return requestedLoaded_; }
 
  protected:
+  const std::vector<std::string>& PageScripts() const { return pageScripts_; }
+  void ScriptMessage(const std::string& text) const {
+    if (scriptMessage_) scriptMessage_(text);
+  }
   void NewWindowRequested(const std::string& url) const {
     if (newWindow_) newWindow_(url);
   }
@@ -75,6 +97,8 @@ class PageView {
   std::function<void(const std::string&)> newWindow_;
   std::function<void(bool)> fullScreen_;
   std::vector<std::function<void(const std::string&)>> loaded_;
+  std::vector<std::string> pageScripts_;
+  std::function<void(const std::string&)> scriptMessage_;
   bool requestedLoaded_ = false;
 };
 

@@ -3,6 +3,8 @@
 #include <wx/nativewin.h>
 
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "core/error.h"
@@ -17,18 +19,30 @@ namespace {
 // GStreamer, ...), whose loading and relocation would come before the first
 // window. Every function the views call is named once, in this table; a new
 // one is one more line.
-#define COURSEWARE_WEBKIT_FUNCTIONS(X)                       \
-  X(webkit_web_context_get_default)                          \
-  X(webkit_web_context_set_cache_model)                      \
-  X(webkit_web_view_get_type)                                \
-  X(webkit_web_view_new)                                     \
-  X(webkit_web_view_new_with_related_view)                   \
-  X(webkit_web_view_load_uri)                                \
-  X(webkit_web_view_get_uri)                                 \
-  X(webkit_navigation_action_get_request)                    \
-  X(webkit_uri_request_get_uri)                              \
-  X(webkit_navigation_policy_decision_get_type)              \
-  X(webkit_navigation_policy_decision_get_navigation_action) \
+#define COURSEWARE_WEBKIT_FUNCTIONS(X)                           \
+  X(webkit_web_context_get_default)                              \
+  X(webkit_web_context_set_cache_model)                          \
+  X(webkit_web_view_get_type)                                    \
+  X(webkit_web_view_get_user_content_manager)                    \
+  X(webkit_user_content_manager_new)                             \
+  X(webkit_user_content_manager_add_script)                      \
+  X(webkit_user_content_manager_register_script_message_handler) \
+  X(webkit_user_script_new)                                      \
+  X(webkit_user_script_unref)                                    \
+  X(webkit_web_view_evaluate_javascript)                         \
+  X(webkit_web_view_evaluate_javascript_finish)                  \
+  X(webkit_javascript_result_get_js_value)                       \
+  X(jsc_value_to_json)                                           \
+  X(jsc_value_is_string)                                         \
+  X(jsc_value_to_string)                                         \
+  X(webkit_web_view_new)                                         \
+  X(webkit_web_view_new_with_related_view)                       \
+  X(webkit_web_view_load_uri)                                    \
+  X(webkit_web_view_get_uri)                                     \
+  X(webkit_navigation_action_get_request)                        \
+  X(webkit_uri_request_get_uri)                                  \
+  X(webkit_navigation_policy_decision_get_type)                  \
+  X(webkit_navigation_policy_decision_get_navigation_action)     \
   X(webkit_policy_decision_ignore)
 
 struct WebKitApi {
@@ -108,7 +122,9 @@ class WebKitPageView final : public EnginePageView {
   using EnginePageView::EnginePageView;
 
   ~WebKitPageView() override {
+    *alive_ = false;
     if (view_ == nullptr) return;
+    g_signal_handlers_disconnect_by_data(scripts_, this);
     g_signal_handlers_disconnect_by_data(view_, this);
     g_object_unref(view_);
   }
@@ -121,10 +137,28 @@ class WebKitPageView final : public EnginePageView {
       return true;
     }();
     (void)prepared;
-    GtkWidget* widget = firstView != nullptr
-                            ? WebKit().webkit_web_view_new_with_related_view(firstView)
-                            : WebKit().webkit_web_view_new();
+    // Each view has its scripts of its own, also where it shares the first
+    // view's web process.
+    WebKitUserContentManager* scripts = WebKit().webkit_user_content_manager_new();
+    gpointer made = firstView != nullptr
+                        ? g_object_new(WebKit().webkit_web_view_get_type(), "related-view",
+                                       firstView, "user-content-manager", scripts, nullptr)
+                        : g_object_new(WebKit().webkit_web_view_get_type(), "user-content-manager",
+                                       scripts, nullptr);
+    g_object_unref(scripts);
+    GtkWidget* widget = GTK_WIDGET(made);
     view_ = AsWebView(g_object_ref_sink(widget));
+    for (const std::string& source : PageScripts()) {
+      WebKitUserScript* script = WebKit().webkit_user_script_new(
+          source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, nullptr, nullptr);
+      WebKit().webkit_user_content_manager_add_script(scripts, script);
+      WebKit().webkit_user_script_unref(script);
+    }
+    WebKit().webkit_user_content_manager_register_script_message_handler(scripts, "courseware");
+    g_signal_connect(scripts, "script-message-received::courseware", G_CALLBACK(MessageReceived),
+                     this);
+    scripts_ = scripts;
     if (firstView == nullptr) {
       firstView = view_;
       g_object_add_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&firstView));
@@ -146,12 +180,57 @@ class WebKitPageView final : public EnginePageView {
     WebKit().webkit_web_view_load_uri(view_, url.c_str());
   }
 
+  void EngineRunScript(const std::string& script,
+                       std::function<void(std::optional<std::string>)> done) override {
+    // The answer may come after the view is gone: it then goes nowhere.
+    struct Call {
+      std::shared_ptr<bool> alive;
+      std::function<void(std::optional<std::string>)> done;
+    };
+    auto* call = new Call{alive_, std::move(done)};
+    WebKit().webkit_web_view_evaluate_javascript(
+        view_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+        +[](GObject* source, GAsyncResult* result, gpointer data) {
+          std::unique_ptr<Call> finished(static_cast<Call*>(data));
+          GError* error = nullptr;
+          JSCValue* value = WebKit().webkit_web_view_evaluate_javascript_finish(AsWebView(source),
+                                                                                result, &error);
+          std::optional<std::string> json;
+          if (value != nullptr) {
+            json = Json(value);
+            g_object_unref(value);
+          }
+          if (error != nullptr) g_error_free(error);
+          if (*finished->alive) finished->done(std::move(json));
+        },
+        call);
+  }
+
   std::string EngineUrl() const override {
     const gchar* uri = WebKit().webkit_web_view_get_uri(view_);
     return uri != nullptr ? uri : "";
   }
 
  private:
+  // A string as it is, anything else as JSON: what the page gives back
+  // reads the same as where the engine gives text.
+  static std::optional<std::string> Json(JSCValue* value) {
+    char* text = WebKit().jsc_value_is_string(value) ? WebKit().jsc_value_to_string(value)
+                                                     : WebKit().jsc_value_to_json(value, 0);
+    if (text == nullptr) return std::string("null");  // undefined has no JSON
+    std::string out(text);
+    g_free(text);
+    return out;
+  }
+
+  // A page's message: its text.
+  static void MessageReceived(WebKitUserContentManager*, WebKitJavascriptResult* result,
+                              WebKitPageView* self) {
+    JSCValue* value = WebKit().webkit_javascript_result_get_js_value(result);
+    if (value == nullptr) return;
+    if (const std::optional<std::string> text = Json(value)) self->ScriptMessage(*text);
+  }
+
   static std::string RequestUri(WebKitNavigationAction* action) {
     WebKitURIRequest* request = WebKit().webkit_navigation_action_get_request(action);
     const gchar* uri = request != nullptr ? WebKit().webkit_uri_request_get_uri(request) : nullptr;
@@ -196,6 +275,8 @@ class WebKitPageView final : public EnginePageView {
   }
 
   WebKitWebView* view_ = nullptr;
+  WebKitUserContentManager* scripts_ = nullptr;  // the view holds it
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace

@@ -26,8 +26,12 @@ class WebPageView final : public EnginePageView {
     view_->Bind(wxEVT_WEBVIEW_NEWWINDOW, [this](wxWebViewEvent& event) {
       NewWindowRequested(event.GetURL().utf8_string());
     });
-    view_->Bind(wxEVT_WEBVIEW_LOADED,
-                [this](wxWebViewEvent& event) { PageLoaded(event.GetURL().utf8_string()); });
+    view_->Bind(wxEVT_WEBVIEW_LOADED, [this](wxWebViewEvent& event) {
+      // The engine has no scripts of its own for every page: they run as
+      // each page has loaded, before the load is reported.
+      for (const std::string& script : PageScripts()) view_->RunScript(wxString::FromUTF8(script));
+      PageLoaded(event.GetURL().utf8_string());
+    });
     view_->Bind(wxEVT_WEBVIEW_FULLSCREEN_CHANGED,
                 [this](wxWebViewEvent& event) { FullScreenChanged(event.GetInt() != 0); });
     return view_;
@@ -35,6 +39,18 @@ class WebPageView final : public EnginePageView {
 
   void Load(const std::string& url) override { view_->LoadURL(wxString::FromUTF8(url)); }
   std::string EngineUrl() const override { return view_->GetCurrentURL().utf8_string(); }
+
+  void EngineRunScript(const std::string& script,
+                       std::function<void(std::optional<std::string>)> done) override {
+    // The toolkit gives the value as text; a script that answers with
+    // JSON.stringify(...) reads the same on every engine.
+    wxString output;
+    if (view_->RunScript(wxString::FromUTF8(script), &output)) {
+      done(output.utf8_string());
+    } else {
+      done(std::nullopt);
+    }
+  }
 
  private:
   wxWebView* view_ = nullptr;

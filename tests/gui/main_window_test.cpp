@@ -331,6 +331,9 @@ class RefusingPageView final : public PageView {
   std::string RequestedUrl() const override { return {}; }
   std::string CurrentUrl() const override { return {}; }
   wxWindow* Window() override { return window_; }
+  void RunScript(const std::string&, std::function<void(std::optional<std::string>)> done) override {
+    done(std::nullopt);
+  }
 
  private:
   wxWindow* window_;

@@ -7,6 +7,9 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
+
+#include "core/practice_session.h"
 
 namespace corvanta::practice {
 namespace {
@@ -102,6 +105,84 @@ TEST(PracticeTest, FrameStepsAndResumingAndWatching) {
     EXPECT_EQ(ShouldResume(c.position, c.duration), c.resume) << c.position;
     EXPECT_EQ(CountsAsWatched(c.position, c.duration, c.ended), c.watched) << c.position;
   }
+}
+
+}  // namespace
+}  // namespace corvanta::practice
+
+namespace corvanta::practice {
+namespace {
+
+// The session as the keys and the page's reports drive it.
+TEST(PracticeSessionTest, KeysChangeTheLessonsPracticeAndSayWhatThePageDoes) {
+  Session session;
+  const VideoReport playing{.position = 12, .duration = 100, .paused = false};
+  const VideoReport paused{.position = 12, .duration = 100, .paused = true};
+  EXPECT_EQ(session.Press(Key::kSlower, playing), (Command{.speed = 95}));
+  EXPECT_EQ(session.Press(Key::kFaster, playing), (Command{.speed = 100}));
+  session.Press(Key::kSlower, playing);
+  EXPECT_EQ(session.Press(Key::kNormalSpeed, playing), (Command{.speed = 100}));
+  EXPECT_EQ(session.Press(Key::kLoop, playing), (Command{.loop = Loop{.start = 12.0}}));
+  EXPECT_EQ(session.Press(Key::kLoop, {.position = 20, .paused = false}),
+            (Command{.loop = Loop{.start = 12.0, .end = 20.0}, .seekTo = 12.0}));
+  EXPECT_EQ(session.Press(Key::kMirror, playing), (Command{.mirrored = true}));
+  EXPECT_EQ(session.Press(Key::kFrameForward, playing), Command{}) << "only while paused";
+  EXPECT_EQ(session.Press(Key::kFrameBack, paused), (Command{.seekBy = -1.0 / 30}));
+  EXPECT_EQ(session.Press(Key::kPlayPause, paused), (Command{.play = true}));
+  EXPECT_EQ(session.Press(Key::kPlayPause, playing), (Command{.play = false}));
+  EXPECT_EQ(session.Progress().loop, (Loop{.start = 12.0, .end = 20.0}));
+  EXPECT_TRUE(session.Progress().mirrored);
+  EXPECT_EQ(session.Press(Key::kLoop, playing), (Command{.loop = Loop{}})) << "cleared";
+}
+
+TEST(PracticeSessionTest, TheTrainerRaisesTheSpeedAtEachPass) {
+  Session session({.speed = 85});
+  EXPECT_EQ(session.PassCompleted(), Command{}) << "the trainer is off";
+  session.Press(Key::kTrainer, {});
+  std::vector<int> speeds;
+  for (int pass = 0; pass < 5; ++pass) {
+    if (const Command c = session.PassCompleted(); c.speed) speeds.push_back(*c.speed);
+  }
+  EXPECT_EQ(speeds, (std::vector<int>{90, 95, 100}));
+}
+
+TEST(PracticeSessionTest, ALessonPicksUpWhereItWasLeftAndIsMarkedWatched) {
+  const Command fresh = Session().Restore();
+  EXPECT_FALSE(fresh.seekTo);
+  EXPECT_TRUE(fresh.note.empty());
+  const Command resumed =
+      Session({.position = 65.5, .duration = 300, .speed = 75, .mirrored = true}).Restore();
+  EXPECT_EQ(resumed.seekTo, 65.5);
+  EXPECT_EQ(resumed.speed, 75);
+  EXPECT_EQ(resumed.mirrored, true);
+  EXPECT_EQ(resumed.note, "Continuing from 1:05: press 0 to start from the beginning");
+  EXPECT_FALSE(Session({.position = 290, .duration = 300}).Restore().seekTo) << "the last 5 %";
+
+  Session session;
+  EXPECT_EQ(session.Report({.position = 50, .duration = 100}), Command{});
+  EXPECT_EQ(session.Report({.position = 91, .duration = 100}), (Command{.watched = true}));
+  EXPECT_EQ(session.Report({.position = 95, .duration = 100}), Command{}) << "told once";
+  EXPECT_EQ(session.Progress().position, 95);
+  EXPECT_EQ(session.Progress().duration, 100);
+  EXPECT_EQ(session.Press(Key::kWatched, {}), (Command{.watched = false}))
+      << "the student's toggle";
+  EXPECT_EQ(session.Press(Key::kFromTheStart, {}), (Command{.seekTo = 0.0}));
+}
+
+TEST(PracticeSessionTest, KeysAndClocks) {
+  const struct {
+    char c;
+    std::optional<Key> key;
+  } keys[] = {{'[', Key::kSlower},       {']', Key::kFaster},       {'\b', Key::kNormalSpeed},
+              {'l', Key::kLoop},         {'t', Key::kTrainer},      {'h', Key::kMirror},
+              {',', Key::kFrameBack},    {'.', Key::kFrameForward}, {'k', Key::kPlayPause},
+              {'0', Key::kFromTheStart}, {'w', Key::kWatched},      {'x', std::nullopt},
+              {'L', std::nullopt}};
+  for (const auto& k : keys) EXPECT_EQ(KeyOf(k.c), k.key) << k.c;
+  EXPECT_EQ(Clock(0), "0:00");
+  EXPECT_EQ(Clock(65.9), "1:05");
+  EXPECT_EQ(Clock(3723), "1:02:03");
+  EXPECT_EQ(Clock(-3), "0:00");
 }
 
 }  // namespace

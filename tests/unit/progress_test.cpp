@@ -18,7 +18,7 @@ CourseProgress Sample() {
   return {
       .course = "/home/ann/Guitar course",
       .lessons =
-          {{"data/lesson01.htm", {.position = 73.25, .watched = true}},
+          {{"data/lesson01.htm", {.position = 73.25, .duration = 80, .watched = true}},
            {"data/les son%02.htm",
             {.position = 12.5, .speed = 75, .loop = {.start = 3.5, .end = 8.0}, .mirrored = true}}},
       .lastPlayed = "data/les son%02.htm"};
@@ -50,18 +50,19 @@ TEST(ProgressTest, DamageIsToldAndNothingIsTakenFromIt) {
       {"another version", "Corvanta Courseware progress 2\ncourse /c\nend\n"},
       {"no course", "Corvanta Courseware progress 1\nend\n"},
       {"unknown line", header + "volume 11\nend\n"},
-      {"speed off the ladder", header + "lesson a.htm 1 0 73 - - 0\nend\n"},
-      {"speed too fast", header + "lesson a.htm 1 0 400 - - 0\nend\n"},
-      {"negative place", header + "lesson a.htm -1 0 100 - - 0\nend\n"},
-      {"not a number", header + "lesson a.htm nan 0 100 - - 0\nend\n"},
-      {"loop backwards", header + "lesson a.htm 1 0 100 9 3 0\nend\n"},
-      {"half a loop", header + "lesson a.htm 1 0 100 3 - 0\nend\n"},
-      {"flag not 0 or 1", header + "lesson a.htm 1 2 100 - - 0\nend\n"},
-      {"lesson twice", header + "lesson a.htm 1 0 100 - - 0\nlesson a.htm 2 0 100 - - 0\nend\n"},
-      {"bad escape", header + "lesson a%2.htm 1 0 100 - - 0\nend\n"},
+      {"speed off the ladder", header + "lesson a.htm 1 - 0 73 - - 0\nend\n"},
+      {"speed too fast", header + "lesson a.htm 1 - 0 400 - - 0\nend\n"},
+      {"negative place", header + "lesson a.htm -1 - 0 100 - - 0\nend\n"},
+      {"not a number", header + "lesson a.htm nan - 0 100 - - 0\nend\n"},
+      {"loop backwards", header + "lesson a.htm 1 - 0 100 9 3 0\nend\n"},
+      {"half a loop", header + "lesson a.htm 1 - 0 100 3 - 0\nend\n"},
+      {"flag not 0 or 1", header + "lesson a.htm 1 - 2 100 - - 0\nend\n"},
+      {"lesson twice", header + "lesson a.htm 1 - 0 100 - - 0\nlesson a.htm 2 - 0 100 - - 0\nend\n"},
+      {"bad escape", header + "lesson a%2.htm 1 - 0 100 - - 0\nend\n"},
       {"fields missing", header + "lesson a.htm 1 0\nend\n"},
       {"carriage returns", "Corvanta Courseware progress 1\r\ncourse /c\r\nend\r\n"},
-      {"after the end", whole + "lesson b.htm 1 0 100 - - 0\n"},
+      {"after the end", whole + "lesson b.htm 1 - 0 100 - - 0\n"},
+      {"no length", header + "lesson a.htm 1 0 0 100 - - 0\nend\n"},
   };
   for (const auto& c : cases) {
     const ProgressReading reading = ReadProgressText(c.text);
