@@ -120,8 +120,8 @@ std::string WriteProgressText(const CourseProgress& progress) {
   std::string text = std::string(kHeader) + "\ncourse " + Escape(progress.course) + "\n";
   if (!progress.lastPlayed.empty()) text += "last " + Escape(progress.lastPlayed) + "\n";
   for (const auto& [key, lesson] : progress.lessons) {
-    const bool knownLength = lesson.duration && *lesson.duration > 0 &&
-                             *lesson.duration <= kLongestVideoSeconds;
+    const bool knownLength =
+        lesson.duration && *lesson.duration > 0 && *lesson.duration <= kLongestVideoSeconds;
     text += "lesson " + Escape(key) + " " + Number(lesson.position) + " " +
             (knownLength ? Number(*lesson.duration) : std::string("-")) + " " +
             (lesson.watched ? "1" : "0") + " " + std::to_string(lesson.speed) + " " +

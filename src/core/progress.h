@@ -17,7 +17,7 @@
 namespace corvanta {
 
 struct LessonProgress {
-  double position = 0;  // seconds into the video
+  double position = 0;                  // seconds into the video
   std::optional<double> duration = {};  // the video's length, once known
   bool watched = false;
   int speed = practice::kNormal;  // percent

@@ -331,7 +331,8 @@ class RefusingPageView final : public PageView {
   std::string RequestedUrl() const override { return {}; }
   std::string CurrentUrl() const override { return {}; }
   wxWindow* Window() override { return window_; }
-  void RunScript(const std::string&, std::function<void(std::optional<std::string>)> done) override {
+  void RunScript(const std::string&,
+                 std::function<void(std::optional<std::string>)> done) override {
     done(std::nullopt);
   }
 
