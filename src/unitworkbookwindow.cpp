@@ -117,6 +117,9 @@ void TfrmWkbkWindow::PlaceWhenFramed() {
   // which holds whatever the toolkit thinks of the borders.
   SetClientSize(GetClientSize() + (place_.GetSize() - frame->GetSize()));
   Move(GetPosition() + (place_.GetPosition() - frame->GetPosition()));
+  // Looked at again once the desktop has taken the change in; a window
+  // manager that keeps moving it gets a second try, no more.
+  if (++corrections_ < 2) framed_->Start();
 }
 
 bool TfrmWkbkWindow::Show(bool show) {
@@ -171,6 +174,7 @@ void TfrmWkbkWindow::Open() {
   Raise();
   // Placed against the frame the toolkit guessed: once the desktop has
   // framed the window, the outer size is made right.
+  corrections_ = 0;
   if (placed) framed_->Start();
 }
 

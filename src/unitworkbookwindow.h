@@ -86,6 +86,7 @@ class TfrmWkbkWindow : public wxFrame, public WorkbookView {
   bool shownOnce_ = false;
   bool wantShown_ = false;                    // what the program last asked of the window
   std::unique_ptr<forms::FrameWait> framed_;  // shown; the desktop is to frame it
+  int corrections_ = 0;                       // of this showing's place
   bool iconizedWithOwner_ = false;
   bool opening_ = false;
   wxTimer pageWait_;
