@@ -13,6 +13,7 @@
 #include "core/error.h"
 #include "core/messages.h"
 #include "forms/toolkit.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/startup.h"
 #include "unitmain.h"
@@ -108,8 +109,22 @@ void TApplication::CreateWindows() {
       // reported, when the window asks for it.
     }
   });
+  const std::string course = platform::RealPath(".");
+  if (launch_.keepProgress && !course.empty()) {
+    const std::string folder = platform::UserStateFolder(COURSEWARE_APP_ID);
+    if (folder.empty()) {
+      std::cerr << "corvanta-courseware: progress is not kept: no home folder is known"
+                << std::endl;
+    } else {
+      progress_ = std::make_unique<ProgressStore>(
+          folder + "/" + ProgressFileName(course), course, [](const std::string& line) {
+            std::cerr << "corvanta-courseware: " << line << std::endl;
+          });
+      progress_->Load();
+    }
+  }
   CreateMainWindow({pageViews_, shell_, COURSEWARE_WEBSITE, [this] { RequestQuit(); }, reportError,
-                    [catalogue] { return catalogue->get(); }});
+                    [catalogue] { return catalogue->get(); }, progress_.get(), course});
   TfrmMain* main = frmMain;
   CreateWorkbookWindow({main, [main](std::function<void()> then) { main->AfterPlaced(then); },
                         pageViews_, [this] { WorkbookClosed(); },
@@ -160,6 +175,9 @@ int TApplication::OnRun() {
 void TApplication::RequestQuit() { CallAfter(&TApplication::TakeQuitRequest); }
 
 void TApplication::TakeQuitRequest() {
+  // Exit, the window's close, the end of the session: the progress is on
+  // disk before the program ends.
+  if (frmMain != nullptr) frmMain->SaveProgress();
   if (GetMainLoop() == nullptr) {
     // Taken by a modal box's loop before the message loop exists: keep it
     // for the message loop.
@@ -227,6 +245,7 @@ int RunProgram(int argc, char** argv, PageViewFactory pageViews) {
       break;
   }
   Launch launch;
+  launch.keepProgress = line.keepProgress;
   platform::RealFileSystem fs;
   if (line.course) {
     // Every rule of the course (relative paths, the missing catalogue, the

@@ -3,10 +3,12 @@
 #include <wx/app.h>
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 
+#include "core/progress.h"
 #include "pageview/pageview.h"
 #include "platform/shell_open.h"
 
@@ -21,6 +23,9 @@ struct Launch {
   std::string startupError;
   // No course was given and the working directory holds none: ask for one.
   bool askForCourse = false;
+  // Each lesson's place, mark and practice settings are kept (not with
+  // --no-progress).
+  bool keepProgress = true;
 };
 
 class TApplication : public wxApp {
@@ -73,6 +78,7 @@ class TApplication : public wxApp {
   bool quitTakenBeforeLoop_ = false;
   // Reads the catalogue; stopped and joined when the application ends.
   std::jthread loader_;
+  std::unique_ptr<ProgressStore> progress_;
 };
 
 TApplication& Application();

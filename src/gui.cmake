@@ -35,8 +35,8 @@ add_subdirectory(forms)
 add_subdirectory(pageview)
 
 # The windows and the application frame.
-add_library(courseware_gui STATIC application.cpp unitmain.cpp unitmiscfuncs.cpp
-                                  unitworkbookwindow.cpp)
+add_library(courseware_gui STATIC application.cpp practicecompanion.cpp unitmain.cpp
+                                  unitmiscfuncs.cpp unitworkbookwindow.cpp)
 target_include_directories(courseware_gui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(courseware_gui PUBLIC courseware_forms courseware_pageview courseware_core
                                             courseware_platform courseware_toolkit)

@@ -21,6 +21,7 @@
 #include "forms/pictures.h"
 #include "forms/toolkit.h"
 #include "platform/paths.h"
+#include "practicecompanion.h"
 #include "unitmiscfuncs.h"
 
 namespace corvanta {
@@ -70,6 +71,8 @@ void TfrmMain::Construct(MainWindowSetup setup) {
   Create(nullptr, wxID_ANY, Text(kApplicationTitle), wxDefaultPosition, wxDefaultSize,
          wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX);
   BuildLayout();
+  practice_ = std::make_unique<PracticeCompanion>(*WbBrwsrVideo, setup_.progress,
+                                                  setup_.courseFolder, forms::WindowsPageEngine());
   forms::TabOutOfPageViews(this);
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) {
     // Closing never hides the window first: it asks the program to end, and
@@ -104,8 +107,11 @@ void TfrmMain::Construct(MainWindowSetup setup) {
   // The window's access keys work wherever the focus is: the Windows dialog
   // manager would look for them only among the controls of the panel that
   // has the focus.
+  // The practice keys too, while the focus is outside the page (inside,
+  // the page's own script hears them); the list's type-ahead never sees
+  // them when the page has a video.
   Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-    if (!TakeAccessKey(event)) event.Skip();
+    if (!TakeAccessKey(event) && !TakePracticeKey(event)) event.Skip();
   });
   Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
     event.Skip();
@@ -120,6 +126,25 @@ void TfrmMain::Construct(MainWindowSetup setup) {
     setup_.reportError(std::current_exception());
   }
 }
+
+bool TfrmMain::TakePracticeKey(const wxKeyEvent& event) {
+  const int modifiers = event.GetModifiers();
+  if (modifiers != wxMOD_NONE && modifiers != wxMOD_SHIFT) return false;
+  for (wxWindow* w = wxWindow::FindFocus(); w != nullptr; w = w->GetParent()) {
+    if (w == WbBrwsrVideo->Window()) return false;
+  }
+  const int code = event.GetKeyCode();
+  const wxChar c = event.GetUnicodeKey();
+  const char key = code == WXK_BACK                ? '\b'
+                   : c > 0 && c < 0x80 && c != ' ' ? static_cast<char>(c)
+                                                   : '\0';
+  // Letters come as capitals from the toolkit; the keys are the small ones.
+  return key != '\0' && practice_->WindowKey(modifiers == wxMOD_SHIFT || key < 'A' || key > 'Z'
+                                                 ? key
+                                                 : static_cast<char>(key - 'A' + 'a'));
+}
+
+void TfrmMain::SaveProgress() { practice_->Save(); }
 
 bool TfrmMain::TakeAccessKey(const wxKeyEvent& event) {
   if (event.GetModifiers() != wxMOD_ALT) return false;
@@ -302,6 +327,7 @@ void TfrmMain::FillWithPageView() {
 void TfrmMain::FormCreate() {
   SetPosition(wxPoint(0, GetPosition().y));
   LoadLessons();
+  practice_->PageAsked("");
   WbBrwsrVideo->Navigate(platform::ExpandPath("./data/welcome.htm"));
 }
 
@@ -341,6 +367,7 @@ void TfrmMain::SendLessonPages() {
   const int row = pacer_.Send(std::chrono::steady_clock::now());
   if (row == wxNOT_FOUND) return;
   const LessonEntry lesson = lessons_[static_cast<std::size_t>(row)];
+  practice_->PageAsked(lesson.videoPage);
   WbBrwsrVideo->Navigate(lesson.videoPage);
   if (workbook_ != nullptr) workbook_->ShowPage(lesson.workbookPage);
 }

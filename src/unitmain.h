@@ -27,6 +27,8 @@ class wxStaticLine;
 class wxStaticText;
 
 namespace corvanta {
+class PracticeCompanion;
+class ProgressStore;
 namespace forms {
 class FrameWait;
 class LessonListModel;
@@ -46,6 +48,10 @@ struct MainWindowSetup {
   // The course's catalogue, as LoadCatalogue gives it (which is what is
   // read when this is not given). Asked for once, when the window is built.
   std::function<std::optional<LessonTable>()> catalogue;
+  // Where each lesson's progress is kept; nothing is kept without it.
+  ProgressStore* progress = nullptr;
+  // The course folder, against which a lesson's progress is named.
+  std::string courseFolder;
 };
 
 // The window the student works in: the logo banner, the lesson list, the
@@ -86,6 +92,9 @@ class TfrmMain : public wxFrame {
   wxButton* BBtnOnlineHelp = nullptr;
   wxButton* BBtnAbout = nullptr;
 
+  // Writes the lessons' progress now (the program ends).
+  void SaveProgress();
+
   // The lessons of the list, in its order.
   const LessonTable& Lessons() const { return lessons_; }
   int SelectedRow() const;  // -1 when no row is selected
@@ -109,6 +118,7 @@ class TfrmMain : public wxFrame {
   // Alt and a button's access key, from anywhere in the window: the
   // button's command, or the list's focus for the list's label.
   bool TakeAccessKey(const wxKeyEvent& event);
+  bool TakePracticeKey(const wxKeyEvent& event);
   static constexpr char kLessonsAccessKey = 'L';
   std::vector<std::pair<wxButton*, char>> accessKeys_;
 
@@ -131,6 +141,7 @@ class TfrmMain : public wxFrame {
   int lastSelection_ = -1;  // the row the last change report saw selected
   // While the selection races, the pages follow it at a pace (PageDelay).
   PagePacer pacer_;
+  std::unique_ptr<PracticeCompanion> practice_;
   wxTimer pagePace_;
   double scale_ = 1.0;
   bool focused_ = false;

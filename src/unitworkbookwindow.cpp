@@ -43,6 +43,9 @@ void TfrmWkbkWindow::Construct(WorkbookWindowSetup setup) {
     if (opening_ && WbBrwsrWkbk->RequestedPageLoaded()) Open();
   });
   pageWait_.SetOwner(this);
+  lateLook_.SetOwner(this);
+  Bind(
+      wxEVT_TIMER, [this](wxTimerEvent&) { LateLook(); }, lateLook_.GetId());
   Bind(
       wxEVT_TIMER, [this](wxTimerEvent&) { Open(); }, pageWait_.GetId());
   column->Add(WbBrwsrWkbk->Window(), 1, wxEXPAND);
@@ -106,9 +109,32 @@ void TfrmWkbkWindow::Place() {
   SetSize(place_);
 }
 
-bool TfrmWkbkWindow::AwaitingFrame() const { return framed_ != nullptr && framed_->Waiting(); }
+bool TfrmWkbkWindow::AwaitingFrame() const {
+  return (framed_ != nullptr && framed_->Waiting()) || lateLook_.IsRunning();
+}
 
 void TfrmWkbkWindow::PlaceWhenFramed() {
+  CorrectPlace();
+  // The toolkit can learn the frame's borders after the desktop and the
+  // toolkit first agree, and resize the window then; the window manager
+  // keeps it on the screen by moving it a border's width. One late look
+  // puts back such a slip (never a move of the student's, which is more
+  // than a border's width).
+  lateLook_.StartOnce(kLateLookMs);
+}
+
+void TfrmWkbkWindow::LateLook() {
+  const std::optional<wxRect> frame = forms::DesktopFrame(this);
+  if (!frame || !IsShown()) return;
+  const wxPoint moved = frame->GetPosition() - place_.GetPosition();
+  const wxSize resized = frame->GetSize() - place_.GetSize();
+  const auto small = [](int d, int most) { return d >= -most && d <= most; };
+  if (small(moved.x, 4) && small(moved.y, 4) && small(resized.x, 4) && small(resized.y, 40)) {
+    CorrectPlace();
+  }
+}
+
+void TfrmWkbkWindow::CorrectPlace() {
   const std::optional<wxRect> frame = forms::DesktopFrame(this);
   if (!frame || *frame == place_ || IsMaximized() || IsFullScreen()) return;
   // The toolkit may not know the frame's borders yet (on a busy desktop
@@ -117,9 +143,6 @@ void TfrmWkbkWindow::PlaceWhenFramed() {
   // which holds whatever the toolkit thinks of the borders.
   SetClientSize(GetClientSize() + (place_.GetSize() - frame->GetSize()));
   Move(GetPosition() + (place_.GetPosition() - frame->GetPosition()));
-  // Looked at again once the desktop has taken the change in; a window
-  // manager that keeps moving it gets a second try, no more.
-  if (++corrections_ < 2) framed_->Start();
 }
 
 bool TfrmWkbkWindow::Show(bool show) {
@@ -129,6 +152,7 @@ bool TfrmWkbkWindow::Show(bool show) {
     // It comes back where the student left it.
     if (IsShown() && !IsIconized() && !IsMaximized() && !IsFullScreen()) place_ = GetRect();
     framed_->Cancel();
+    lateLook_.Stop();
     iconizedWithOwner_ = false;
     wantShown_ = false;
     return wxFrame::Show(false);
@@ -174,7 +198,6 @@ void TfrmWkbkWindow::Open() {
   Raise();
   // Placed against the frame the toolkit guessed: once the desktop has
   // framed the window, the outer size is made right.
-  corrections_ = 0;
   if (placed) framed_->Start();
 }
 

@@ -80,16 +80,21 @@ class TfrmWkbkWindow : public wxFrame, public WorkbookView {
   // Once the desktop has framed the window just shown: its place again,
   // now that its outer size is known.
   void PlaceWhenFramed();
+  void LateLook();
+  // Moves and sizes the window by the difference between the frame the
+  // desktop reports and place_.
+  void CorrectPlace();
 
   WorkbookWindowSetup setup_;
   wxRect place_;  // the outer frame the window shows in
   bool shownOnce_ = false;
   bool wantShown_ = false;                    // what the program last asked of the window
   std::unique_ptr<forms::FrameWait> framed_;  // shown; the desktop is to frame it
-  int corrections_ = 0;                       // of this showing's place
   bool iconizedWithOwner_ = false;
   bool opening_ = false;
   wxTimer pageWait_;
+  wxTimer lateLook_;  // after the placing, one more look at the frame
+  static constexpr int kLateLookMs = 400;
 };
 
 extern TfrmWkbkWindow* frmWkbkWindow;

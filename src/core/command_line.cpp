@@ -21,6 +21,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       return line;
     } else if (!optionsEnd && arg == "--ask") {
       line.ask = true;
+    } else if (!optionsEnd && arg == "--no-progress") {
+      line.keepProgress = false;
     } else if (!optionsEnd && arg.size() > 1 && arg.front() == '-') {
       line.action = CommandLine::Action::kUsageError;
       line.error = "unknown option " + arg;

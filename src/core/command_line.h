@@ -17,6 +17,8 @@ struct CommandLine {
   Action action = Action::kRun;
   // With no COURSE and no course in the working directory, ask for one.
   bool ask = false;
+  // --no-progress: no progress is read or written (a shared computer).
+  bool keepProgress = true;
   std::optional<std::string> course;
   // For kUsageError: what was wrong, for the line before the usage.
   std::string error;

@@ -30,6 +30,7 @@ struct Command {
   std::optional<double> seekBy = {};
   std::optional<bool> play = {};  // play (true) or pause (false)
   std::string note = {};          // shown over the video for a few seconds
+  bool noteStays = false;         // the note stays (a video that cannot play)
   bool operator==(const Command&) const = default;
 };
 

@@ -13,7 +13,6 @@ FrameWait::FrameWait(wxTopLevelWindow* window, std::function<void()> framed)
 
 void FrameWait::Start() {
   since_ = std::chrono::steady_clock::now();
-  seen_.reset();
   timer_.Start(kPollMs);
   Look();
 }
@@ -23,9 +22,8 @@ void FrameWait::Cancel() { timer_.Stop(); }
 void FrameWait::Look() {
   if (!timer_.IsRunning()) return;
   const std::optional<wxRect> frame = DesktopFrame(window_);
-  const bool settled = frame && seen_ == frame;
-  seen_ = frame;
-  if (!settled && std::chrono::steady_clock::now() - since_ < std::chrono::milliseconds(kWaitMs)) {
+  if ((!frame || *frame != window_->GetRect()) &&
+      std::chrono::steady_clock::now() - since_ < std::chrono::milliseconds(kWaitMs)) {
     return;
   }
   timer_.Stop();

@@ -5,17 +5,14 @@
 
 #include <chrono>
 #include <functional>
-#include <optional>
 
 namespace corvanta::forms {
 
 // Calls back once the desktop has framed a window just shown and the toolkit
 // has taken the frame in: under X11 the window manager frames and places a
 // window some time after it is mapped, and only then are its outer size and
-// place the desktop's. It looks every kPollMs and takes the frame once two
-// looks in a row find the same (the window manager may frame a window in
-// more than one step, and the toolkit may learn of it late), and calls back
-// after kWaitMs at the latest. A student can move the window only once it is framed, so
+// place the desktop's. It looks every kPollMs, and calls back after kWaitMs
+// at the latest. A student can move the window only once it is framed, so
 // nothing done in the call back undoes the student's work.
 class FrameWait {
  public:
@@ -35,7 +32,6 @@ class FrameWait {
   std::function<void()> framed_;
   wxTimer timer_;
   std::chrono::steady_clock::time_point since_;
-  std::optional<wxRect> seen_;  // the frame the last look found
 };
 
 }  // namespace corvanta::forms

@@ -76,4 +76,8 @@ std::optional<wxRect> DesktopFrame(wxTopLevelWindow* window);
 // window must not wait for can begin.
 void AfterFirstSight(wxTopLevelWindow* window, std::function<void()> then);
 
+// Whether the page views are Windows' page engine (Internet Explorer), which
+// plays other formats and runs no scripts of its own in every page.
+bool WindowsPageEngine();
+
 }  // namespace corvanta::forms

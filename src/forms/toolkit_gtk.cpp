@@ -263,4 +263,6 @@ void AfterFirstSight(wxTopLevelWindow* window, std::function<void()> then) {
       GConnectFlags(0));
 }
 
+bool WindowsPageEngine() { return false; }
+
 }  // namespace corvanta::forms

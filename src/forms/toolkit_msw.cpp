@@ -70,6 +70,8 @@ void OnSessionEnd(std::function<void()>) {}
 // from the start.
 std::optional<wxRect> DesktopFrame(wxTopLevelWindow* window) { return window->GetRect(); }
 
+bool WindowsPageEngine() { return true; }
+
 void AfterFirstSight(wxTopLevelWindow* window, std::function<void()> then) {
   // The window draws as it is shown; the call comes once the events of the
   // showing have been handled. A window already shown has had its show

@@ -13,6 +13,7 @@ from desktop import (Desktop, copy_course, display_env, geometry, managed_window
                      wait_for, x_window)
 
 PROGRAM = os.environ["COURSEWARE_BIN"]
+STATE_HOME = tempfile.mkdtemp(prefix="courseware-state-")
 SAMPLE_COURSE = os.environ["COURSEWARE_SAMPLE_COURSE"]
 
 
@@ -22,8 +23,12 @@ def copy_sample_course():
 
 class Program:
     def __init__(self, course, binary=PROGRAM, env=None, args=()):
+        env = dict(env or os.environ)
+        # Progress goes to a state folder of the test's own, never the user's.
+        env.setdefault("XDG_STATE_HOME", STATE_HOME)
+        self.state_home = env["XDG_STATE_HOME"]
         self.process = subprocess.Popen([binary, *args], cwd=course,
-                                        env=env or os.environ.copy(),
+                                        env=env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     @classmethod

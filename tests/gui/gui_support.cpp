@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <wx/dataview.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include "forms/toolkit.h"
 #include "pageview/pageview.h"
@@ -12,7 +16,14 @@
 
 namespace corvanta::testing {
 
-GuiTestApp::GuiTestApp() : TApplication(CreateWebPageView) { SetDesktopShell(desktop_); }
+GuiTestApp::GuiTestApp() : TApplication(CreateWebPageView) {
+  SetDesktopShell(desktop_);
+  // The windows keep progress as the program does, in a state folder of the
+  // test's own, never the user's.
+  const auto state = std::filesystem::temp_directory_path() /
+                     ("courseware-gui-state-" + std::to_string(::getpid()));
+  ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+}
 
 bool GuiTestApp::OnInit() {
   SetAppName("corvanta-courseware-tests");

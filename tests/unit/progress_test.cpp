@@ -149,8 +149,8 @@ TEST_F(ProgressStoreTest, TwoStoresOnOneFileKeepBoth) {
   b.Update("l2", {.position = 20});
   ASSERT_TRUE(a.Save());
   ASSERT_TRUE(b.Save());
-  const CourseProgress& both = Store().Load();
-  EXPECT_EQ(both.lessons.size(), 2u);
+  ProgressStore third = Store();
+  EXPECT_EQ(third.Load().lessons.size(), 2u);
 }
 
 TEST_F(ProgressStoreTest, ADamagedOrForeignFileIsSetAside) {

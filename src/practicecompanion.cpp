@@ -1,0 +1,145 @@
+#include "practicecompanion.h"
+
+#include "core/practice_page.h"
+#include "forms/practice_script.h"
+
+namespace corvanta {
+namespace {
+
+constexpr int kSaveEveryMs = 5000;
+constexpr int kTakeEveryMs = 150;
+
+// The page's queued reports, as take() gives them: a JSON array of strings.
+std::vector<std::string> Unqueue(const std::string& json) {
+  std::vector<std::string> out;
+  std::string item;
+  bool inString = false, escaped = false;
+  for (const char c : json) {
+    if (!inString) {
+      if (c == '"') {
+        inString = true;
+        item.clear();
+      }
+      continue;
+    }
+    if (escaped) {
+      switch (c) {
+        case 'n':
+          item += '\n';
+          break;
+        case 't':
+          item += '\t';
+          break;
+        case 'b':
+          item += '\b';
+          break;
+        default:
+          item += c;
+      }
+      escaped = false;
+    } else if (c == '\\') {
+      escaped = true;
+    } else if (c == '"') {
+      inString = false;
+      out.push_back(item);
+    } else {
+      item += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+PracticeCompanion::PracticeCompanion(PageView& view, ProgressStore* store, std::string courseFolder,
+                                     bool windowsEngine)
+    : view_(view), store_(store), course_(std::move(courseFolder)), windowsEngine_(windowsEngine) {
+  view_.AddPageScript(forms::PracticeScript());
+  view_.OnScriptMessage([this](const std::string& json) { Message(json); });
+  saveTimer_.SetOwner(&timers_);
+  takeTimer_.SetOwner(&timers_);
+  timers_.Bind(wxEVT_TIMER, [this](wxTimerEvent& event) {
+    if (event.GetId() == saveTimer_.GetId()) {
+      Save();
+    } else {
+      view_.RunScript("window.__corvantaPractice ? window.__corvantaPractice.take() : '[]'",
+                      [this](std::optional<std::string> json) {
+                        if (!json) return;
+                        for (const std::string& message : Unqueue(*json)) Message(message);
+                      });
+    }
+  });
+  if (windowsEngine_) takeTimer_.Start(kTakeEveryMs);
+}
+
+PracticeCompanion::~PracticeCompanion() {
+  saveTimer_.Stop();
+  takeTimer_.Stop();
+}
+
+void PracticeCompanion::PageAsked(const std::string& videoPage) {
+  Save();
+  lesson_ = videoPage.empty() ? std::string() : LessonKey(videoPage, course_);
+  hasVideo_ = false;
+  LessonProgress start;
+  if (store_ != nullptr && !lesson_.empty()) {
+    const auto& lessons = store_->Progress().lessons;
+    if (const auto it = lessons.find(lesson_); it != lessons.end()) start = it->second;
+  }
+  session_ = practice::Session(start);
+}
+
+bool PracticeCompanion::WindowKey(char key) {
+  if (!hasVideo_ || !practice::KeyOf(key)) return false;
+  // The page reports the key back with where the video is this moment, as
+  // if it had been pressed there.
+  const std::string quoted = key == '\b' ? "'\\b'" : std::string("'") + key + "'";
+  view_.RunScript("window.__corvantaPractice && window.__corvantaPractice.key(" + quoted + ")",
+                  [](std::optional<std::string>) {});
+  return true;
+}
+
+void PracticeCompanion::Message(const std::string& json) {
+  const std::optional<practice::PageEvent> event = practice::ReadPageEvent(json);
+  if (!event) return;
+  using Kind = practice::PageEvent::Kind;
+  switch (event->kind) {
+    case Kind::kReady:
+      hasVideo_ = true;
+      Apply(session_.Restore());
+      if (store_ != nullptr) store_->SetLastPlayed(lesson_);
+      break;
+    case Kind::kKey:
+      Apply(session_.Press(*event->key, event->video));
+      break;
+    case Kind::kPass:
+      Apply(session_.PassCompleted());
+      break;
+    case Kind::kProgress: {
+      Apply(session_.Report(event->video));
+      if (!event->video.paused && !saveTimer_.IsRunning()) saveTimer_.StartOnce(kSaveEveryMs);
+      break;
+    }
+    case Kind::kError:
+      Apply({.note = practice::VideoErrorText(windowsEngine_, event->source, event->errorCode),
+             .noteStays = true});
+      break;
+  }
+  Keep();
+}
+
+void PracticeCompanion::Apply(const practice::Command& command) {
+  if (command == practice::Command{}) return;
+  if (command.watched && watchedChanged) watchedChanged(lesson_, *command.watched);
+  view_.RunScript(practice::CommandScript(command), [](std::optional<std::string>) {});
+}
+
+void PracticeCompanion::Keep() {
+  if (store_ != nullptr && !lesson_.empty()) store_->Update(lesson_, session_.Progress());
+}
+
+void PracticeCompanion::Save() {
+  if (store_ != nullptr) store_->Save();
+}
+
+}  // namespace corvanta
