@@ -4,6 +4,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "platform/files.h"
 #include "test_support.h"
 
@@ -64,6 +67,41 @@ TEST(ReadRegularFileTest, AFileThatReportsNoSizeIsStillBoundedByTheLimit) {
   const FileContents file = ReadRegularFile("/proc/self/maps", 16);
   EXPECT_EQ(file.status, Status::kTooLarge);
   EXPECT_EQ(ReadRegularFile("/proc/self/maps", 1 << 20).status, Status::kRead);
+}
+
+// Where progress is kept: $XDG_STATE_HOME when it is absolute (the base
+// directory specification ignores a relative one), else ~/.local/state.
+TEST(UserStateTest, TheStateFolderFollowsTheBaseDirectorySpecification) {
+  const char* oldState = std::getenv("XDG_STATE_HOME");
+  const std::string keptState = oldState != nullptr ? oldState : "";
+  const char* oldHome = std::getenv("HOME");
+  const std::string keptHome = oldHome != nullptr ? oldHome : "";
+  ::setenv("HOME", "/home/ann", 1);
+  const struct {
+    const char* state;
+    const char* folder;
+  } cases[] = {
+      {"/var/state", "/var/state/app"},
+      {"relative/state", "/home/ann/.local/state/app"},
+      {"", "/home/ann/.local/state/app"},
+      {nullptr, "/home/ann/.local/state/app"},
+  };
+  for (const auto& c : cases) {
+    if (c.state != nullptr) {
+      ::setenv("XDG_STATE_HOME", c.state, 1);
+    } else {
+      ::unsetenv("XDG_STATE_HOME");
+    }
+    EXPECT_EQ(UserStateFolder("app"), c.folder) << (c.state ? c.state : "(unset)");
+  }
+  ::unsetenv("HOME");
+  EXPECT_EQ(UserStateFolder("app"), "") << "no home, no state folder";
+  if (oldState != nullptr) {
+    ::setenv("XDG_STATE_HOME", keptState.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_STATE_HOME");
+  }
+  if (oldHome != nullptr) ::setenv("HOME", keptHome.c_str(), 1);
 }
 
 }  // namespace

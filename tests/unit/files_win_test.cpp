@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <windows.h>
 
+#include <filesystem>
+
+#include "core/progress.h"
 #include "platform/files.h"
 #include "test_support.h"
 
@@ -29,6 +33,32 @@ TEST(ReadRegularFileTest, FilesFoldersAndDevicesOnWindows) {
     EXPECT_EQ(file.status, c.status) << c.path;
     EXPECT_EQ(file.bytes.size(), c.size) << c.path;
   }
+}
+
+// The progress file on Windows: under %LOCALAPPDATA%, in the application's
+// folder, made when missing, written whole and read back.
+TEST(UserStateTest, ProgressIsKeptUnderLocalAppData) {
+  testing::TempDir local;
+  wchar_t old[1024] = {};
+  const DWORD had = GetEnvironmentVariableW(L"LOCALAPPDATA", old, 1024);
+  SetEnvironmentVariableW(L"LOCALAPPDATA", std::filesystem::path(local.path()).wstring().c_str());
+  const std::string folder = UserStateFolder("example.corvanta.Courseware");
+  EXPECT_EQ(folder, local.str() + "\\example.corvanta.Courseware");
+  testing::TempDir course;
+  const std::string real = RealPath(course.str());
+  EXPECT_FALSE(real.empty());
+  EXPECT_FALSE(real.starts_with("\\\\?\\")) << real;
+  ProgressStore store(folder + "\\" + ProgressFileName(real), real,
+                      [](const std::string& line) { ADD_FAILURE() << line; });
+  store.Load();
+  store.Update("data/lesson01.htm", {.position = 42});
+  EXPECT_TRUE(store.Save());
+  const FileContents file = ReadRegularFile(folder + "\\" + ProgressFileName(real), 1 << 20);
+  ASSERT_EQ(file.status, Status::kRead);
+  const ProgressReading reading = ReadProgressText(file.bytes);
+  ASSERT_TRUE(reading.progress) << reading.damage;
+  EXPECT_EQ(reading.progress->lessons.at("data/lesson01.htm").position, 42);
+  SetEnvironmentVariableW(L"LOCALAPPDATA", had > 0 ? old : nullptr);
 }
 
 }  // namespace
