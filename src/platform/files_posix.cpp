@@ -108,7 +108,7 @@ std::string RenameFile(const std::string& from, const std::string& to) {
 
 std::string UserStateFolder(const std::string& appId) {
   const char* state = std::getenv("XDG_STATE_HOME");
-  // The base directory specification takes only absolute paths.
+  // XDG takes only an absolute XDG_STATE_HOME; a relative one is ignored.
   if (state != nullptr && state[0] == '/') return std::string(state) + "/" + appId;
   const char* home = std::getenv("HOME");
   if (home == nullptr || home[0] != '/') return "";

@@ -69,9 +69,9 @@ TEST(ReadRegularFileTest, AFileThatReportsNoSizeIsStillBoundedByTheLimit) {
   EXPECT_EQ(ReadRegularFile("/proc/self/maps", 1 << 20).status, Status::kRead);
 }
 
-// Where progress is kept: $XDG_STATE_HOME when it is absolute (the base
-// directory specification ignores a relative one), else ~/.local/state.
-TEST(UserStateTest, TheStateFolderFollowsTheBaseDirectorySpecification) {
+// Where progress is kept: $XDG_STATE_HOME when it is absolute (XDG ignores
+// a relative one), else ~/.local/state.
+TEST(UserStateTest, TheStateFolderIsXdgStateHomeOrLocalState) {
   const char* oldState = std::getenv("XDG_STATE_HOME");
   const std::string keptState = oldState != nullptr ? oldState : "";
   const char* oldHome = std::getenv("HOME");
