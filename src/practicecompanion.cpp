@@ -9,46 +9,6 @@ namespace {
 constexpr int kSaveEveryMs = 5000;
 constexpr int kTakeEveryMs = 150;
 
-// The page's queued reports, as take() gives them: a JSON array of strings.
-std::vector<std::string> Unqueue(const std::string& json) {
-  std::vector<std::string> out;
-  std::string item;
-  bool inString = false, escaped = false;
-  for (const char c : json) {
-    if (!inString) {
-      if (c == '"') {
-        inString = true;
-        item.clear();
-      }
-      continue;
-    }
-    if (escaped) {
-      switch (c) {
-        case 'n':
-          item += '\n';
-          break;
-        case 't':
-          item += '\t';
-          break;
-        case 'b':
-          item += '\b';
-          break;
-        default:
-          item += c;
-      }
-      escaped = false;
-    } else if (c == '\\') {
-      escaped = true;
-    } else if (c == '"') {
-      inString = false;
-      out.push_back(item);
-    } else {
-      item += c;
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 PracticeCompanion::PracticeCompanion(PageView& view, ProgressStore* store, std::string courseFolder,
@@ -65,7 +25,9 @@ PracticeCompanion::PracticeCompanion(PageView& view, ProgressStore* store, std::
       view_.RunScript("window.__corvantaPractice ? window.__corvantaPractice.take() : '[]'",
                       [this](std::optional<std::string> json) {
                         if (!json) return;
-                        for (const std::string& message : Unqueue(*json)) Message(message);
+                        for (const std::string& message : practice::ReadQueuedEvents(*json)) {
+                          Message(message);
+                        }
                       });
     }
   });

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <variant>
+#include <vector>
 
 #include "core/messages.h"
 
@@ -18,6 +19,24 @@ using Value = std::variant<std::monostate, bool, double, std::string>;
 class FlatJson {
  public:
   explicit FlatJson(std::string_view text) : s_(text) {}
+
+  // An array of strings, as the script's queue gives it.
+  std::optional<std::vector<std::string>> ReadStrings() {
+    std::vector<std::string> out;
+    Blank();
+    if (!Take('[')) return std::nullopt;
+    Blank();
+    if (Take(']')) return End() ? std::optional(out) : std::nullopt;
+    for (;;) {
+      Blank();
+      std::optional<std::string> text = String();
+      if (!text) return std::nullopt;
+      out.push_back(std::move(*text));
+      Blank();
+      if (Take(']')) return End() ? std::optional(out) : std::nullopt;
+      if (!Take(',')) return std::nullopt;
+    }
+  }
 
   std::optional<std::map<std::string, Value>> Read() {
     std::map<std::string, Value> out;
@@ -197,6 +216,10 @@ std::optional<PageEvent> ReadPageEvent(std::string_view json) {
                  .paused = Flag(*o, "paused"),
                  .ended = Flag(*o, "ended")};
   return event;
+}
+
+std::vector<std::string> ReadQueuedEvents(std::string_view json) {
+  return FlatJson(json).ReadStrings().value_or(std::vector<std::string>{});
 }
 
 std::string CommandScript(const Command& c) {

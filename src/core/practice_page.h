@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/practice_session.h"
 
@@ -22,6 +23,11 @@ struct PageEvent {
 
 // One report, as the script sends it; nothing for text it does not send.
 std::optional<PageEvent> ReadPageEvent(std::string_view json);
+
+// The reports that waited in the page, as its take() gives them (a JSON
+// array of their texts) where the engine has no messages; none for text
+// that is not such an array.
+std::vector<std::string> ReadQueuedEvents(std::string_view json);
 
 // The script call that carries `command` out in the page.
 std::string CommandScript(const Command& command);

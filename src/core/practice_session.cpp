@@ -3,36 +3,26 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace corvanta::practice {
 
+namespace {
+
+constexpr std::pair<char, Key> kKeys[] = {
+    {'[', Key::kSlower},       {']', Key::kFaster},       {'\b', Key::kNormalSpeed},
+    {'l', Key::kLoop},         {'t', Key::kTrainer},      {'h', Key::kMirror},
+    {',', Key::kFrameBack},    {'.', Key::kFrameForward}, {'k', Key::kPlayPause},
+    {'0', Key::kFromTheStart}, {'w', Key::kWatched},
+};
+
+}  // namespace
+
 std::optional<Key> KeyOf(char c) {
-  switch (c) {
-    case '[':
-      return Key::kSlower;
-    case ']':
-      return Key::kFaster;
-    case '\b':
-      return Key::kNormalSpeed;
-    case 'l':
-      return Key::kLoop;
-    case 't':
-      return Key::kTrainer;
-    case 'h':
-      return Key::kMirror;
-    case ',':
-      return Key::kFrameBack;
-    case '.':
-      return Key::kFrameForward;
-    case 'k':
-      return Key::kPlayPause;
-    case '0':
-      return Key::kFromTheStart;
-    case 'w':
-      return Key::kWatched;
-    default:
-      return std::nullopt;
+  for (const auto& [character, key] : kKeys) {
+    if (character == c) return key;
   }
+  return std::nullopt;
 }
 
 std::string Clock(double seconds) {

@@ -7,8 +7,10 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
+#include "core/practice_page.h"
 #include "core/practice_session.h"
 
 namespace corvanta::practice {
@@ -183,6 +185,37 @@ TEST(PracticeSessionTest, KeysAndClocks) {
   EXPECT_EQ(Clock(65.9), "1:05");
   EXPECT_EQ(Clock(3723), "1:02:03");
   EXPECT_EQ(Clock(-3), "0:00");
+}
+
+}  // namespace
+}  // namespace corvanta::practice
+
+namespace corvanta::practice {
+namespace {
+
+// The page's reports as they come: one message, or the queue that waited.
+TEST(PracticePageTest, ReportsAndQueuesAreReadAsTheScriptWritesThem) {
+  const auto key = ReadPageEvent(
+      R"({"kind":"key","key":"\b","position":12.5,"duration":null,"paused":true,"ended":false})");
+  ASSERT_TRUE(key);
+  EXPECT_EQ(key->key, Key::kNormalSpeed);
+  EXPECT_EQ(key->video.position, 12.5);
+  EXPECT_FALSE(key->video.duration);
+  EXPECT_TRUE(key->video.paused);
+  EXPECT_FALSE(ReadPageEvent(R"({"kind":"key","key":"x"})"));
+  EXPECT_FALSE(ReadPageEvent(R"({"kind":"pass"} trailing)"));
+
+  const struct {
+    const char* json;
+    std::vector<std::string> events;
+  } queues[] = {
+      {"[]", {}},
+      {R"([ "{\"kind\":\"pass\"}" , "{\"kind\":\"key\",\"key\":\"\\b\"}" ])",
+       {R"({"kind":"pass"})", "{\"kind\":\"key\",\"key\":\"\\b\"}"}},
+      {"not a queue", {}},
+      {R"(["unfinished)", {}},
+  };
+  for (const auto& q : queues) EXPECT_EQ(ReadQueuedEvents(q.json), q.events) << q.json;
 }
 
 }  // namespace
