@@ -28,6 +28,8 @@ if [[ ${1:-} == --test ]]; then
     # the Windows build run under Wine
     wine64
     python3 python3-pyatspi at-spi2-core dbus dbus-x11
+    # the practice tests' short H.264 videos, and ffplay, the video benchmark's floor
+    ffmpeg
     # the page script is checked as ES5, the language of Windows' page engine
     node-acorn
   )

@@ -90,7 +90,7 @@ void TApplication::CreateWindows() {
   // start-up, whenever they are drawn or chosen.
   std::promise<std::optional<LessonTable>> counted;
   auto catalogue = std::make_shared<std::future<std::optional<LessonTable>>>(counted.get_future());
-  loader_ = std::jthread([counted = std::move(counted)](std::stop_token stop) mutable {
+  loader_ = std::jthread([this, counted = std::move(counted)](std::stop_token stop) mutable {
     platform::NameThisThread("catalogue");
     std::function<void(std::stop_token)> complete;
     try {
@@ -102,11 +102,18 @@ void TApplication::CreateWindows() {
       counted.set_exception(std::current_exception());
       return;
     }
+    bool read = false;
     try {
       if (complete) complete(stop);
+      read = complete != nullptr;
     } catch (...) {
       // A lesson that could not be read here is read again, and its error
       // reported, when the window asks for it.
+    }
+    if (read && !stop.stop_requested()) {
+      CallAfter([] {
+        if (frmMain != nullptr) frmMain->LessonsRead();
+      });
     }
   });
   const std::string course = platform::RealPath(".");

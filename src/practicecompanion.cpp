@@ -92,7 +92,7 @@ void PracticeCompanion::Message(const std::string& json) {
 
 void PracticeCompanion::Apply(const practice::Command& command) {
   if (command == practice::Command{}) return;
-  if (command.watched && watchedChanged) watchedChanged(lesson_, *command.watched);
+  if (command.watched && watchedChanged) watchedChanged(*command.watched);
   view_.RunScript(practice::CommandScript(command), [](std::optional<std::string>) {});
 }
 

@@ -32,8 +32,8 @@ class PracticeCompanion {
   // Writes what changed now (a lesson change, the program's end).
   void Save();
 
-  // A lesson's watched mark changed: its key and the mark.
-  std::function<void(const std::string& lesson, bool watched)> watchedChanged;
+  // The lesson's watched mark changed (or was restored with the lesson).
+  std::function<void(bool watched)> watchedChanged;
 
  private:
   void Message(const std::string& json);

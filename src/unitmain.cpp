@@ -15,6 +15,7 @@
 
 #include "core/messages.h"
 #include "core/pacing.h"
+#include "core/progress.h"
 #include "forms/framewait.h"
 #include "forms/layout.h"
 #include "forms/lessonlist.h"
@@ -73,6 +74,9 @@ void TfrmMain::Construct(MainWindowSetup setup) {
   BuildLayout();
   practice_ = std::make_unique<PracticeCompanion>(*WbBrwsrVideo, setup_.progress,
                                                   setup_.courseFolder, forms::WindowsPageEngine());
+  practice_->watchedChanged = [this](bool watched) {
+    if (playingRow_ >= 0) MarkWatched(static_cast<std::size_t>(playingRow_), watched);
+  };
   forms::TabOutOfPageViews(this);
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) {
     // Closing never hides the window first: it asks the program to end, and
@@ -117,7 +121,10 @@ void TfrmMain::Construct(MainWindowSetup setup) {
     event.Skip();
     if (event.IsShown() && !focused_) {
       focused_ = true;
-      CallAfter([this] { forms::FocusWithoutSelecting(LstVwLessons); });
+      CallAfter([this] {
+        forms::FocusWithoutSelecting(LstVwLessons);
+        RestFocusOnLastPlayed();
+      });
     }
   });
   try {
@@ -145,6 +152,28 @@ bool TfrmMain::TakePracticeKey(const wxKeyEvent& event) {
 }
 
 void TfrmMain::SaveProgress() { practice_->Save(); }
+
+void TfrmMain::LessonsRead() {
+  if (setup_.progress == nullptr) return;
+  const ProgressRows rows =
+      RowsOfProgress(lessons_, setup_.progress->Progress(), setup_.courseFolder);
+  for (const std::size_t row : rows.watched) MarkWatched(row, true);
+  lastPlayedRow_ = rows.lastPlayed;
+  if (focused_) RestFocusOnLastPlayed();
+}
+
+void TfrmMain::RestFocusOnLastPlayed() {
+  if (!lastPlayedRow_ || playingRow_ != -1 || SelectedRow() != wxNOT_FOUND) return;
+  forms::PutCursorOn(LstVwLessons, static_cast<unsigned>(*lastPlayedRow_));
+}
+
+void TfrmMain::MarkWatched(std::size_t row, bool watched) {
+  const auto at = static_cast<unsigned>(row);
+  if (lessonList_->Watched(at) == watched) return;
+  lessonList_->SetWatched(at, watched);
+  forms::SetRowDescription(LstVwLessons, at,
+                           watched ? std::string(kWatchedDescription) : std::string());
+}
 
 bool TfrmMain::TakeAccessKey(const wxKeyEvent& event) {
   if (event.GetModifiers() != wxMOD_ALT) return false;
@@ -367,6 +396,7 @@ void TfrmMain::SendLessonPages() {
   const int row = pacer_.Send(std::chrono::steady_clock::now());
   if (row == wxNOT_FOUND) return;
   const LessonEntry lesson = lessons_[static_cast<std::size_t>(row)];
+  playingRow_ = row;
   practice_->PageAsked(lesson.videoPage);
   WbBrwsrVideo->Navigate(lesson.videoPage);
   if (workbook_ != nullptr) workbook_->ShowPage(lesson.workbookPage);

@@ -94,6 +94,10 @@ class TfrmMain : public wxFrame {
 
   // Writes the lessons' progress now (the program ends).
   void SaveProgress();
+  // Every lesson of the list has been read: the rows show the student's
+  // progress, and until a lesson is chosen the list's cursor rests on the
+  // lesson played last.
+  void LessonsRead();
 
   // The lessons of the list, in its order.
   const LessonTable& Lessons() const { return lessons_; }
@@ -133,12 +137,18 @@ class TfrmMain : public wxFrame {
   // does that) and the page view fills it; everything is put back after.
   void SetVideoFullScreen(bool on);
   void FillWithPageView();
+  void MarkWatched(std::size_t row, bool watched);
+  // The list's cursor goes to the lesson played last, unless the student
+  // has chosen one since the start.
+  void RestFocusOnLastPlayed();
 
   MainWindowSetup setup_;
   WorkbookView* workbook_ = nullptr;
   LessonTable lessons_;
   wxObjectDataPtr<forms::LessonListModel> lessonList_;
   int lastSelection_ = -1;  // the row the last change report saw selected
+  int playingRow_ = -1;     // the row whose pages were sent last
+  std::optional<std::size_t> lastPlayedRow_;
   // While the selection races, the pages follow it at a pace (PageDelay).
   PagePacer pacer_;
   std::unique_ptr<PracticeCompanion> practice_;

@@ -8,8 +8,17 @@ target_include_directories(gui_tests PRIVATE gui ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(gui_tests PRIVATE courseware_gui GTest::gtest)
 target_compile_definitions(gui_tests PRIVATE
   COURSEWARE_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
-  COURSEWARE_SAMPLE_COURSE="${PROJECT_SOURCE_DIR}/sample-course")
+  COURSEWARE_SAMPLE_COURSE="${PROJECT_SOURCE_DIR}/sample-course"
+  COURSEWARE_PRACTICE_COURSE="${CMAKE_CURRENT_BINARY_DIR}/practice-course")
 courseware_warnings(gui_tests)
+
+# The practice tests' course, with a generated video: made before the first
+# test that needs it.
+add_test(NAME practice_course
+         COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_CURRENT_SOURCE_DIR}/fixtures/practice-course
+                 -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/practice-course
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/practice_course.cmake)
+set_tests_properties(practice_course PROPERTIES FIXTURES_SETUP practice_course TIMEOUT 120)
 # Each test in a process of its own, with the desktop that the test command
 # provides (DISPLAY, a window manager and the accessibility bus).
 # One desktop: these tests and the end-to-end ones take turns on it.
@@ -19,6 +28,7 @@ foreach(scale IN LISTS COURSEWARE_GUI_TEST_SCALES)
   string(REPLACE "." "_" tag "${scale}")
   gtest_discover_tests(gui_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "scale${tag}."
                        PROPERTIES LABELS gui TIMEOUT 180 RESOURCE_LOCK desktop
+                                  FIXTURES_REQUIRED practice_course
                                   ENVIRONMENT "GDK_DPI_SCALE=${scale}")
 endforeach()
 
@@ -28,11 +38,11 @@ endif()
 
 # End-to-end: the real program started in course folders.
 foreach(module test_startup test_workbook test_commands test_pageview test_keyboard
-               test_command_line test_package)
+               test_command_line test_package test_practice)
   add_test(NAME e2e.${module}
            COMMAND /usr/bin/python3 -m unittest -v ${module}
            WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
   set_tests_properties(e2e.${module} PROPERTIES
-    LABELS e2e TIMEOUT 300 RESOURCE_LOCK desktop
-    ENVIRONMENT "COURSEWARE_BUILD_DIR=${PROJECT_BINARY_DIR};COURSEWARE_WEBKIT_SONAME=${COURSEWARE_WEBKIT_SONAME};COURSEWARE_APP_ID=${COURSEWARE_APP_ID};COURSEWARE_BIN=$<TARGET_FILE:corvanta-courseware>;COURSEWARE_SAMPLE_COURSE=${PROJECT_SOURCE_DIR}/sample-course;PYTHONDONTWRITEBYTECODE=1;PYTHONPATH=${CMAKE_CURRENT_SOURCE_DIR};XDG_STATE_HOME=${PROJECT_BINARY_DIR}/e2e-state")
+    LABELS e2e TIMEOUT 300 RESOURCE_LOCK desktop FIXTURES_REQUIRED practice_course
+    ENVIRONMENT "COURSEWARE_PRACTICE_COURSE=${CMAKE_CURRENT_BINARY_DIR}/practice-course;COURSEWARE_BUILD_DIR=${PROJECT_BINARY_DIR};COURSEWARE_WEBKIT_SONAME=${COURSEWARE_WEBKIT_SONAME};COURSEWARE_APP_ID=${COURSEWARE_APP_ID};COURSEWARE_BIN=$<TARGET_FILE:corvanta-courseware>;COURSEWARE_SAMPLE_COURSE=${PROJECT_SOURCE_DIR}/sample-course;PYTHONDONTWRITEBYTECODE=1;PYTHONPATH=${CMAKE_CURRENT_SOURCE_DIR};XDG_STATE_HOME=${PROJECT_BINARY_DIR}/e2e-state")
 endforeach()

@@ -63,6 +63,9 @@ inline constexpr std::string_view kAboutText =
     "Application, video clips, workbook and documentation\n\r"
     "may not be copied or shared without permission.";
 
+// What a screen reader hears of a watched lesson's row, after its title.
+inline constexpr std::string_view kWatchedDescription = "watched";
+
 // What the page view reports when it cannot work at all.
 inline constexpr std::string_view kNoWebEngineMessage =
     "No web engine is available to show the course pages";

@@ -1,5 +1,6 @@
 #include "core/progress.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -213,6 +214,24 @@ std::string LessonKey(std::string_view videoPage, std::string_view courseFolder)
     if (c == '\\') c = '/';
   }
   return key;
+}
+
+ProgressRows RowsOfProgress(const LessonTable& lessons, const CourseProgress& progress,
+                            std::string_view courseFolder) {
+  ProgressRows rows;
+  const bool anyWatched = std::any_of(progress.lessons.begin(), progress.lessons.end(),
+                                      [](const auto& lesson) { return lesson.second.watched; });
+  if (!anyWatched && progress.lastPlayed.empty()) return rows;
+  for (std::size_t row = 0; row < lessons.size(); ++row) {
+    const std::string key = LessonKey(lessons[row].videoPage, courseFolder);
+    if (key.empty()) continue;
+    if (const auto it = progress.lessons.find(key);
+        it != progress.lessons.end() && it->second.watched) {
+      rows.watched.push_back(row);
+    }
+    if (!rows.lastPlayed && key == progress.lastPlayed) rows.lastPlayed = row;
+  }
+  return rows;
 }
 
 ProgressStore::ProgressStore(std::string file, std::string courseRealPath,

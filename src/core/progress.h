@@ -11,7 +11,9 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/catalogue.h"
 #include "core/practice.h"
 
 namespace corvanta {
@@ -58,6 +60,17 @@ std::string ProgressFileName(std::string_view courseRealPath);
 // The lesson's key: its video page relative to the course folder, with '/'
 // between the parts; "" for a page outside the course.
 std::string LessonKey(std::string_view videoPage, std::string_view courseFolder);
+
+// Where the lesson list shows a course's progress: the rows of the lessons
+// watched, and the first row of the lesson played last. Rows are found by
+// their video page, so a lesson's progress follows it to a new row.
+struct ProgressRows {
+  std::vector<std::size_t> watched = {};
+  std::optional<std::size_t> lastPlayed = {};
+  bool operator==(const ProgressRows&) const = default;
+};
+ProgressRows RowsOfProgress(const LessonTable& lessons, const CourseProgress& progress,
+                            std::string_view courseFolder);
 
 // The progress of one course on disk. Every failure is one line for the
 // student's terminal (`warn`), never a box: progress is simply not kept.

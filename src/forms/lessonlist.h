@@ -11,7 +11,8 @@ namespace corvanta::forms {
 // The lesson list's view of the lessons: the rows are read from the lesson
 // table as the list draws them, so the list itself holds no copy, and a long
 // catalogue fills the list at once. Columns: the title with the row's icon,
-// then the three paths (the list keeps them out of sight).
+// then the three paths (the list keeps them out of sight). A lesson the
+// student has watched has a mark on its icon.
 class LessonListModel final : public wxDataViewVirtualListModel {
  public:
   enum Column : unsigned { kTitle = 0, kVideoPage, kWorkbookPage, kDocument, kColumnCount };
@@ -19,7 +20,10 @@ class LessonListModel final : public wxDataViewVirtualListModel {
   explicit LessonListModel(const LessonTable& lessons);
 
   // The list shows the lessons as the table now holds them.
-  void Refresh() { Reset(static_cast<unsigned>(lessons_.size())); }
+  void Refresh();
+
+  void SetWatched(unsigned row, bool watched);
+  bool Watched(unsigned row) const { return row < watched_.size() && watched_[row]; }
 
   unsigned GetColumnCount() const override { return kColumnCount; }
   wxString GetColumnType(unsigned column) const override;
@@ -28,7 +32,8 @@ class LessonListModel final : public wxDataViewVirtualListModel {
 
  private:
   const LessonTable& lessons_;
-  wxBitmapBundle icons_[2];
+  std::vector<bool> watched_;
+  wxBitmapBundle icons_[4];  // by the lesson's picture, then watched
 };
 
 }  // namespace corvanta::forms

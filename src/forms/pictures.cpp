@@ -19,6 +19,10 @@ const char* FileName(Picture picture) {
       return "lesson-violet";
     case Picture::kLessonGrey:
       return "lesson-grey";
+    case Picture::kLessonVioletWatched:
+      return "lesson-violet-watched";
+    case Picture::kLessonGreyWatched:
+      return "lesson-grey-watched";
     case Picture::kLogoBanner:
       return "logo-banner";
     case Picture::kLogoBannerDark:

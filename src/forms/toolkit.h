@@ -56,6 +56,13 @@ void TabOutOfPageViews(wxTopLevelWindow* window);
 // cursor; a list on Windows or macOS just shows its focus.)
 void FocusWithoutSelecting(wxDataViewCtrl* list);
 
+// Puts the list's cursor (where Space or Enter act) on `row` without
+// selecting it, in sight; the selection stays empty and no event comes.
+void PutCursorOn(wxDataViewCtrl* list, unsigned row);
+
+// What a screen reader says of `row` besides its text ("" for nothing).
+void SetRowDescription(wxDataViewCtrl* list, unsigned row, const std::string& description);
+
 // Calls `end` on the user-interface thread when the desktop ends the
 // session or the system shuts down (SIGTERM, SIGHUP on Linux), from now on.
 void OnSessionEnd(std::function<void()> end);

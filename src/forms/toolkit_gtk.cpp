@@ -152,6 +152,40 @@ void FocusWithoutSelecting(wxDataViewCtrl* list) {
   gtk_tree_selection_set_mode(selection, mode);
 }
 
+void PutCursorOn(wxDataViewCtrl* list, unsigned row) {
+  // GTK selects the row it moves the cursor to, unless the list takes no
+  // selection at all for that moment.
+  GtkTreeView* view = GTK_TREE_VIEW(list->GtkGetTreeView());
+  GtkTreeSelection* selection = gtk_tree_view_get_selection(view);
+  const GtkSelectionMode mode = gtk_tree_selection_get_mode(selection);
+  gtk_tree_selection_set_mode(selection, GTK_SELECTION_NONE);
+  GtkTreePath* path = gtk_tree_path_new_from_indices(static_cast<gint>(row), -1);
+  gtk_tree_view_set_cursor(view, path, nullptr, FALSE);
+  gtk_tree_view_scroll_to_cell(view, path, nullptr, FALSE, 0, 0);
+  gtk_tree_path_free(path);
+  gtk_tree_selection_set_mode(selection, mode);
+}
+
+void SetRowDescription(wxDataViewCtrl* list, unsigned row, const std::string& description) {
+  // The tree view's accessible keeps a cell's object while its row lives;
+  // asking for it makes it now, so that it has the description whenever a
+  // screen reader comes.
+  AtkObject* table = gtk_widget_get_accessible(list->GtkGetTreeView());
+  if (table == nullptr || !ATK_IS_TABLE(table)) return;
+  AtkObject* cell = atk_table_ref_at(ATK_TABLE(table), static_cast<gint>(row), 0);
+  if (cell == nullptr) return;
+  // The row's first cell holds its picture and its title: the title's
+  // reader takes the description too.
+  atk_object_set_description(cell, description.c_str());
+  for (gint i = 0; i < atk_object_get_n_accessible_children(cell); ++i) {
+    if (AtkObject* part = atk_object_ref_accessible_child(cell, i)) {
+      atk_object_set_description(part, description.c_str());
+      g_object_unref(part);
+    }
+  }
+  g_object_unref(cell);
+}
+
 void SetResizable(wxTopLevelWindow* window, bool resizable) {
   // wxWidgets fixes a window without a resize border through GTK's own
   // flag and equal minimum and maximum sizes; both are lifted here.

@@ -6,6 +6,7 @@
 #include <wx/window.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -48,6 +49,46 @@ bool HasFocusIn(wxTopLevelWindow*, wxWindow* control) { return wxWindow::FindFoc
 void TabOutOfPageViews(wxTopLevelWindow*) {}
 
 void FocusWithoutSelecting(wxDataViewCtrl* list) { list->SetFocus(); }
+
+void PutCursorOn(wxDataViewCtrl* list, unsigned row) {
+  auto* rows = dynamic_cast<wxDataViewVirtualListModel*>(list->GetModel());
+  if (rows == nullptr || row >= rows->GetCount()) return;
+  list->SetCurrentItem(rows->GetItem(row));
+  list->EnsureVisible(rows->GetItem(row));
+}
+
+namespace {
+
+// The list's accessible object as wxWidgets makes it, with the rows'
+// descriptions of this program's (rows are the children 1, 2, ...).
+class DescribedRows final : public wxDataViewCtrlAccessible {
+ public:
+  explicit DescribedRows(wxDataViewCtrl* list) : wxDataViewCtrlAccessible(list) {}
+  wxAccStatus GetDescription(int childId, wxString* description) override {
+    if (const auto it = rows_.find(childId); childId > 0 && it != rows_.end()) {
+      *description = it->second;
+      return wxACC_OK;
+    }
+    return wxDataViewCtrlAccessible::GetDescription(childId, description);
+  }
+  std::map<int, wxString> rows_;
+};
+
+}  // namespace
+
+void SetRowDescription(wxDataViewCtrl* list, unsigned row, const std::string& description) {
+  auto* rows = dynamic_cast<DescribedRows*>(list->GetAccessible());
+  if (rows == nullptr) {
+    rows = new DescribedRows(list);
+    list->SetAccessible(rows);
+  }
+  const int child = static_cast<int>(row) + 1;
+  if (description.empty()) {
+    rows->rows_.erase(child);
+  } else {
+    rows->rows_[child] = wxString::FromUTF8(description);
+  }
+}
 
 }  // namespace corvanta::forms
 

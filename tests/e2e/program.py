@@ -27,9 +27,18 @@ class Program:
         # Progress goes to a state folder of the test's own, never the user's.
         env.setdefault("XDG_STATE_HOME", STATE_HOME)
         self.state_home = env["XDG_STATE_HOME"]
+        # What the program tells the terminal, kept for the test to read.
+        self.stderr = tempfile.TemporaryFile()
         self.process = subprocess.Popen([binary, *args], cwd=course,
                                         env=env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                        stdout=subprocess.DEVNULL, stderr=self.stderr)
+
+    def errors(self):
+        """The lines the program has written to stderr, leaving out the
+        toolkit's and the sound system's own."""
+        self.stderr.seek(0)
+        return [line for line in self.stderr.read().decode(errors="replace").splitlines()
+                if line.startswith("corvanta-courseware")]
 
     @classmethod
     def attach(cls, process):
@@ -51,6 +60,8 @@ class Program:
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+        if getattr(self, "stderr", None) is not None:
+            self.stderr.close()
 
     def __enter__(self):
         return self

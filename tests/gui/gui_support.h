@@ -132,6 +132,9 @@ bool XViewable(wxWindow* window);
 // stacks them.
 std::vector<std::string> StackingOrder();
 
+// The row of the list's cursor (where Space and Enter act); -1 for none.
+int CursorRow(wxDataViewCtrl* list);
+
 // Clicks the lesson list's row with the real mouse.
 void ClickRow(int row, bool withControl = false);
 

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#include <wx/dataview.h>
 #include <wx/gdicmn.h>
 #include <wx/window.h>
 
@@ -68,6 +69,15 @@ std::vector<std::string> StackingOrder() {
     order.push_back(std::to_string(id));
   }
   return order;
+}
+
+int CursorRow(wxDataViewCtrl* list) {
+  GtkTreePath* path = nullptr;
+  gtk_tree_view_get_cursor(GTK_TREE_VIEW(list->GtkGetTreeView()), &path, nullptr);
+  if (path == nullptr) return -1;
+  const int row = gtk_tree_path_get_indices(path)[0];
+  gtk_tree_path_free(path);
+  return row;
 }
 
 }  // namespace corvanta::testing

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/practice_page.h"
+#include "forms/lessonlist.h"
 #include "gui_support.h"
 #include "unitmain.h"
 
@@ -42,6 +43,24 @@ std::optional<double> Field(const std::string& json, const std::string& name) {
   const double value = std::strtod(from, &end);
   return end == from ? std::nullopt : std::optional(value);
 }
+
+// Runs a script in the lesson's page and waits until it has run.
+void RunInPage(const std::string& script) {
+  bool done = false;
+  frmMain->WbBrwsrVideo->RunScript(script, [&](std::optional<std::string>) { done = true; });
+  WaitFor([&] { return done; });
+}
+
+double Now() { return Field(PageState(), "currentTime").value_or(-1); }
+
+const forms::LessonListModel& ListModel() {
+  return *static_cast<forms::LessonListModel*>(frmMain->LstVwLessons->GetModel());
+}
+
+// The practice course's lessons.
+constexpr int kReadingTab = 0;  // no video
+constexpr int kLongTake = 1;    // forty seconds of H.264
+constexpr int kDamaged = 2;     // a video file that is none
 
 void Press(const std::string& key) {
   RunTool({"xdotool", "windowactivate", "--sync", XWindowId(frmMain)});
@@ -92,6 +111,99 @@ TEST(PracticeTest, KeysFromTheListReachTheLessonsVideo) {
   }
   Press("l");
   EXPECT_TRUE(StateHas("\"loopStart\":null,\"loopEnd\":null")) << PageState();
+}
+
+TEST(PracticeTest, PicksUpWhereTheStudentLeftOffAfterARestart) {
+  double left = 0;
+  {
+    ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+    windows.ShowMain();
+    ClickRow(kLongTake);
+    ASSERT_TRUE(StateHas("\"video\":true")) << PageState();
+    if (PageState().find("\"paused\":true") != std::string::npos) Press("k");
+    ASSERT_TRUE(StateHas("\"paused\":false")) << PageState();
+    Press("bracketleft");
+    Press("h");
+    RunInPage("document.querySelector('video').currentTime = 20");
+    ASSERT_TRUE(WaitFor([] { return Now() >= 20.5; })) << PageState();
+    Press("w");
+    ASSERT_TRUE(StateHas("\"watched\":true")) << PageState();
+    EXPECT_TRUE(ListModel().Watched(kLongTake));
+    EXPECT_FALSE(ListModel().Watched(kReadingTab));
+    Press("k");
+    ASSERT_TRUE(StateHas("\"paused\":true")) << PageState();
+    left = Now();
+    frmMain->SaveProgress();  // as the program does on its way out
+  }
+
+  ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+  windows.ShowMain();
+  // The start is as ever (nothing chosen), but the list's cursor rests on
+  // the lesson played last, and its row keeps its mark.
+  ASSERT_TRUE(WaitFor([] { return CursorRow(frmMain->LstVwLessons) == kLongTake; }));
+  EXPECT_EQ(frmMain->SelectedRow(), -1);
+  EXPECT_TRUE(WaitFor([] { return ListModel().Watched(kLongTake); }));
+  ASSERT_TRUE(InputHandled());
+  RunTool({"xdotool", "key", "--clearmodifiers", "Return"});
+  ASSERT_TRUE(WaitFor([] { return frmMain->SelectedRow() == kLongTake; }));
+
+  ASSERT_TRUE(StateHas("\"note\":\"Continuing from 0:2")) << PageState();
+  EXPECT_TRUE(WaitFor([&] { return Now() >= left - 1; }, 5000)) << PageState();
+  EXPECT_LE(Now(), left + 3) << PageState();
+  EXPECT_TRUE(StateHas("\"playbackRate\":0.95")) << PageState();
+  EXPECT_TRUE(StateHas("\"mirrored\":true")) << PageState();
+  Press("0");
+  EXPECT_TRUE(WaitFor([] { return Now() >= 0 && Now() < 3; })) << PageState();
+}
+
+TEST(PracticeTest, TheLoopHoldsAndTheTrainerRaisesTheSpeedEachPass) {
+  ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+  windows.ShowMain();
+  ClickRow(kLongTake);
+  ASSERT_TRUE(StateHas("\"video\":true")) << PageState();
+  if (PageState().find("\"paused\":true") != std::string::npos) Press("k");
+  ASSERT_TRUE(StateHas("\"paused\":false")) << PageState();
+  for (int i = 0; i < 5; ++i) Press("bracketleft");
+  ASSERT_TRUE(StateHas("\"playbackRate\":0.75")) << PageState();
+
+  Press("l");
+  ASSERT_TRUE(WaitFor([] { return Field(PageState(), "loopStart").has_value(); })) << PageState();
+  const double start = *Field(PageState(), "loopStart");
+  ASSERT_TRUE(WaitFor([&] { return Now() > start + 1.2; }));
+  Press("l");
+  ASSERT_TRUE(WaitFor([] { return Field(PageState(), "loopEnd").has_value(); })) << PageState();
+  const double end = *Field(PageState(), "loopEnd");
+  Press("t");
+  ASSERT_TRUE(StateHas("\"trainer\":true")) << PageState();
+
+  // Eight seconds of looking: never outside the marks, and a few passes
+  // made, each 5 points faster.
+  int passes = 0;
+  double before = Now();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+  while (std::chrono::steady_clock::now() < until) {
+    Settle(100);
+    const double at = Now();
+    ASSERT_GE(at, start - 0.25);
+    ASSERT_LE(at, end + 0.25);
+    if (at < before - 0.5) ++passes;
+    before = at;
+  }
+  EXPECT_GE(passes, 2);
+  const double rate = Field(PageState(), "playbackRate").value_or(0);
+  EXPECT_GE(rate, 0.75 + 0.05 * passes - 0.051) << passes << " passes";
+  EXPECT_LE(rate, 1.0);
+}
+
+TEST(PracticeTest, AVideoThatCannotPlaySaysSoOverIt) {
+  ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+  windows.ShowMain();
+  ClickRow(kDamaged);
+  EXPECT_TRUE(StateHas("\"note\":\"This video cannot play")) << PageState();
+  // A page without a video takes no practice key: the list keeps its own.
+  ClickRow(kReadingTab);
+  ASSERT_TRUE(StateHas("\"video\":false")) << PageState();
+  EXPECT_EQ(frmMain->SelectedRow(), kReadingTab);
 }
 
 }  // namespace

@@ -109,6 +109,26 @@ TEST(ProgressTest, FileNamesAndLessonKeys) {
   for (const auto& c : cases) EXPECT_EQ(LessonKey(c.page, c.course), c.key) << c.page;
 }
 
+TEST(ProgressTest, TheListFindsItsRowsByVideoPage) {
+  // A publisher's update inserted a lesson at the top; the fallback page
+  // (shared by lessons without a page of their own) was played last.
+  LessonTable lessons;
+  for (const char* page : {"/c/data/new.htm", "/c/data/lesson01.htm", "/c/data/buy.htm",
+                           "/c/data/lesson02.htm", "/c/data/buy.htm", "/elsewhere/lesson01.htm"}) {
+    lessons.push_back({.title = "t", .videoPage = page, .workbookPage = "", .document = ""});
+  }
+  CourseProgress progress{.course = "/c",
+                          .lessons = {{"data/lesson01.htm", {.watched = true}},
+                                      {"data/lesson02.htm", {.position = 40}},
+                                      {"data/buy.htm", {.watched = true}}},
+                          .lastPlayed = "data/buy.htm"};
+  EXPECT_EQ(RowsOfProgress(lessons, progress, "/c"),
+            (ProgressRows{.watched = {1, 2, 4}, .lastPlayed = 2}));
+  progress.lastPlayed = "data/gone.htm";
+  EXPECT_EQ(RowsOfProgress(lessons, progress, "/c"), (ProgressRows{.watched = {1, 2, 4}}));
+  EXPECT_EQ(RowsOfProgress(lessons, CourseProgress{.course = "/c"}, "/c"), ProgressRows{});
+}
+
 // The store on a real folder: saved, loaded again, damage set aside, a
 // folder it cannot write.
 class ProgressStoreTest : public ::testing::Test {

@@ -1,0 +1,187 @@
+"""Practising with the real program over runs: the progress file it keeps,
+what it does with a damaged one or a folder it cannot write, the end of the
+desktop session in the middle of a video, --no-progress, and the watched
+mark as a screen reader hears it. The course has a forty-second video made
+by the tests' set-up."""
+import os
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+
+import pyatspi
+
+from program import Program, choose_lesson, copy_course, descendants, wait_for, x_window
+
+PRACTICE_COURSE = os.environ["COURSEWARE_PRACTICE_COURSE"]
+APP_ID = os.environ["COURSEWARE_APP_ID"]
+MAIN = "Corvanta Courseware"
+LONG_TAKE = "The Long Take"
+TAKE_KEY = "data/take.htm"
+
+
+def progress_file_name(course):
+    """The program's name for a course's file: FNV-1a of its real path."""
+    h = 14695981039346656037
+    for byte in os.path.realpath(course).encode():
+        h = ((h ^ byte) * 1099511628211) % 2**64
+    return f"course-{h:016x}.progress"
+
+
+def read_lesson(path, key=TAKE_KEY):
+    """(position, watched) of a lesson in a whole progress file; None when
+    the file is not whole or has no such lesson."""
+    try:
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+    except FileNotFoundError:
+        return None
+    if not text.endswith("end\n"):
+        return None
+    for line in text.splitlines():
+        fields = line.split(" ")
+        if fields[0] == "lesson" and fields[1] == key:
+            return float(fields[2]), fields[4] == "1"
+    return None
+
+
+def lesson_cell(window, title):
+    for cell in descendants(descendants(window, "table")[0], "table cell"):
+        if cell.name == title:
+            return cell
+    return None
+
+
+def description(window, title):
+    cell = lesson_cell(window, title)
+    return cell.description if cell is not None else None
+
+
+def key(*keys):
+    subprocess.run(["xdotool", "key", "--clearmodifiers", *keys], check=True)
+
+
+class Practice(unittest.TestCase):
+    def setUp(self):
+        self.course = copy_course(PRACTICE_COURSE, prefix="courseware-practice-")
+        self.state = tempfile.mkdtemp(prefix="courseware-practice-state-")
+        self.file = os.path.join(self.state, APP_ID, progress_file_name(self.course))
+
+    def start(self, *args, state=None):
+        program = Program(self.course, args=args,
+                          env=dict(os.environ, XDG_STATE_HOME=state or self.state))
+        self.addCleanup(program.kill)
+        main = program.window(MAIN)
+        self.assertIsNotNone(main)
+        subprocess.run(["xdotool", "windowactivate", "--sync", wait_for(lambda: x_window(MAIN))],
+                       check=True)
+        return program, main
+
+    def play_long_take(self, main):
+        choose_lesson(main, LONG_TAKE)
+        self.assertTrue(wait_for(lambda: any(d.name == LONG_TAKE
+                                             for d in descendants(main, "document web"))))
+
+    def end_session(self, program):
+        program.process.send_signal(signal.SIGTERM)
+        self.assertEqual(program.wait(), 0)
+
+    def test_the_session_ends_mid_video_and_the_file_is_whole_and_current(self):
+        program, main = self.start()
+        self.play_long_take(main)
+        # Saved while it plays, at most five seconds apart.
+        first = wait_for(lambda: read_lesson(self.file), timeout=30)
+        self.assertIsNotNone(first, "no progress saved while the video played")
+        second = wait_for(lambda: (lambda now: now if now and now[0] > first[0] else None)(
+            read_lesson(self.file)), timeout=30)
+        self.assertIsNotNone(second, "the progress was saved only once while the video played")
+        time.sleep(1.5)  # the video plays on past the last periodic save
+        self.end_session(program)
+        last = read_lesson(self.file)
+        self.assertIsNotNone(last, "the file is not whole after the session's end")
+        self.assertGreater(last[0], second[0])
+        self.assertEqual(program.errors(), [])
+        self.assertEqual([n for n in os.listdir(os.path.dirname(self.file))],
+                         [os.path.basename(self.file)], "a temporary file was left behind")
+
+    def test_the_watched_mark_is_heard_and_kept_for_the_next_run(self):
+        program, main = self.start()
+        self.assertEqual(description(main, LONG_TAKE), "")
+        self.play_long_take(main)
+        key("w")
+        self.assertTrue(wait_for(lambda: description(main, LONG_TAKE) == "watched"))
+        self.assertEqual(description(main, "Reading Tab"), "")
+        program.close_window(MAIN)
+        self.assertEqual(program.wait(), 0)
+        self.assertEqual(read_lesson(self.file)[1], True)
+
+        program, main = self.start()
+        self.assertTrue(wait_for(lambda: description(main, LONG_TAKE) == "watched"))
+        # Nothing is chosen at the start, as ever.
+        self.assertFalse(lesson_cell(main, LONG_TAKE).getState().contains(pyatspi.STATE_SELECTED))
+
+    def test_damaged_files_are_set_aside_with_one_line_and_progress_starts_afresh(self):
+        whole = ("Corvanta Courseware progress 1\ncourse " + os.path.realpath(self.course) +
+                 "\nlast data/take.htm\nlesson data/take.htm 20 40 1 100 - - 0\nend\n")
+        cases = {"truncated": whole[:len(whole) // 2],
+                 "corrupt": "\x00\xff binary \x13\x37 noise\n" * 20,
+                 "foreign": "[Settings]\nvolume=7\n"}
+        for name, text in cases.items():
+            with self.subTest(name):
+                os.makedirs(os.path.dirname(self.file), exist_ok=True)
+                for leftover in os.listdir(os.path.dirname(self.file)):
+                    os.remove(os.path.join(os.path.dirname(self.file), leftover))
+                with open(self.file, "w", encoding="latin-1") as f:
+                    f.write(text)
+                program, main = self.start()
+                self.assertTrue(wait_for(lambda: len(program.errors()) == 1), program.errors())
+                self.assertIn("is damaged", program.errors()[0])
+                with open(self.file + ".bad", encoding="latin-1") as f:
+                    self.assertEqual(f.read(), text)
+                self.assertEqual(program.windows_shown(), [MAIN], "a box was shown")
+                self.assertEqual(description(main, LONG_TAKE), "")
+                program.close_window(MAIN)
+                self.assertEqual(program.wait(), 0)
+                self.assertEqual(len(program.errors()), 1, program.errors())
+
+    def test_a_state_folder_it_cannot_write_costs_one_line_and_nothing_else(self):
+        # A file where the program's folder would be: no folder can be made
+        # there (unlike a read-only mode, which root would pass by).
+        with open(os.path.join(self.state, APP_ID), "w") as f:
+            f.write("in the way\n")
+        program, main = self.start()
+        self.play_long_take(main)
+        key("bracketright")
+        key("h")
+        self.assertTrue(wait_for(lambda: len(program.errors()) == 1, timeout=30), program.errors())
+        self.assertIn("Progress is not kept", program.errors()[0])
+        self.assertEqual(program.windows_shown(), [MAIN], "a box was shown")
+        self.end_session(program)
+        self.assertEqual(len(program.errors()), 1, program.errors())
+
+    def test_no_progress_reads_and_writes_nothing(self):
+        program, main = self.start()
+        self.play_long_take(main)
+        key("w")
+        program.close_window(MAIN)
+        self.assertEqual(program.wait(), 0)
+        with open(self.file, "rb") as f:
+            before = f.read()
+
+        program, main = self.start("--no-progress")
+        self.play_long_take(main)
+        self.assertEqual(description(main, LONG_TAKE), "",
+                         "the watched mark of the file was read")
+        key("w")
+        key("bracketleft")
+        self.assertTrue(wait_for(lambda: description(main, LONG_TAKE) == "watched"),
+                        "the keys work all the same")
+        self.end_session(program)
+        with open(self.file, "rb") as f:
+            self.assertEqual(f.read(), before)
+        self.assertEqual(os.listdir(os.path.dirname(self.file)), [os.path.basename(self.file)])
+
+
+if __name__ == "__main__":
+    unittest.main()
