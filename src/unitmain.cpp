@@ -334,9 +334,13 @@ void TfrmMain::SetVideoFullScreen(bool on) {
         if (child != Panel3 && child != video && child->IsShown()) hiddenForVideo_.push_back(child);
       }
     }
+    // The keyboard follows the video: a hidden control would take no key,
+    // and the practice keys would go nowhere.
+    focusBeforeVideo_ = wxWindow::FindFocus();
     for (wxWindow* w : hiddenForVideo_) w->Hide();
     forms::SetResizable(this, true);
     FillWithPageView();
+    video->SetFocus();
   } else {
     forms::SetResizable(this, true);
     for (wxWindow* w : hiddenForVideo_) w->Show();
@@ -345,6 +349,10 @@ void TfrmMain::SetVideoFullScreen(bool on) {
     video->SetSize(videoRect_);
     SetClientSize(Px(layout::kClientWidth), Px(layout::kClientHeight));
     forms::SetResizable(this, false);
+    if (focusBeforeVideo_ != nullptr && focusBeforeVideo_->IsShownOnScreen()) {
+      focusBeforeVideo_->SetFocus();
+    }
+    focusBeforeVideo_ = nullptr;
   }
 }
 

@@ -156,6 +156,7 @@ class TfrmMain : public wxFrame {
   double scale_ = 1.0;
   bool focused_ = false;
   std::vector<wxWindow*> hiddenForVideo_;
+  wxWindow* focusBeforeVideo_ = nullptr;
   wxRect panel3Rect_, videoRect_;
   bool placed_ = false;  // the desktop has framed and placed the window
   std::unique_ptr<forms::FrameWait> framed_;

@@ -193,6 +193,16 @@
     }
   }
 
+  // The picture is mirrored by the separate scale property where the engine
+  // has it: full screen sets an element's transform aside, not its scale.
+  function mirror(on) {
+    if (typeof video.style.scale === 'string') {
+      video.style.scale = on ? '-1 1' : '';
+    } else {
+      video.style.transform = on ? 'scaleX(-1)' : '';
+    }
+  }
+
   practice.apply = function (command) {
     if (!video) {
       return 'no video';
@@ -214,7 +224,7 @@
     }
     if (typeof c.mirrored === 'boolean') {
       state.mirrored = c.mirrored;
-      video.style.transform = c.mirrored ? 'scaleX(-1)' : '';
+      mirror(c.mirrored);
     }
     if (typeof c.watched === 'boolean') {
       state.watched = c.watched;
@@ -249,6 +259,8 @@
       currentTime: video ? video.currentTime : null,
       paused: video ? video.paused : null,
       transform: style ? style.transform || style.msTransform || '' : '',
+      scale: style && typeof style.scale === 'string' ? style.scale : null,
+      fullScreen: !!(document.fullscreenElement || document.webkitFullscreenElement),
       loopStart: state.loopStart,
       loopEnd: state.loopEnd,
       trainer: state.trainer,

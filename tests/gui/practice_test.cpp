@@ -3,6 +3,7 @@
 // the page view's own script results.
 #include <gtest/gtest.h>
 #include <wx/dataview.h>
+#include <wx/panel.h>
 
 #include <cstdlib>
 #include <optional>
@@ -86,9 +87,9 @@ TEST(PracticeTest, KeysFromTheListReachTheLessonsVideo) {
   EXPECT_EQ(frmMain->SelectedRow(), 0) << "the list's own keys saw nothing";
 
   Press("h");
-  EXPECT_TRUE(StateHas("\"transform\":\"matrix(-1, 0, 0, 1, 0, 0)\"")) << PageState();
+  EXPECT_TRUE(StateHas("\"scale\":\"-1 1\"")) << PageState();
   Press("h");
-  EXPECT_TRUE(StateHas("\"transform\":\"none\"")) << PageState();
+  EXPECT_TRUE(StateHas("\"scale\":\"none\"")) << PageState();
 
   // The loop: marked twice, a second apart while the video plays, then
   // held between its marks; a third press clears it.
@@ -193,6 +194,27 @@ TEST(PracticeTest, TheLoopHoldsAndTheTrainerRaisesTheSpeedEachPass) {
   const double rate = Field(PageState(), "playbackRate").value_or(0);
   EXPECT_GE(rate, 0.75 + 0.05 * passes - 0.051) << passes << " passes";
   EXPECT_LE(rate, 1.0);
+}
+
+TEST(PracticeTest, FullScreenKeepsTheMirror) {
+  ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+  windows.ShowMain();
+  ClickRow(kLongTake);
+  ASSERT_TRUE(StateHas("\"video\":true")) << PageState();
+  Press("h");
+  ASSERT_TRUE(StateHas("\"scale\":\"-1 1\"")) << PageState();
+  // The page's own full-screen button does this.
+  RunInPage("document.querySelector('video').webkitRequestFullscreen()");
+  ASSERT_TRUE(StateHas("\"fullScreen\":true")) << PageState();
+  ASSERT_TRUE(WaitFor([] { return !frmMain->Panel1->IsShown(); }));
+  EXPECT_TRUE(StateHas("\"scale\":\"-1 1\"")) << PageState();
+  Press("h");
+  EXPECT_TRUE(StateHas("\"scale\":\"none\"")) << PageState();
+  Press("h");
+  EXPECT_TRUE(StateHas("\"scale\":\"-1 1\"")) << PageState();
+  RunInPage("document.webkitExitFullscreen()");
+  ASSERT_TRUE(StateHas("\"fullScreen\":false")) << PageState();
+  EXPECT_TRUE(StateHas("\"scale\":\"-1 1\"")) << PageState();
 }
 
 TEST(PracticeTest, AVideoThatCannotPlaySaysSoOverIt) {
