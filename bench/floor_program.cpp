@@ -4,13 +4,22 @@
 //   floor_program bare
 //   floor_program one MAIN_URL
 //   floor_program two MAIN_URL WORKBOOK_URL MAIN_PATTERN WORKBOOK_PATTERN LESSONS
+//   floor_program loads URL COUNT [SCRIPT_FILE]
 //
 // "two" also lists LESSONS rows; choosing row n sends the first view to
 // MAIN_PATTERN and the hidden one to WORKBOOK_PATTERN, with "%d" replaced
 // by n, which is the same navigation the program makes for a lesson.
+// "loads" loads URL COUNT times, one load after the other, each page with
+// SCRIPT_FILE as a user script when it is given (as the program gives its
+// pages the practice script), then prints the milliseconds per load and
+// stays until it is ended.
+#include <wx/ffile.h>
 #include <wx/listbox.h>
 #include <wx/webview.h>
 #include <wx/wx.h>
+
+#include <chrono>
+#include <cstdio>
 
 namespace {
 
@@ -27,6 +36,8 @@ class FloorApp final : public wxApp {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "Floor", wxDefaultPosition, wxSize(800, 600));
     if (mode == "one" && argc > 2) {
       wxWebView::New(frame, wxID_ANY, argv[2]);
+    } else if (mode == "loads" && argc > 3) {
+      Loads(frame, argv[2], wxAtoi(argv[3]), argc > 4 ? argv[4] : wxString());
     } else if (mode == "two" && argc > 6) {
       auto* row = new wxBoxSizer(wxHORIZONTAL);
       auto* list = new wxListBox(frame, wxID_ANY);
@@ -47,6 +58,33 @@ class FloorApp final : public wxApp {
     frame->Show();
     return true;
   }
+
+ private:
+  void Loads(wxFrame* frame, const wxString& url, int count, const wxString& scriptFile) {
+    wxWebView* view = wxWebView::New(frame, wxID_ANY);
+    if (!scriptFile.empty()) {
+      wxString script;
+      wxFFile(scriptFile).ReadAll(&script, wxConvUTF8);
+      view->AddUserScript(script, wxWEBVIEW_INJECT_AT_DOCUMENT_END);
+    }
+    view->Bind(wxEVT_WEBVIEW_LOADED, [=, this](wxWebViewEvent&) {
+      // The first load starts the engine; the count begins after it.
+      if (loads_++ == 0) {
+        start_ = std::chrono::steady_clock::now();
+      } else if (loads_ > count) {
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - start_;
+        std::printf("%.3f ms per load\n", took.count() / count);
+        std::fflush(stdout);
+        return;
+      }
+      view->CallAfter([=, this] { view->LoadURL(url + wxString::Format("?%d", loads_)); });
+    });
+    view->LoadURL(url);
+  }
+
+  int loads_ = 0;
+  std::chrono::steady_clock::time_point start_;
 };
 
 }  // namespace

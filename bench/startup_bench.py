@@ -38,7 +38,7 @@ import time
 
 # The desktop helpers the tests use.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
-from desktop import managed_window, wait_for  # noqa: E402
+from desktop import managed_window, process_tree, pss_mib, wait_for  # noqa: E402
 
 REPORT = ("<script>window.addEventListener('load', function () {"
           " new Image().src = 'http://127.0.0.1:%d/%s?' + Date.now(); });</script>")
@@ -114,35 +114,6 @@ def make_course(port, lessons, count=None, lesson_pages=True):
 
 def url(course, *parts):
     return "file://" + os.path.join(course, *parts)
-
-
-def process_tree(pid):
-    children = {}
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open(f"/proc/{entry}/stat") as f:
-                    ppid = int(f.read().rsplit(")", 1)[1].split()[1])
-                children.setdefault(ppid, []).append(int(entry))
-            except (OSError, ValueError, IndexError):
-                pass
-    tree, todo = [], [pid]
-    while todo:
-        p = todo.pop()
-        tree.append(p)
-        todo.extend(children.get(p, []))
-    return tree
-
-
-def pss_mib(pid):
-    total = 0
-    for p in process_tree(pid):
-        try:
-            with open(f"/proc/{p}/smaps_rollup") as f:
-                total += sum(int(line.split()[1]) for line in f if line.startswith("Pss:"))
-        except OSError:
-            pass
-    return total / 1024
 
 
 def shown_window(pid, title):

@@ -47,7 +47,8 @@
     var handlers = window.webkit && window.webkit.messageHandlers;
     if (handlers && handlers.courseware) {
       handlers.courseware.postMessage(text);
-    } else {
+    } else if (practice.queue.length < 200) {
+      // Nobody may be taking them (a page view that is not the program's).
       practice.queue.push(text);
     }
   }
@@ -218,6 +219,9 @@
     if (c.loop) {
       state.loopStart = typeof c.loop.start === 'number' ? c.loop.start : null;
       state.loopEnd = typeof c.loop.end === 'number' ? c.loop.end : null;
+      // The fast timer runs only while there is a loop to hold.
+      clearInterval(holdTimer);
+      holdTimer = state.loopEnd !== null ? setInterval(hold, 50) : 0;
     }
     if (typeof c.trainer === 'boolean') {
       state.trainer = c.trainer;
@@ -325,7 +329,6 @@
         }
       }, false);
     }
-    holdTimer = setInterval(hold, 50);
     send({kind: 'ready'});
   }
 

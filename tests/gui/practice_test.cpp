@@ -5,6 +5,7 @@
 #include <wx/dataview.h>
 #include <wx/panel.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -155,6 +156,19 @@ TEST(PracticeTest, PicksUpWhereTheStudentLeftOffAfterARestart) {
   EXPECT_TRUE(StateHas("\"mirrored\":true")) << PageState();
   Press("0");
   EXPECT_TRUE(WaitFor([] { return Now() >= 0 && Now() < 3; })) << PageState();
+
+  // Frame by frame while paused: the page does not tell the frame rate,
+  // so a step is 1/30 s.
+  Press("k");
+  ASSERT_TRUE(StateHas("\"paused\":true")) << PageState();
+  const double paused = Now();
+  Press("period");
+  Press("period");
+  EXPECT_TRUE(WaitFor([&] { return std::abs(Now() - (paused + 2.0 / 30)) < 0.005; }))
+      << paused << " " << PageState();
+  Press("comma");
+  EXPECT_TRUE(WaitFor([&] { return std::abs(Now() - (paused + 1.0 / 30)) < 0.005; }))
+      << paused << " " << PageState();
 }
 
 TEST(PracticeTest, TheLoopHoldsAndTheTrainerRaisesTheSpeedEachPass) {
