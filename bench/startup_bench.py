@@ -24,7 +24,11 @@ Figures:
 
 Run inside a desktop, from the dev build:
   scripts/with-desktop.sh bench/startup_bench.py build/src/corvanta-courseware \
-      build/bench/floor_program [ROUNDS]
+      build/bench/floor_program [ROUNDS] [--before OLD_BINARY]
+
+--before also starts another build of the program (an earlier version, say)
+on the 50 lessons in every round, and prints its start-up ratios beside
+this one's.
 """
 import http.server
 import os
@@ -304,10 +308,16 @@ def median(values):
 
 
 def main():
-    if len(sys.argv) < 3:
+    args = sys.argv[1:]
+    before = None
+    if "--before" in args:
+        at = args.index("--before")
+        before = os.path.abspath(args[at + 1])
+        del args[at:at + 2]
+    if len(args) < 2:
         sys.exit(__doc__)
-    binary, floor = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 5
+    binary, floor = os.path.abspath(args[0]), os.path.abspath(args[1])
+    rounds = int(args[2]) if len(args) > 2 else 5
     chromium = shutil.which("chromium") or shutil.which("chromium-browser")
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Listener)
     threading.Thread(target=server.serve_forever, daemon=True).start()
@@ -317,12 +327,15 @@ def main():
     choices_course = make_course(port, CHOICES + RAPID_CHANGES + 10)
     big = make_course(port, 100_000, lesson_pages=False)
     absent = make_course(port, 3, count=2147483647)
-    starts = {name: [] for name in ("program", "bare", "one", "two", "chromium", "big", "absent")}
+    starts = {name: [] for name in ("program", "before", "bare", "one", "two", "chromium", "big",
+                                    "absent")}
     choices = {"program": [], "two": []}
     try:
         program_start(binary, course)  # warms the caches
         for _ in range(rounds):
             starts["program"].append(program_start(binary, course))
+            if before:
+                starts["before"].append(program_start(before, course))
             starts["bare"].append(floor_start(floor, "bare", course, port))
             starts["one"].append(floor_start(floor, "one", course, port))
             starts["two"].append(floor_start(floor, "two", course, port))
@@ -360,7 +373,8 @@ def main():
     print("| program | window shown | welcome page loaded | workbook welcome loaded "
           "| PSS at rest |")
     print("|---|---|---|---|---|")
-    rows = [("program", "this program, 50 lessons"), ("bare", "floor: bare frame"),
+    rows = [("program", "this program, 50 lessons"), ("before", "the --before build, 50 lessons"),
+            ("bare", "floor: bare frame"),
             ("one", "floor: one page view"), ("two", "floor: two page views, one hidden"),
             ("chromium", "Chromium in app mode"), ("big", "this program, 100,000 lessons"),
             ("absent", "this program, count 2147483647 over 3 lessons")]
@@ -419,6 +433,14 @@ def main():
     check("count 2147483647: window shown / 50 lessons",
           ratio(median(shown("absent")), median(shown("program"))), 2.0)
     check("count 2147483647: KiB of PSS per lesson", per_lesson["absent"], 0.5)
+    if before:
+        for name, label in (("program", "this program"), ("before", "the --before build")):
+            check(f"{label}: window shown / bare frame",
+                  ratio(median(shown(name)), median(shown("bare"))), 1.3)
+            check(f"{label}: welcome page loaded / one-view floor",
+                  ratio(median(loaded(name)), median(loaded("one"))), 1.0)
+            check(f"{label}: PSS at rest / one-view floor",
+                  ratio(median(pss(name)), median(pss("one"))), 1.0)
     ok = all(r["rapid_ok"] for r in choices["program"])
     print(f"\n200 changes: the program's views ended on the last lesson's pages in "
           f"{sum(r['rapid_ok'] for r in choices['program'])} of {len(choices['program'])} runs"

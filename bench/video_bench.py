@@ -26,7 +26,6 @@ Run inside a desktop, from the dev build:
 """
 import os
 import shutil
-import statistics
 import subprocess
 import sys
 import tempfile
@@ -34,6 +33,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
 from desktop import cpu_seconds, managed_window, process_tree, pss_mib, wait_for  # noqa: E402
+from startup_bench import median, summary  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 SCRIPT = os.path.join(ROOT, "src", "forms", "practice.js")
@@ -126,19 +126,6 @@ def play_run(command, course, title, env=None, loop=False):
         stop(process)
 
 
-def summary(values, digits=2, unit=""):
-    values = [v for v in values if v is not None]
-    if not values:
-        return "–"
-    return (f"{statistics.median(values):.{digits}f}{unit} "
-            f"({min(values):.{digits}f}–{max(values):.{digits}f})")
-
-
-def median(values):
-    values = [v for v in values if v is not None]
-    return statistics.median(values) if values else None
-
-
 def ratio(a, b):
     return f"{a / b:.2f}" if a and b else "–"
 
@@ -185,7 +172,7 @@ def main():
     print(f"Practice script: a page with a 720p video, {rounds} rounds")
     print(f"  {'':26} {'ms per load (40)':>22} {'PSS at rest (MiB)':>22}")
     for name in scripts:
-        print(f"  {name:26} {summary(times[name]):>22} {summary(memory[name], 1):>22}")
+        print(f"  {name:26} {summary(times[name], 'ms', 2):>22} {summary(memory[name], 'MiB', 1):>22}")
     own_ms = median(times["floor + practice script"]) - median(times["floor + empty script"])
     own_mib = median(memory["floor + practice script"]) - median(memory["floor + empty script"])
     engine_mib = median(memory["floor + empty script"]) - median(memory["floor"])
@@ -195,7 +182,7 @@ def main():
     print(f"CPU seconds per second of 720p H.264, {MEASURE_S} s after {SETTLE_S} s,"
           f" {rounds} rounds")
     for name, values in cpu.items():
-        shown = summary(values) if values else "not installed"
+        shown = summary(values, "s/s", 2) if values else "not installed"
         print(f"  {name:24} {shown:>24}")
     program = median(cpu["program"])
     print(f"  program / chromium: {ratio(program, median(cpu['chromium']))} (at most 1.2);"

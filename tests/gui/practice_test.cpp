@@ -69,6 +69,15 @@ void Press(const std::string& key) {
   RunTool({"xdotool", "key", "--clearmodifiers", key});
 }
 
+// Chooses a lesson and has its video playing.
+::testing::AssertionResult Playing(int row) {
+  ClickRow(row);
+  if (!StateHas("\"video\":true")) return ::testing::AssertionFailure() << PageState();
+  RunInPage("document.querySelector('video').play()");
+  if (!StateHas("\"paused\":false")) return ::testing::AssertionFailure() << PageState();
+  return ::testing::AssertionSuccess();
+}
+
 TEST(PracticeTest, KeysFromTheListReachTheLessonsVideo) {
   ProgramWindows windows(COURSEWARE_SAMPLE_COURSE);
   windows.ShowMain();
@@ -95,7 +104,11 @@ TEST(PracticeTest, KeysFromTheListReachTheLessonsVideo) {
   // The loop: marked twice, a second apart while the video plays, then
   // held between its marks; a third press clears it.
   Press("0");
-  if (PageState().find("\"paused\":true") != std::string::npos) Press("k");
+  RunInPage("document.querySelector('video').play()");
+  ASSERT_TRUE(StateHas("\"paused\":false")) << PageState();
+  Press("k");
+  ASSERT_TRUE(StateHas("\"paused\":true")) << PageState();
+  Press("k");
   ASSERT_TRUE(StateHas("\"paused\":false")) << PageState();
   Press("l");
   ASSERT_TRUE(WaitFor([] { return Field(PageState(), "loopStart").has_value(); })) << PageState();
@@ -120,10 +133,7 @@ TEST(PracticeTest, PicksUpWhereTheStudentLeftOffAfterARestart) {
   {
     ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
     windows.ShowMain();
-    ClickRow(kLongTake);
-    ASSERT_TRUE(StateHas("\"video\":true")) << PageState();
-    if (PageState().find("\"paused\":true") != std::string::npos) Press("k");
-    ASSERT_TRUE(StateHas("\"paused\":false")) << PageState();
+    ASSERT_TRUE(Playing(kLongTake));
     Press("bracketleft");
     Press("h");
     RunInPage("document.querySelector('video').currentTime = 20");
@@ -159,7 +169,7 @@ TEST(PracticeTest, PicksUpWhereTheStudentLeftOffAfterARestart) {
 
   // Frame by frame while paused: the page does not tell the frame rate,
   // so a step is 1/30 s.
-  Press("k");
+  RunInPage("document.querySelector('video').pause()");
   ASSERT_TRUE(StateHas("\"paused\":true")) << PageState();
   const double paused = Now();
   Press("period");
@@ -174,10 +184,7 @@ TEST(PracticeTest, PicksUpWhereTheStudentLeftOffAfterARestart) {
 TEST(PracticeTest, TheLoopHoldsAndTheTrainerRaisesTheSpeedEachPass) {
   ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
   windows.ShowMain();
-  ClickRow(kLongTake);
-  ASSERT_TRUE(StateHas("\"video\":true")) << PageState();
-  if (PageState().find("\"paused\":true") != std::string::npos) Press("k");
-  ASSERT_TRUE(StateHas("\"paused\":false")) << PageState();
+  ASSERT_TRUE(Playing(kLongTake));
   for (int i = 0; i < 5; ++i) Press("bracketleft");
   ASSERT_TRUE(StateHas("\"playbackRate\":0.75")) << PageState();
 
