@@ -6,7 +6,7 @@
    lesson page with a video, with no user script, with an empty one, and
    with the program's practice script (as the program gives it to every
    page): milliseconds per load over 40 loads one after the other, and the
-   PSS of the process tree at rest after one load. The script's own cost
+   PSS of the process tree at rest after one load (three starts a round). The script's own cost
    is its difference from the empty script; the empty script's from none
    is the engine's, for having user scripts at all.
 2. Playing a 720p H.264 video (made here with ffmpeg): CPU seconds of the
@@ -38,6 +38,7 @@ from startup_bench import median, summary  # noqa: E402
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 SCRIPT = os.path.join(ROOT, "src", "forms", "practice.js")
 LOADS = 40
+MEMORY_SAMPLES = 3  # a round
 SETTLE_S = 6
 MEASURE_S = 20
 APP_ID = "example.corvanta.Courseware"
@@ -153,7 +154,9 @@ def main():
     for _ in range(rounds):
         for name, script in scripts.items():
             times[name].append(script_run(floor, course, script, LOADS)[0])
-            memory[name].append(script_run(floor, course, script, 1)[1])
+            # One page's memory varies by some MiB from start to start.
+            for _ in range(MEMORY_SAMPLES):
+                memory[name].append(script_run(floor, course, script, 1)[1])
         cpu["program"].append(play_run([binary], course, "Corvanta Courseware", env))
         cpu["program, loop at 75 %"].append(
             play_run([binary, "--no-progress"], course, "Corvanta Courseware", env, loop=True))
