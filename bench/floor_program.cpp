@@ -12,7 +12,7 @@
 // "loads" loads URL COUNT times, one load after the other, each page with
 // SCRIPT_FILE as a user script when it is given (as the program gives its
 // pages the practice script), then prints the milliseconds per load and
-// stays until it is ended.
+// the last page's title, and stays until it is ended.
 #include <wx/ffile.h>
 #include <wx/listbox.h>
 #include <wx/webview.h>
@@ -74,7 +74,8 @@ class FloorApp final : public wxApp {
       } else if (loads_ > count) {
         const std::chrono::duration<double, std::milli> took =
             std::chrono::steady_clock::now() - start_;
-        std::printf("%.3f ms per load\n", took.count() / count);
+        std::printf("%.3f ms per load; %s\n", took.count() / count,
+                    view->GetCurrentTitle().utf8_string().c_str());
         std::fflush(stdout);
         return;
       }

@@ -47,6 +47,8 @@ from desktop import managed_window, process_tree, pss_mib, wait_for  # noqa: E40
 REPORT = ("<script>window.addEventListener('load', function () {"
           " new Image().src = 'http://127.0.0.1:%d/%s?' + Date.now(); });</script>")
 TIMEOUT = 60
+# Chromium runs as root only without its sandbox (a CI container).
+NO_SANDBOX = ["--no-sandbox"] if os.geteuid() == 0 else []
 CHOICES = 20
 RAPID_CHANGES = 200
 KEY_REPEAT_MS = 33  # the usual key repeat rate, 30 a second
@@ -250,6 +252,7 @@ def chromium_start(chromium, course):
     try:
         run = Run([chromium, "--app=" + url(course, "data", "welcome.htm"),
                    "--user-data-dir=" + profile, "--no-first-run", "--no-default-browser-check",
+                   *NO_SANDBOX,
                    "--disable-features=Translate"], course, "Welcome", ["main"])
         run.end()
         return run

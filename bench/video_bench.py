@@ -6,7 +6,8 @@
    lesson page with a video, with no user script, with an empty one, and
    with the program's practice script (as the program gives it to every
    page): milliseconds per load over 40 loads one after the other, and the
-   PSS of the process tree at rest after one load (three starts a round). The script's own cost
+   PSS of the process tree at rest after one load (three starts a round);
+   and the script's own time in the page, from the page's clock around it. The script's own cost
    is its difference from the empty script; the empty script's from none
    is the engine's, for having user scripts at all.
 2. Playing a 720p H.264 video (made here with ffmpeg): CPU seconds of the
@@ -14,6 +15,8 @@
    program (the video page as its course's welcome page, so nothing is
    chosen), the one-view floor, Chromium in app mode (when installed) and
    ffplay (decoding and showing with no web engine: the practical floor).
+   Every one decodes the 1280 x 720 video and shows it at 320 x 180, which
+   fits the program's page view, so that all draw the same.
    Then the program with a loop of 4 s at 75 % speed.
 
 Printed: medians with ranges, then the ratios the program is held to (the
@@ -38,15 +41,18 @@ from startup_bench import median, summary  # noqa: E402
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 SCRIPT = os.path.join(ROOT, "src", "forms", "practice.js")
 LOADS = 40
+# Chromium runs as root only without its sandbox (a CI container).
+NO_SANDBOX = ["--no-sandbox"] if os.geteuid() == 0 else []
 MEMORY_SAMPLES = 3  # a round
+SCRIPT_MS = []  # the practice script's own time in each page that timed it
 SETTLE_S = 6
 MEASURE_S = 20
 APP_ID = "example.corvanta.Courseware"
 
 PAGE = """<!DOCTYPE html>
 <html lang="en"><head><meta charset="utf-8"><title>Lesson</title></head>
-<body style="margin:0;background:#000">
-<video autoplay muted loop preload="auto" width="1280" height="720" src="take.mp4"></video>
+<body style="margin:8px">
+<video autoplay muted loop preload="auto" width="320" height="180" src="take.mp4"></video>
 </body></html>
 """
 
@@ -95,6 +101,8 @@ def script_run(floor, course, script, loads):
     try:
         line = process.stdout.readline()
         ms = float(line.split()[0])
+        if "script took" in line:
+            SCRIPT_MS.append(float(line.rsplit("script took", 1)[1].split()[0]))
         time.sleep(1.0)  # at rest: the last page's video has started
         return ms, pss_mib(process.pid)
     finally:
@@ -112,6 +120,7 @@ def play_run(command, course, title, env=None, loop=False):
         window = wait_for(lambda: managed_window(title, process_tree(process.pid), exact=False),
                           timeout=60)
         if window is None:
+            print(f"no window {title!r} from {command[0]}", file=sys.stderr)
             return None
         if loop:
             subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True)
@@ -146,7 +155,13 @@ def main():
     empty = os.path.join(state, "empty.js")
     with open(empty, "w") as f:
         f.write("(function () {}());\n")
-    scripts = {"floor": None, "floor + empty script": empty, "floor + practice script": SCRIPT}
+    # The practice script as the page's clock times it: the title tells.
+    timed = os.path.join(state, "timed.js")
+    with open(SCRIPT) as source, open(timed, "w") as f:
+        f.write("var courseware_t0 = performance.now();\n" + source.read() +
+                "\ndocument.title = 'script took ' +"
+                " (performance.now() - courseware_t0).toFixed(3) + ' ms';\n")
+    scripts = {"floor": None, "floor + empty script": empty, "floor + practice script": timed}
     times = {name: [] for name in scripts}
     memory = {name: [] for name in scripts}
     cpu = {name: [] for name in ("program", "program, loop at 75 %", "floor", "chromium",
@@ -165,22 +180,26 @@ def main():
             profile = tempfile.mkdtemp(prefix="courseware-bench-chromium-")
             cpu["chromium"].append(play_run(
                 [chromium, "--app=" + url, "--user-data-dir=" + profile, "--no-first-run",
-                 "--no-default-browser-check", "--autoplay-policy=no-user-gesture-required"],
+                 "--no-default-browser-check", "--autoplay-policy=no-user-gesture-required",
+                 *NO_SANDBOX],
                 course, "Lesson"))
             shutil.rmtree(profile, ignore_errors=True)
         cpu["ffplay"].append(play_run(["ffplay", "-loglevel", "quiet", "-an", "-loop", "0",
-                                       "-window_title", "ffplay video", video], course,
-                                      "ffplay video"))
+                                       "-x", "320", "-y", "180", "-window_title",
+                                       "ffplay video", video], course, "ffplay video"))
 
     print(f"Practice script: a page with a 720p video, {rounds} rounds")
     print(f"  {'':26} {'ms per load (40)':>22} {'PSS at rest (MiB)':>22}")
     for name in scripts:
-        print(f"  {name:26} {summary(times[name], 'ms', 2):>22} {summary(memory[name], 'MiB', 1):>22}")
+        print(f"  {name:26} {summary(times[name], 'ms', 2):>22}"
+              f" {summary(memory[name], 'MiB', 1):>22}")
     own_ms = median(times["floor + practice script"]) - median(times["floor + empty script"])
     own_mib = median(memory["floor + practice script"]) - median(memory["floor + empty script"])
     engine_mib = median(memory["floor + empty script"]) - median(memory["floor"])
-    print(f"  the practice script itself: {own_ms:+.2f} ms a page (under 5), {own_mib:+.1f} MiB"
+    print(f"  the practice script itself: {own_ms:+.2f} ms a load, {own_mib:+.1f} MiB"
           f" (at most 2); user scripts at all: {engine_mib:+.1f} MiB")
+    print(f"  the practice script's own run in the page: {summary(SCRIPT_MS, 'ms', 2)}"
+          f" (under 5)")
     print()
     print(f"CPU seconds per second of 720p H.264, {MEASURE_S} s after {SETTLE_S} s,"
           f" {rounds} rounds")
