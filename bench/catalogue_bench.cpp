@@ -1,7 +1,8 @@
 // Time to load a catalogue and read every lesson, for generated courses of
 // 1,000 to 100,000 lessons (bench/courses.h); and the part of it that
 // start-up waits for, the catalogue opened with its lessons counted (the
-// list reads the lessons it draws).
+// list reads the lessons it draws). Then the time the window takes, once
+// every lesson is read, to find the rows of the student's progress.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 
 #include "bench/courses.h"
 #include "core/catalogue.h"
+#include "core/progress.h"
 
 namespace {
 
@@ -54,6 +56,25 @@ BENCHMARK(BM_LoadCompleteCatalogue)
     ->Arg(10000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
+
+// A student who has watched every tenth lesson and played the last one.
+void BM_RowsOfProgress(benchmark::State& state) {
+  const int lessons = static_cast<int>(state.range(0));
+  const fs::path old = fs::current_path();
+  fs::current_path(CourseFor(lessons, courseware_bench::Shape::kComplete));
+  auto rows = corvanta::LoadCatalogue();
+  const std::string course = fs::current_path().string();
+  corvanta::CourseProgress progress{.course = course};
+  for (std::size_t i = 0; rows && i < rows->size(); ++i) {
+    const std::string key = corvanta::LessonKey((*rows)[i].videoPage, course);
+    if (i % 10 == 0) progress.lessons[key].watched = true;
+    progress.lastPlayed = key;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(corvanta::RowsOfProgress(*rows, progress, course));
+  fs::current_path(old);
+  state.SetItemsProcessed(state.iterations() * lessons);
+}
+BENCHMARK(BM_RowsOfProgress)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
