@@ -168,17 +168,21 @@ TEST(PracticeTest, PicksUpWhereTheStudentLeftOffAfterARestart) {
   EXPECT_TRUE(WaitFor([] { return Now() >= 0 && Now() < 3; })) << PageState();
 
   // Frame by frame while paused: the page does not tell the frame rate,
-  // so a step is 1/30 s.
+  // so a step is 1/30 s. The first step is the mark the others are
+  // measured from (a seek may still be under way when the video pauses).
   RunInPage("document.querySelector('video').pause()");
   ASSERT_TRUE(StateHas("\"paused\":true")) << PageState();
   const double paused = Now();
   Press("period");
+  ASSERT_TRUE(WaitFor([&] { return Now() > paused + 0.02; })) << paused << " " << PageState();
+  const double mark = Now();
   Press("period");
-  EXPECT_TRUE(WaitFor([&] { return std::abs(Now() - (paused + 2.0 / 30)) < 0.005; }))
-      << paused << " " << PageState();
+  EXPECT_TRUE(WaitFor([&] { return std::abs(Now() - (mark + 1.0 / 30)) < 0.005; }))
+      << mark << " " << PageState();
   Press("comma");
-  EXPECT_TRUE(WaitFor([&] { return std::abs(Now() - (paused + 1.0 / 30)) < 0.005; }))
-      << paused << " " << PageState();
+  Press("comma");
+  EXPECT_TRUE(WaitFor([&] { return std::abs(Now() - (mark - 1.0 / 30)) < 0.005; }))
+      << mark << " " << PageState();
 }
 
 TEST(PracticeTest, TheLoopHoldsAndTheTrainerRaisesTheSpeedEachPass) {
