@@ -134,10 +134,10 @@ TEST(PracticeTest, PicksUpWhereTheStudentLeftOffAfterARestart) {
     ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
     windows.ShowMain();
     ASSERT_TRUE(Playing(kLongTake));
-    Press("bracketleft");
-    Press("h");
     RunInPage("document.querySelector('video').currentTime = 20");
     ASSERT_TRUE(WaitFor([] { return Now() >= 20.5; })) << PageState();
+    Press("bracketleft");
+    Press("h");
     Press("w");
     ASSERT_TRUE(StateHas("\"watched\":true")) << PageState();
     EXPECT_TRUE(ListModel().Watched(kLongTake));
