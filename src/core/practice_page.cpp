@@ -23,43 +23,45 @@ class FlatJson {
   // An array of strings, as the script's queue gives it.
   std::optional<std::vector<std::string>> ReadStrings() {
     std::vector<std::string> out;
-    Blank();
-    if (!Take('[')) return std::nullopt;
-    Blank();
-    if (Take(']')) return End() ? std::optional(out) : std::nullopt;
-    for (;;) {
-      Blank();
+    const bool whole = Items('[', ']', [&] {
       std::optional<std::string> text = String();
-      if (!text) return std::nullopt;
-      out.push_back(std::move(*text));
-      Blank();
-      if (Take(']')) return End() ? std::optional(out) : std::nullopt;
-      if (!Take(',')) return std::nullopt;
-    }
+      if (text) out.push_back(std::move(*text));
+      return text.has_value();
+    });
+    return whole ? std::optional(std::move(out)) : std::nullopt;
   }
 
   std::optional<std::map<std::string, Value>> Read() {
     std::map<std::string, Value> out;
-    Blank();
-    if (!Take('{')) return std::nullopt;
-    Blank();
-    if (Take('}')) return End() ? std::optional(out) : std::nullopt;
-    for (;;) {
-      Blank();
+    const bool whole = Items('{', '}', [&] {
       std::optional<std::string> key = String();
       Blank();
-      if (!key || !Take(':')) return std::nullopt;
+      if (!key || !Take(':')) return false;
       Blank();
       std::optional<Value> value = Any();
-      if (!value) return std::nullopt;
-      out[*key] = std::move(*value);
-      Blank();
-      if (Take('}')) return End() ? std::optional(out) : std::nullopt;
-      if (!Take(',')) return std::nullopt;
-    }
+      if (value) out[*key] = std::move(*value);
+      return value.has_value();
+    });
+    return whole ? std::optional(std::move(out)) : std::nullopt;
   }
 
  private:
+  // The whole text is one list between `open` and `close`, its items
+  // apart by commas, each read by `item` (false: not one).
+  template <typename Item>
+  bool Items(char open, char close, Item item) {
+    Blank();
+    if (!Take(open)) return false;
+    Blank();
+    if (Take(close)) return End();
+    for (;;) {
+      Blank();
+      if (!item()) return false;
+      Blank();
+      if (Take(close)) return End();
+      if (!Take(',')) return false;
+    }
+  }
   bool End() {
     Blank();
     return i_ == s_.size();
