@@ -21,6 +21,7 @@
                watched: false};
   var host = null, label = null, noteBox = null;
   var hideTimer = 0, noteTimer = 0, holdTimer = 0, lastProgress = 0;
+  var quietPause = false;  // a pause of the page's own, not the student's
 
   function mainVideo() {
     var videos = document.getElementsByTagName('video');
@@ -183,15 +184,55 @@
     }
   }
 
-  function seek(to) {
+  // Not before the first picture is there: WebKitGTK's player can lose a
+  // play that comes while it is still loading and a seek lands, and the
+  // video then stands still. `then` runs once the video is at its place.
+  function seek(to, then) {
+    var done = function () {
+      video.removeEventListener('seeked', done, false);
+      then();
+    };
     var go = function () {
+      video.removeEventListener('loadeddata', go, false);
+      if (then) {
+        video.addEventListener('seeked', done, false);
+      }
       video.currentTime = Math.max(0, to);
     };
-    if (video.readyState >= 1) {
+    if (video.readyState >= 2) {
       go();
     } else {
-      video.addEventListener('loadedmetadata', go, false);
+      video.addEventListener('loadeddata', go, false);
     }
+  }
+
+  // A place and a speed at once (a lesson picked up again) are set while
+  // the video is paused, and it plays on from there once it is at its
+  // place: WebKitGTK changes the speed by a seek of its own, and a play
+  // that comes meanwhile (the page's autoplay, as it starts) can be lost.
+  function moveWithSpeed(to, speed) {
+    var play = !video.paused || (video.autoplay && video.played.length === 0);
+    video.autoplay = false;
+    if (!video.paused) {
+      quietPause = true;
+      video.pause();
+    }
+    setSpeed(speed);
+    seek(to, function () {
+      if (play) {
+        var started = video.play();
+        if (started && started['catch']) {
+          started['catch'](function () {});  // autoplay not allowed here
+        }
+      }
+    });
+  }
+
+  function setSpeed(speed) {
+    video.preservesPitch = true;
+    video.webkitPreservesPitch = true;
+    video.defaultPlaybackRate = speed / 100;
+    video.playbackRate = speed / 100;
   }
 
   // The picture is mirrored by the separate scale property where the engine
@@ -209,12 +250,17 @@
       return 'no video';
     }
     var c = command;
+    var to = typeof c.seekTo === 'number' ? c.seekTo :
+             typeof c.seekBy === 'number' ? video.currentTime + c.seekBy : null;
+    var starting = video.autoplay && video.paused && video.played.length === 0;
     if (c.speed) {
       state.speed = c.speed;
-      video.preservesPitch = true;
-      video.webkitPreservesPitch = true;
-      video.defaultPlaybackRate = c.speed / 100;
-      video.playbackRate = c.speed / 100;
+      if (to !== null || (starting && c.speed / 100 !== video.playbackRate)) {
+        moveWithSpeed(to !== null ? to : video.currentTime, c.speed);
+        to = null;
+      } else {
+        setSpeed(c.speed);
+      }
     }
     if (c.loop) {
       state.loopStart = typeof c.loop.start === 'number' ? c.loop.start : null;
@@ -233,11 +279,8 @@
     if (typeof c.watched === 'boolean') {
       state.watched = c.watched;
     }
-    if (typeof c.seekTo === 'number') {
-      seek(c.seekTo);
-    }
-    if (typeof c.seekBy === 'number') {
-      seek(video.currentTime + c.seekBy);
+    if (to !== null) {
+      seek(to);
     }
     if (c.play === true) {
       video.play();
@@ -262,6 +305,8 @@
                                video.webkitPreservesPitch !== false) : null,
       currentTime: video ? video.currentTime : null,
       paused: video ? video.paused : null,
+      seeking: video ? video.seeking : null,
+      readyState: video ? video.readyState : null,
       transform: style ? style.transform || style.msTransform || '' : '',
       scale: style && typeof style.scale === 'string' ? style.scale : null,
       fullScreen: !!(document.fullscreenElement || document.webkitFullscreenElement),
@@ -315,6 +360,10 @@
       send({kind: 'progress'});
     }, false);
     video.addEventListener('pause', function () {
+      if (quietPause) {
+        quietPause = false;
+        return;
+      }
       send({kind: 'progress'});
     }, false);
     video.addEventListener('error', function () {
