@@ -5,6 +5,7 @@
 #include <wx/dataview.h>
 #include <wx/panel.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -55,6 +56,23 @@ void RunInPage(const std::string& script) {
 
 double Now() { return Field(PageState(), "currentTime").value_or(-1); }
 
+// Where a paused video has come to rest. The page says paused at once, but
+// the engine's player may go on for a moment (a play or a seek it was
+// carrying out), so the place counts once it has stayed put for 300 ms.
+std::optional<double> RestingPlace() {
+  double place = Now();
+  auto since = std::chrono::steady_clock::now();
+  const bool rested = WaitFor([&] {
+    const double now = Now();
+    if (now != place || PageState().find("\"seeking\":false") == std::string::npos) {
+      place = now;
+      since = std::chrono::steady_clock::now();
+    }
+    return std::chrono::steady_clock::now() - since >= std::chrono::milliseconds(300);
+  });
+  return rested ? std::optional(place) : std::nullopt;
+}
+
 const forms::LessonListModel& ListModel() {
   return *static_cast<forms::LessonListModel*>(frmMain->LstVwLessons->GetModel());
 }
@@ -69,12 +87,15 @@ void Press(const std::string& key) {
   RunTool({"xdotool", "key", "--clearmodifiers", key});
 }
 
-// Chooses a lesson and has its video playing.
+// Chooses a lesson and has its video playing, its first picture shown:
+// the place a student can first seek from.
 ::testing::AssertionResult Playing(int row) {
   ClickRow(row);
   if (!StateHas("\"video\":true")) return ::testing::AssertionFailure() << PageState();
   RunInPage("document.querySelector('video').play()");
   if (!StateHas("\"paused\":false")) return ::testing::AssertionFailure() << PageState();
+  if (!WaitFor([] { return Field(PageState(), "readyState").value_or(0) >= 2; }))
+    return ::testing::AssertionFailure() << PageState();
   return ::testing::AssertionSuccess();
 }
 
@@ -161,27 +182,31 @@ TEST(PracticeTest, PicksUpWhereTheStudentLeftOffAfterARestart) {
 
   ASSERT_TRUE(StateHas("\"note\":\"Continuing from 0:2")) << PageState();
   EXPECT_TRUE(WaitFor([&] { return Now() >= left - 1; }, 5000)) << PageState();
-  EXPECT_LE(Now(), left + 3) << PageState();
+  const double resumed = Now();
+  EXPECT_LE(resumed, left + 3) << PageState();
+  // The page plays on its own: from there, not frozen at the new place.
+  EXPECT_TRUE(WaitFor([&] { return Now() > resumed + 0.5; })) << resumed << " " << PageState();
   EXPECT_TRUE(StateHas("\"playbackRate\":0.95")) << PageState();
   EXPECT_TRUE(StateHas("\"mirrored\":true")) << PageState();
   Press("0");
   EXPECT_TRUE(WaitFor([] { return Now() >= 0 && Now() < 3; })) << PageState();
 
   // Frame by frame while paused: the page does not tell the frame rate,
-  // so a step is 1/30 s. The first step is the mark the others are
-  // measured from (a seek may still be under way when the video pauses).
+  // so a step is 1/30 s, measured from where the paused video came to rest.
   RunInPage("document.querySelector('video').pause()");
   ASSERT_TRUE(StateHas("\"paused\":true")) << PageState();
-  const double paused = Now();
-  Press("period");
-  ASSERT_TRUE(WaitFor([&] { return Now() > paused + 0.02; })) << paused << " " << PageState();
-  const double mark = Now();
+  const std::optional<double> rest = RestingPlace();
+  ASSERT_TRUE(rest) << PageState();
+  const double mark = *rest;
   Press("period");
   EXPECT_TRUE(WaitFor([&] { return std::abs(Now() - (mark + 1.0 / 30)) < 0.005; }))
       << mark << " " << PageState();
+  Press("period");
+  EXPECT_TRUE(WaitFor([&] { return std::abs(Now() - (mark + 2.0 / 30)) < 0.005; }))
+      << mark << " " << PageState();
   Press("comma");
   Press("comma");
-  EXPECT_TRUE(WaitFor([&] { return std::abs(Now() - (mark - 1.0 / 30)) < 0.005; }))
+  EXPECT_TRUE(WaitFor([&] { return std::abs(Now() - mark) < 0.005; }))
       << mark << " " << PageState();
 }
 
