@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <wx/dataview.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -19,10 +20,21 @@ namespace corvanta::testing {
 GuiTestApp::GuiTestApp() : TApplication(CreateWebPageView) {
   SetDesktopShell(desktop_);
   // The windows keep progress as the program does, in a state folder of the
-  // test's own, never the user's.
-  const auto state = std::filesystem::temp_directory_path() /
-                     ("courseware-gui-state-" + std::to_string(::getpid()));
-  ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+  // test's own, never the user's, and new: an earlier test's progress would
+  // have a lesson continue where that test left it.
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "courseware-gui-state-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    std::perror("gui tests: no state folder");
+    std::abort();
+  }
+  stateFolder_ = pattern;
+  ::setenv("XDG_STATE_HOME", stateFolder_.c_str(), 1);
+}
+
+GuiTestApp::~GuiTestApp() {
+  std::error_code ignored;
+  if (!stateFolder_.empty()) std::filesystem::remove_all(stateFolder_, ignored);
 }
 
 bool GuiTestApp::OnInit() {

@@ -40,6 +40,7 @@ class RecordingShell final : public platform::DesktopShell {
 class GuiTestApp : public TApplication {
  public:
   GuiTestApp();
+  ~GuiTestApp() override;
   bool OnInit() override;
   int OnRun() override;
   int Result() const { return result_; }
@@ -62,6 +63,7 @@ class GuiTestApp : public TApplication {
 
  private:
   RecordingShell desktop_;
+  std::string stateFolder_;
   int result_ = 1;
   int quitsTaken_ = 0;
   int lastExitCode_ = 0;
