@@ -67,7 +67,11 @@ class FloorApp final : public wxApp {
       wxFFile(scriptFile).ReadAll(&script, wxConvUTF8);
       view->AddUserScript(script, wxWEBVIEW_INJECT_AT_DOCUMENT_END);
     }
-    view->Bind(wxEVT_WEBVIEW_LOADED, [=, this](wxWebViewEvent&) {
+    view->Bind(wxEVT_WEBVIEW_LOADED, [=, this](wxWebViewEvent& event) {
+      // Only the load asked for last counts: a late event of an earlier
+      // one must not start the next load early.
+      const wxString asked = loads_ == 0 ? url : url + wxString::Format("?%d", loads_);
+      if (event.GetURL() != asked) return;
       // The first load starts the engine; the count begins after it.
       if (loads_++ == 0) {
         start_ = std::chrono::steady_clock::now();
