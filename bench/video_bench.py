@@ -36,13 +36,11 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
 from desktop import cpu_seconds, managed_window, process_tree, pss_mib, wait_for  # noqa: E402
-from startup_bench import median, summary  # noqa: E402
+from startup_bench import NO_SANDBOX, median, summary  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 SCRIPT = os.path.join(ROOT, "src", "forms", "practice.js")
 LOADS = 40
-# Chromium runs as root only without its sandbox (a CI container).
-NO_SANDBOX = ["--no-sandbox"] if os.geteuid() == 0 else []
 MEMORY_SAMPLES = 3  # a round
 SCRIPT_MS = []  # the practice script's own time in each page that timed it
 SETTLE_S = 6

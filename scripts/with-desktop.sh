@@ -28,20 +28,20 @@ export NO_AT_BRIDGE=0 GTK_A11Y=atspi
 # activated. A busy machine (a new Wine prefix setting itself up, say) may
 # keep it from coming up at the first try; it gets three, then the desktop
 # is refused instead of running the command without one.
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 wm=
 for _ in 1 2 3; do
   openbox --sm-disable >/dev/null 2>&1 &
   wm=$!
   for _ in $(seq 300); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break 2
+    wm_ready && break 2
     kill -0 "$wm" 2>/dev/null || break
     sleep 0.1
   done
   kill "$wm" 2>/dev/null || true
   wait "$wm" 2>/dev/null || true
 done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' \
-  || { echo "The window manager did not start on $DISPLAY" >&2; exit 1; }
+wm_ready || { echo "The window manager did not start on $DISPLAY" >&2; exit 1; }
 
 # The bus and accessibility daemons speak on stderr about their own start
 # and end; only the command's output is kept.

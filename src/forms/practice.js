@@ -206,12 +206,17 @@
     }
   }
 
+  // The page's autoplay has yet to start the video.
+  function autoplayToCome() {
+    return video.autoplay && video.paused && video.played.length === 0;
+  }
+
   // A place and a speed at once (a lesson picked up again) are set while
   // the video is paused, and it plays on from there once it is at its
   // place: WebKitGTK changes the speed by a seek of its own, and a play
   // that comes meanwhile (the page's autoplay, as it starts) can be lost.
   function moveWithSpeed(to, speed) {
-    var play = !video.paused || (video.autoplay && video.played.length === 0);
+    var play = !video.paused || autoplayToCome();
     video.autoplay = false;
     if (!video.paused) {
       quietPause = true;
@@ -252,10 +257,9 @@
     var c = command;
     var to = typeof c.seekTo === 'number' ? c.seekTo :
              typeof c.seekBy === 'number' ? video.currentTime + c.seekBy : null;
-    var starting = video.autoplay && video.paused && video.played.length === 0;
     if (c.speed) {
       state.speed = c.speed;
-      if (to !== null || (starting && c.speed / 100 !== video.playbackRate)) {
+      if (to !== null || (autoplayToCome() && c.speed / 100 !== video.playbackRate)) {
         moveWithSpeed(to !== null ? to : video.currentTime, c.speed);
         to = null;
       } else {

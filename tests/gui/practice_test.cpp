@@ -63,8 +63,9 @@ std::optional<double> RestingPlace() {
   double place = Now();
   auto since = std::chrono::steady_clock::now();
   const bool rested = WaitFor([&] {
-    const double now = Now();
-    if (now != place || PageState().find("\"seeking\":false") == std::string::npos) {
+    const std::string state = PageState();
+    const double now = Field(state, "currentTime").value_or(-1);
+    if (now != place || state.find("\"seeking\":false") == std::string::npos) {
       place = now;
       since = std::chrono::steady_clock::now();
     }
