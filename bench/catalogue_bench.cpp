@@ -13,7 +13,7 @@
 
 #include "bench/courses.h"
 #include "core/catalogue.h"
-#include "core/progress.h"
+#include "practice/progress.h"
 
 namespace {
 

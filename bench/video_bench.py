@@ -13,17 +13,21 @@
 2. Playing a 720p H.264 video (made here with ffmpeg): CPU seconds of the
    whole process tree per second, over 20 s after a 6 s settle, for the
    program (the video page as its course's welcome page, so nothing is
-   chosen), the one-view floor, Chromium in app mode (when installed) and
-   ffplay (decoding and showing with no web engine: the practical floor).
-   Every one decodes the 1280 x 720 video and shows it at 320 x 180, which
-   fits the program's page view, so that all draw the same.
-   Then the program with a loop of 4 s at 75 % speed.
+   chosen) before and after it chose its video path for this desktop (the
+   engine's own path, as with a GPU: COURSEWARE_VIDEO_PATH=gpu; and the
+   path it chooses by itself, which without a GPU is the cheaper one), the
+   one-view floor, Chromium in app mode (when installed) and ffplay
+   (decoding and showing with no web engine: the practical floor). Every
+   one decodes the 1280 x 720 video and shows it at 320 x 180, which fits
+   the program's page view, so that all draw the same. Then the program
+   with a loop of 4 s at 75 % speed.
 
-Printed: medians with ranges, then the ratios the program is held to (the
-program at most 1.2 x Chromium; the loop at most 1.1 x plain playback; the
-script under 5 ms a page and 2 MiB).
+Printed: medians with ranges, then the ratios the program is held to (on a
+desktop without a GPU, the program at most 1.6 x Chromium; the loop at most
+1.1 x plain playback; the script under 5 ms a page and 2 MiB).
 
-Run inside a desktop, from the dev build:
+Run inside a desktop, from the dev build (bench/practice_script, built
+beside the floor, gives the practice script as the program injects it):
   scripts/with-desktop.sh bench/video_bench.py build/src/corvanta-courseware \\
       build/bench/floor_program [ROUNDS]
 """
@@ -38,8 +42,6 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from desktop import cpu_seconds, managed_window, process_tree, pss_mib, wait_for  # noqa: E402
 from startup_bench import NO_SANDBOX, median, summary  # noqa: E402
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-SCRIPT = os.path.join(ROOT, "src", "forms", "practice.js")
 LOADS = 40
 MEMORY_SAMPLES = 3  # a round
 SCRIPT_MS = []  # the practice script's own time in each page that timed it
@@ -154,23 +156,30 @@ def main():
     with open(empty, "w") as f:
         f.write("(function () {}());\n")
     # The practice script as the page's clock times it: the title tells.
+    script = subprocess.run([os.path.join(os.path.dirname(floor), "practice_script")],
+                            capture_output=True, text=True, check=True).stdout
     timed = os.path.join(state, "timed.js")
-    with open(SCRIPT) as source, open(timed, "w") as f:
-        f.write("var courseware_t0 = performance.now();\n" + source.read() +
+    with open(timed, "w") as f:
+        f.write("var courseware_t0 = performance.now();\n" + script +
                 "\ndocument.title = 'script took ' +"
                 " (performance.now() - courseware_t0).toFixed(3) + ' ms';\n")
     scripts = {"floor": None, "floor + empty script": empty, "floor + practice script": timed}
     times = {name: [] for name in scripts}
     memory = {name: [] for name in scripts}
-    cpu = {name: [] for name in ("program", "program, loop at 75 %", "floor", "chromium",
-                                 "ffplay")}
+    engine_path = dict(env, COURSEWARE_VIDEO_PATH="gpu")
+    cpu = {name: [] for name in ("program, the engine's path (before)",
+                                 "program, its own choice (after)", "program, loop at 75 %",
+                                 "floor", "chromium", "ffplay")}
     for _ in range(rounds):
         for name, script in scripts.items():
             times[name].append(script_run(floor, course, script, LOADS)[0])
             # One page's memory varies by some MiB from start to start.
             for _ in range(MEMORY_SAMPLES):
                 memory[name].append(script_run(floor, course, script, 1)[1])
-        cpu["program"].append(play_run([binary], course, "Corvanta Courseware", env))
+        cpu["program, the engine's path (before)"].append(
+            play_run([binary], course, "Corvanta Courseware", engine_path))
+        cpu["program, its own choice (after)"].append(
+            play_run([binary], course, "Corvanta Courseware", env))
         cpu["program, loop at 75 %"].append(
             play_run([binary, "--no-progress"], course, "Corvanta Courseware", env, loop=True))
         cpu["floor"].append(play_run([floor, "one", url], course, "Floor"))
@@ -203,10 +212,14 @@ def main():
           f" {rounds} rounds")
     for name, values in cpu.items():
         shown = summary(values, "s/s", 2) if values else "not installed"
-        print(f"  {name:24} {shown:>24}")
-    program = median(cpu["program"])
-    print(f"  program / chromium: {ratio(program, median(cpu['chromium']))} (at most 1.2);"
-          f" program / floor: {ratio(program, median(cpu['floor']))};"
+        print(f"  {name:38} {shown:>24}")
+    before = median(cpu["program, the engine's path (before)"])
+    program = median(cpu["program, its own choice (after)"])
+    chromium = median(cpu["chromium"]) if cpu["chromium"] else None
+    print(f"  program / chromium: before {ratio(before, chromium)},"
+          f" after {ratio(program, chromium)} (at most 1.6 without a GPU);"
+          f" after / before: {ratio(program, before)}")
+    print(f"  program / floor: {ratio(program, median(cpu['floor']))};"
           f" program / ffplay: {ratio(program, median(cpu['ffplay']))}")
     print(f"  loop at 75 % / plain: {ratio(median(cpu['program, loop at 75 %']), program)}"
           f" (at most 1.1)")

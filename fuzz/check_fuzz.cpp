@@ -1,42 +1,19 @@
 // Arbitrary bytes as a course for the checker: the first part (up to the
 // first blank line of four NULs) is the catalogue, the rest one lesson page,
 // which is also offered as the lesson's video. Nothing may crash or hang,
-// and the JSON report must stay one valid UTF-8 document.
-#include <unistd.h>
-
+// and the JSON report must stay one valid UTF-8 document. The course is
+// held in memory, read by the checker's own rules: no file is written or
+// read for an input.
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "check/checker.h"
 #include "check/html_refs.h"
 #include "check/media.h"
 #include "check/report.h"
+#include "platform/paths.h"
 #include "rules/text.h"
-
-namespace {
-
-void Write(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc)
-      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string dir =
-      (std::filesystem::temp_directory_path() / "courseware-checkfuzz-XXXXXX").string();
-  if (::mkdtemp(dir.data()) == nullptr) std::abort();
-  std::filesystem::create_directories(std::filesystem::path(dir) / "data");
-  std::filesystem::create_directories(std::filesystem::path(dir) / "workbook");
-  for (const char* f : {"data/welcome.htm", "data/buy.htm", "workbook/welcome.htm"}) {
-    Write(std::filesystem::path(dir) / f, "<p>x</p>");
-  }
-  std::filesystem::current_path(dir);
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -56,10 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)corvanta::check::SniffMedia(read, page.size());
 
   // The whole checker on a course made of them.
-  Write("data/lessons.ini", catalogue);
-  Write("data/lesson01.htm", page);
-  Write("data/v.mp4", page);
-  const corvanta::check::CheckResult result = corvanta::check::CheckCourse();
+  corvanta::platform::MemoryFileSystem course = corvanta::platform::MemoryFileSystem::WithBytes(
+      "/course", {{"data/welcome.htm", "<p>x</p>"},
+                  {"data/buy.htm", "<p>x</p>"},
+                  {"workbook/welcome.htm", "<p>x</p>"},
+                  {"data/lessons.ini", std::string(catalogue)},
+                  {"data/lesson01.htm", std::string(page)},
+                  {"data/v.mp4", std::string(page)}});
+  const corvanta::check::CheckResult result = corvanta::check::CheckCourse(course);
   const std::string json = corvanta::check::JsonReport(result);
   if (!corvanta::rules::IsValidUtf8(json)) std::abort();
   (void)corvanta::check::TextReport(result, true);

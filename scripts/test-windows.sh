@@ -19,9 +19,9 @@ if [[ ! -d $WINEPREFIX ]]; then
   /usr/lib/wine/wineserver64 -w
 fi
 status=0
-# Now and then Wine fails to start a program at all (it ends at once with
-# no output; seen once in some 700 starts); the preset runs a failed
-# test once more, so that a real fault fails twice and Wine's hiccup does not.
+# A test that fails fails the stage. (Wine's own failure to start a program
+# at all is tried once more where a program is started: scripts/wine-run.sh,
+# tests/windows/test_wine.py.)
 bash scripts/with-desktop.sh ctest --preset windows -j "$jobs" || status=1
 /usr/lib/wine/wineserver64 -k 2>/dev/null
 exit $status

@@ -1,6 +1,6 @@
-# The windows' libraries: the toolkit they share, forms/ and pageview/, the
-# windows themselves (the top of src/) and the program, which is only its
-# entry. Linked by the program and by the GUI tests.
+# The windows' libraries: the toolkit they share, forms/, pageview/, the
+# practice room, the windows themselves (app/) and the program, which is
+# only its entry. Linked by the program and by the GUI tests.
 if(CMAKE_CROSSCOMPILING AND COURSEWARE_WINDOWS_TOOLKIT)
   # The static wxWidgets for Windows that scripts/build-windows-toolkit.sh made.
   set(wxWidgets_CONFIG_EXECUTABLE ${COURSEWARE_WINDOWS_TOOLKIT}/bin/wx-config)
@@ -34,15 +34,8 @@ endif()
 add_subdirectory(forms)
 add_subdirectory(pageview)
 
-# The windows and the application frame.
-add_library(courseware_gui STATIC application.cpp practicecompanion.cpp unitmain.cpp
-                                  unitmiscfuncs.cpp unitworkbookwindow.cpp)
-target_include_directories(courseware_gui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(courseware_gui PUBLIC courseware_forms courseware_pageview courseware_core
-                                            courseware_platform courseware_toolkit)
-target_compile_definitions(courseware_gui PUBLIC COURSEWARE_WEBSITE="${COURSEWARE_WEBSITE}"
-                                                 COURSEWARE_APP_ID="${COURSEWARE_APP_ID}")
-courseware_warnings(courseware_gui)
+add_subdirectory(practice)
+add_subdirectory(app)
 
 add_executable(corvanta-courseware WIN32 MACOSX_BUNDLE main.cpp)
 if(WIN32)
@@ -57,10 +50,11 @@ if(WIN32)
     math(EXPR n "${n} + 1")
   endwhile()
   list(JOIN version_fields ", " COURSEWARE_VERSION_FIELDS)
+  set(COURSEWARE_PRODUCT_VERSION "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.0")
   configure_file(forms/courseware.rc.in ${CMAKE_CURRENT_BINARY_DIR}/courseware.rc @ONLY)
   target_sources(corvanta-courseware PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/courseware.rc)
 endif()
-target_link_libraries(corvanta-courseware PRIVATE courseware_gui)
+target_link_libraries(corvanta-courseware PRIVATE courseware_app)
 courseware_warnings(corvanta-courseware)
 include(GNUInstallDirs)
 install(TARGETS corvanta-courseware RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}

@@ -1,9 +1,9 @@
 // Corvanta Courseware: lessons of a video guitar course, their workbook pages
 // and documents. Start it in the course folder, or name the course.
-#include "application.h"
-#include "platform/session.h"
+#include "app/application.h"
+#include "forms/session.h"
 
 int main(int argc, char** argv) {
-  corvanta::platform::EndProcessOnSessionEnd();
-  return corvanta::RunProgram(argc, argv, corvanta::CreateWebPageView);
+  corvanta::forms::EndProcessOnSessionEnd();
+  return corvanta::RunProgram(argc, argv, corvanta::WebPageViews());
 }

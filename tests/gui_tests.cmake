@@ -5,11 +5,12 @@ add_executable(gui_tests
   gui/workbook_test.cpp
   gui/gui_x11.cpp)
 target_include_directories(gui_tests PRIVATE gui ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(gui_tests PRIVATE courseware_gui GTest::gtest)
+target_link_libraries(gui_tests PRIVATE courseware_app GTest::gtest)
 target_compile_definitions(gui_tests PRIVATE
   COURSEWARE_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
   COURSEWARE_SAMPLE_COURSE="${PROJECT_SOURCE_DIR}/sample-course"
-  COURSEWARE_PRACTICE_COURSE="${CMAKE_CURRENT_BINARY_DIR}/practice-course")
+  COURSEWARE_PRACTICE_COURSE="${CMAKE_CURRENT_BINARY_DIR}/practice-course"
+  COURSEWARE_GUI_TESTS="${CMAKE_CURRENT_SOURCE_DIR}/gui")
 courseware_warnings(gui_tests)
 
 # The practice tests' course, with a generated video: made before the first
@@ -24,13 +25,19 @@ set_tests_properties(practice_course PROPERTIES FIXTURES_SETUP practice_course T
 # One desktop: these tests and the end-to-end ones take turns on it.
 # Every test runs at three text sizes of the desktop, so the layout is seen
 # at scales 1, 1.25 and 2.
+# Videos are drawn the way a desktop without a GPU gets (this machine's);
+# the practice tests run once more the way a GPU's desktop gets.
 foreach(scale IN LISTS COURSEWARE_GUI_TEST_SCALES)
   string(REPLACE "." "_" tag "${scale}")
   gtest_discover_tests(gui_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "scale${tag}."
                        PROPERTIES LABELS gui TIMEOUT 180 RESOURCE_LOCK desktop
                                   FIXTURES_REQUIRED practice_course
-                                  ENVIRONMENT "GDK_DPI_SCALE=${scale}")
+                                  ENVIRONMENT "GDK_DPI_SCALE=${scale};COURSEWARE_VIDEO_PATH=software")
 endforeach()
+gtest_discover_tests(gui_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "gpu_path." TEST_FILTER "*Practice*"
+                     PROPERTIES LABELS gui TIMEOUT 180 RESOURCE_LOCK desktop
+                                FIXTURES_REQUIRED practice_course
+                                ENVIRONMENT "COURSEWARE_VIDEO_PATH=gpu")
 
 if(NOT COURSEWARE_E2E)
   return()

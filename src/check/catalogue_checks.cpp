@@ -172,7 +172,7 @@ bool CheckCatalogue(CourseCheck& check) {
   const std::string written(kCataloguePath);
   if (!check.fs.Exists(kCataloguePath)) {
     const bool folder =
-        platform::KindOf(check.fs.Expand(kCataloguePath)) == platform::EntryKind::kFolder;
+        check.fs.KindOf(check.fs.Expand(kCataloguePath)) == platform::EntryKind::kFolder;
     check.Add({.kind = Kind::kCatalogueMissing,
                .path = "data/lessons.ini",
                .message = folder ? "data/lessons.ini is a folder, not a file: the program says it "
@@ -182,7 +182,7 @@ bool CheckCatalogue(CourseCheck& check) {
     return false;
   }
   const std::string path = check.fs.Expand(kCataloguePath);
-  platform::FileContents file = platform::ReadRegularFile(path, kMaxCatalogueBytes);
+  platform::FileContents file = check.fs.Read(path, kMaxCatalogueBytes);
   using Status = platform::FileContents::Status;
   if (file.status != Status::kRead) {
     const char* why = file.status == Status::kTooLarge

@@ -1,7 +1,6 @@
 #include "check/checker.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "check/course_check.h"
 
@@ -62,10 +61,13 @@ void Order(CourseCheck& check) {
 }  // namespace
 
 CheckResult CheckCourse() {
-  CourseCheck check;
-  std::error_code ec;
-  check.result.course = std::filesystem::current_path(ec).string();
-  if (ec || check.result.course.empty()) check.result.course = "/";
+  platform::RealFileSystem files;
+  return CheckCourse(files);
+}
+
+CheckResult CheckCourse(platform::CourseFiles& files) {
+  CourseCheck check(files);
+  check.result.course = files.Folder();
   if (!CheckCatalogue(check)) {
     check.result.readable = false;
     return std::move(check.result);

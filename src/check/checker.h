@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "check/kinds.h"
+#include "platform/paths.h"
 
 namespace corvanta::check {
 
@@ -37,5 +38,7 @@ struct CheckResult {
 // itself applies: the same catalogue reader, the same path rules, the same
 // fallback pages.
 CheckResult CheckCourse();
+// The same for a course's files as `files` has them (a course in memory).
+CheckResult CheckCourse(platform::CourseFiles& files);
 
 }  // namespace corvanta::check

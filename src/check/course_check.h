@@ -36,7 +36,8 @@ struct Draft {
 };
 
 struct CourseCheck {
-  platform::RealFileSystem fs;
+  explicit CourseCheck(platform::CourseFiles& files) : fs(files) {}
+  platform::CourseFiles& fs;
   CheckResult result;
   std::unique_ptr<rules::ParsedIni> ini;
   std::vector<std::pair<int, int>> lessonSections;  // lesson, line

@@ -2,8 +2,6 @@
 // of a page, told from the files' own headers, and content that needs a
 // plug-in.
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 
 #include "check/course_check.h"
 
@@ -16,18 +14,10 @@ constexpr std::string_view kPlaysEverywhere = "H.264 MP4 (AAC audio) plays on Li
 
 const MediaFormat& FormatOf(CourseCheck& check, const std::string& path) {
   if (const auto it = check.formats.find(path); it != check.formats.end()) return it->second;
-  std::ifstream in(std::filesystem::path(path), std::ios::binary);
-  std::error_code ec;
-  const std::uint64_t size = std::filesystem::file_size(path, ec);
-  const ReadAt read = [&in](std::uint64_t offset, std::size_t count) {
-    std::string bytes(count, '\0');
-    in.clear();
-    in.seekg(static_cast<std::streamoff>(offset));
-    in.read(bytes.data(), static_cast<std::streamsize>(count));
-    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-    return bytes;
+  const ReadAt read = [&check, &path](std::uint64_t offset, std::size_t count) {
+    return check.fs.ReadPart(path, offset, count);
   };
-  return check.formats.emplace(path, SniffMedia(read, ec ? 0 : size)).first->second;
+  return check.formats.emplace(path, SniffMedia(read, check.fs.SizeOf(path))).first->second;
 }
 
 void NoteUnknownMedia(CourseCheck& check, const MediaFormat& format, const std::string& where,

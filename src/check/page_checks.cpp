@@ -29,11 +29,11 @@ struct PageScan {
   std::set<int> mediaOnTheWeb;
 };
 
-PageScan ScanPage(const std::string& page) {
+PageScan ScanPage(platform::CourseFiles& fs, const std::string& page) {
   PageScan scan;
   const std::string ext = ExtensionOf(page);
   if (ext != "htm" && ext != "html" && ext != "xhtml" && ext != "shtml") return scan;
-  platform::FileContents file = platform::ReadRegularFile(page, kMaxPageBytes);
+  platform::FileContents file = fs.Read(page, kMaxPageBytes);
   if (file.status != platform::FileContents::Status::kRead) return scan;
   scan.read = true;
   const std::string folder = Folder(page);
@@ -50,7 +50,7 @@ PageScan ScanPage(const std::string& page) {
     if (!seen.insert(ref.element + " " + std::to_string(ref.mediaElement) + " " + path).second) {
       continue;
     }
-    const platform::EntryKind kind = platform::KindOf(path);
+    const platform::EntryKind kind = fs.KindOf(path);
     scan.refs.push_back({std::move(ref), std::move(path), kind});
   }
   return scan;
@@ -119,7 +119,7 @@ void CheckPages(CourseCheck& check) {
   std::vector<PageScan> scans(pages.size());
   std::atomic<std::size_t> next{0};
   auto work = [&] {
-    for (std::size_t i; (i = next++) < pages.size();) scans[i] = ScanPage(pages[i].first);
+    for (std::size_t i; (i = next++) < pages.size();) scans[i] = ScanPage(check.fs, pages[i].first);
   };
   {
     const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);

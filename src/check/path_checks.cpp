@@ -73,7 +73,7 @@ void CheckPath(CourseCheck& check, int lesson, const std::string& section, const
               written));
     return;
   }
-  const bool folder = platform::KindOf(check.fs.Expand(written)) == platform::EntryKind::kFolder;
+  const bool folder = check.fs.KindOf(check.fs.Expand(written)) == platform::EntryKind::kFolder;
   check.Add(about(folder ? Kind::kPathIsFolder : Kind::kPathMissing,
                   Quoted(written) + (folder ? " is a folder, not a file: " : " does not exist: ") +
                       consequence(),
@@ -158,8 +158,8 @@ void CheckFixedPages(CourseCheck& check) {
     const char* role;
   };
   const Fixed fixed[] = {
-      {".\\data\\welcome.htm", true, "the main window's first page"},
-      {".\\workbook\\welcome.htm", true, "the workbook window's first page"},
+      {kWelcomePage, true, "the main window's first page"},
+      {kWorkbookWelcomePage, true, "the workbook window's first page"},
       {kFallbackVideoPage, check.usesBuy, "shown for lessons without their video page"},
       {kFallbackWorkbookPage, check.usesNopage, "shown for lessons without their workbook page"},
   };

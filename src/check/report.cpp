@@ -1,59 +1,12 @@
 #include "check/report.h"
 
-#include <cstdio>
-
-#include "rules/text.h"
+#include "core/json.h"
 
 namespace corvanta::check {
 namespace {
 
 std::string Plural(int n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-// A JSON string; bytes that are not UTF-8 (a file name from elsewhere)
-// become U+FFFD, so that the document stays valid.
-std::string JsonString(std::string_view text) {
-  std::string out = "\"";
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (static_cast<unsigned char>(c) >= 0x80) {
-      const std::size_t length = rules::Utf8SequenceAt(text, i);
-      if (length == 0) {
-        out += "\\ufffd";
-      } else {
-        out.append(text.substr(i, length));
-        i += length - 1;
-      }
-      continue;
-    }
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
-          out += escaped;
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out + "\"";
 }
 
 }  // namespace
@@ -104,23 +57,23 @@ std::string TextReport(const CheckResult& result, bool colour) {
 
 std::string JsonReport(const CheckResult& result) {
   std::string out =
-      "{\n  \"schema\": 1,\n  \"course\": " + JsonString(result.course) +
+      "{\n  \"schema\": 1,\n  \"course\": " + json::Quote(result.course) +
       ",\n  \"readable\": " + (result.readable ? "true" : "false") +
-      ",\n  \"encoding\": " + (result.encoding.empty() ? "null" : JsonString(result.encoding)) +
+      ",\n  \"encoding\": " + (result.encoding.empty() ? "null" : json::Quote(result.encoding)) +
       ",\n  \"lessons\": " + std::to_string(result.lessons) +
       ",\n  \"pages\": " + std::to_string(result.pages) + ",\n  \"findings\": [";
   bool first = true;
   for (const Finding& f : result.findings) {
     out += first ? "\n" : ",\n";
     first = false;
-    out += "    {\"severity\": " + JsonString(SeverityName(f.severity)) +
-           ", \"kind\": " + JsonString(f.kind) +
+    out += "    {\"severity\": " + json::Quote(SeverityName(f.severity)) +
+           ", \"kind\": " + json::Quote(f.kind) +
            ", \"lesson\": " + (f.lesson > 0 ? std::to_string(f.lesson) : "null") +
-           ", \"section\": " + (f.section.empty() ? "null" : JsonString(f.section)) +
-           ", \"key\": " + (f.key.empty() ? "null" : JsonString(f.key)) +
-           ", \"path\": " + (f.path.empty() ? "null" : JsonString(f.path)) +
+           ", \"section\": " + (f.section.empty() ? "null" : json::Quote(f.section)) +
+           ", \"key\": " + (f.key.empty() ? "null" : json::Quote(f.key)) +
+           ", \"path\": " + (f.path.empty() ? "null" : json::Quote(f.path)) +
            ", \"line\": " + (f.line > 0 ? std::to_string(f.line) : "null") +
-           ", \"message\": " + JsonString(f.message) + "}";
+           ", \"message\": " + json::Quote(f.message) + "}";
   }
   out += std::string(first ? "" : "\n  ") +
          "],\n  \"summary\": {\"errors\": " + std::to_string(result.Count(Severity::kError)) +

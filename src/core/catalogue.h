@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/course_paths.h"
+
 namespace corvanta::platform {
 class FileSystem;
 }  // namespace corvanta::platform
@@ -83,10 +85,6 @@ class LessonTable {
   struct State;
   std::shared_ptr<State> state_;
 };
-
-inline constexpr std::string_view kCataloguePath = ".\\data\\lessons.ini";
-inline constexpr std::string_view kFallbackVideoPage = ".\\data\\buy.htm";
-inline constexpr std::string_view kFallbackWorkbookPage = ".\\workbook\\nopage.htm";
 
 // No course's catalogue comes near this size (100,000 lessons take about
 // 15 MB); a larger file is read as one that cannot be read, so that neither

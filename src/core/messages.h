@@ -90,18 +90,7 @@ inline constexpr std::string_view kUsageText =
     "  --no-progress  remember nothing of this session: no lesson's place, mark or\n"
     "                 practice settings is read or written (a shared computer)\n"
     "  --help         show this help and exit\n"
-    "  --version      show the version and exit\n"
-    "\n"
-    "Practice keys, over a lesson's video (not while typing in a page):\n"
-    "  [ ]        slower or faster, 5 points at a time (25 % to 200 %, pitch kept)\n"
-    "  Backspace  normal speed\n"
-    "  l          mark the loop's start, then its end; a third time clears it\n"
-    "  t          the speed trainer: 5 points faster each pass of the loop, up to 100 %\n"
-    "  h          mirror the picture\n"
-    "  , .        one frame back or forward, while paused\n"
-    "  k          play or pause\n"
-    "  0          from the beginning\n"
-    "  w          mark the lesson watched, or not\n";
+    "  --version      show the version and exit\n";
 
 inline std::string CourseMissingMessage(std::string_view course) {
   return "The course folder \"" + std::string(course) + "\" does not exist.";
@@ -129,17 +118,6 @@ std::string DisplayText(std::string_view text);
 inline constexpr std::string_view kWebsitePath = "/?r=cw100";
 inline constexpr std::string_view kOnlineHelpPath = "/help/?r=cw100";
 
-// Over a lesson's video that cannot play, in place of an empty box.
-inline constexpr std::string_view kVideoWebmOnWindowsText =
-    "WebM does not play in Windows' page engine: the course should offer MP4 (H.264)";
-inline constexpr std::string_view kVideoNoMediaOnWindowsText =
-    "This video cannot play: Windows' media components are missing (editions N of Windows "
-    "need the Media Feature Pack), or the course offers no format that Windows plays";
-inline constexpr std::string_view kVideoNoDecoderOnLinuxText =
-    "This video cannot play: no installed GStreamer package decodes it (H.264 needs "
-    "gstreamer1.0-libav, WebM gstreamer1.0-plugins-good)";
-inline constexpr std::string_view kVideoDamagedText =
-    "This video cannot play: its file is damaged or could not be read";
 std::string CourseLink(std::string_view site, std::string_view pathAndQuery);
 
 }  // namespace corvanta

@@ -1,6 +1,6 @@
 #include "forms/framewait.h"
 
-#include "forms/toolkit.h"
+#include "forms/frames.h"
 
 namespace corvanta::forms {
 

@@ -127,6 +127,10 @@ EnginePageView::EnginePageView(wxWindow* parent) : box_(new EngineBox(parent)) {
 
 EnginePageView::~EnginePageView() { EngineStarter::Get().Remove(this); }
 
+PageViewFactory WebPageViews(ScriptDelivery scripts) {
+  return [scripts](wxWindow* parent) { return CreateWebPageView(parent, scripts); };
+}
+
 void StartPageViews() { EngineStarter::Get().StartSoon(); }
 
 void OnEngineFailure(std::function<void(std::exception_ptr)> failed) {

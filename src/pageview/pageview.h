@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/file_url.h"
+#include "pageview/video_path.h"
 
 class wxWindow;
 
@@ -40,8 +41,11 @@ class PageView {
     newWindow_ = std::move(handler);
   }
 
-  // A page's video goes to full screen (true) or comes back (false).
-  void OnFullScreen(std::function<void(bool fullScreen)> handler) {
+  // A page's video goes to full screen (true) or comes back (false). The
+  // handler answers true when the program shows the page's full screen in
+  // a way of its own: the engine then leaves the window as it is (and the
+  // page hears that its request was refused).
+  void OnFullScreen(std::function<bool(bool fullScreen)> handler) {
     fullScreen_ = std::move(handler);
   }
 
@@ -81,9 +85,8 @@ class PageView {
   void NewWindowRequested(const std::string& url) const {
     if (newWindow_) newWindow_(url);
   }
-  void FullScreenChanged(bool fullScreen) const {
-    if (fullScreen_) fullScreen_(fullScreen);
-  }
+  // True when the program takes the full screen itself.
+  bool FullScreenChanged(bool fullScreen) const { return fullScreen_ && fullScreen_(fullScreen); }
   // A new page was asked for: it has not loaded yet.
   void PageRequested() { requestedLoaded_ = false; }
   void PageLoaded(const std::string& url) {
@@ -95,7 +98,7 @@ class PageView {
 
  private:
   std::function<void(const std::string&)> newWindow_;
-  std::function<void(bool)> fullScreen_;
+  std::function<bool(bool)> fullScreen_;
   std::vector<std::function<void(const std::string&)>> loaded_;
   std::vector<std::string> pageScripts_;
   std::function<void(const std::string&)> scriptMessage_;
@@ -104,10 +107,29 @@ class PageView {
 
 using PageViewFactory = std::function<std::unique_ptr<PageView>(wxWindow* parent)>;
 
+// How a view gives its pages their scripts. WebKitGTK runs them as user
+// scripts as each document is there, and passes the pages' messages on;
+// Windows' engine can only run them once each page has loaded, and has no
+// messages (the program asks the page instead). WebKitGTK can work the
+// second way too, so that the Windows path is tested in a real engine.
+enum class ScriptDelivery { kUserScripts, kAfterLoad };
+
 // The desktop's web engine (WebKitGTK on Linux). Throws Error when no engine
 // is available. The engine itself starts later (StartPageViews); until then
 // the view is an empty white box that keeps the page it was asked for.
-std::unique_ptr<PageView> CreateWebPageView(wxWindow* parent);
+// (On Windows the scripts always come after each load.)
+std::unique_ptr<PageView> CreateWebPageView(wxWindow* parent, ScriptDelivery scripts);
+// The views of the desktop's web engine, each made as CreateWebPageView
+// makes it.
+PageViewFactory WebPageViews(ScriptDelivery scripts = ScriptDelivery::kUserScripts);
+
+// How the engine draws the pages' videos, as it was chosen for this
+// desktop (or as COURSEWARE_VIDEO_PATH forces it).
+VideoPath PageVideoPath();
+
+// Throws Error when the desktop has no web engine the views could start:
+// what a view's start would find, found without waiting for it.
+void CheckWebEngine();
 
 // Starts the engines of the page views made so far, one after another in
 // the order the views were made, each once the view before it has loaded

@@ -2,7 +2,9 @@
 #include <webkit2/webkit2.h>
 #include <wx/nativewin.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +12,8 @@
 #include "core/error.h"
 #include "core/messages.h"
 #include "pageview/enginepageview.h"
+#include "pageview/gpu_probe.h"
+#include "pageview/video_path.h"
 
 namespace corvanta {
 namespace {
@@ -23,6 +27,8 @@ namespace {
   X(webkit_web_context_get_default)                              \
   X(webkit_web_context_set_cache_model)                          \
   X(webkit_web_view_get_type)                                    \
+  X(webkit_web_view_get_settings)                                \
+  X(webkit_settings_set_hardware_acceleration_policy)            \
   X(webkit_web_view_get_user_content_manager)                    \
   X(webkit_user_content_manager_new)                             \
   X(webkit_user_content_manager_add_script)                      \
@@ -105,6 +111,26 @@ WebKitNavigationPolicyDecision* AsNavigationDecision(gpointer object) {
 // each view would otherwise start its own.
 WebKitWebView* firstView = nullptr;
 
+// The video path, settled once: asked of the system beside the start-up
+// (the first view sets that going), taken when the first engine starts.
+std::shared_future<VideoPath> videoPath;
+
+void AskForVideoPath() {
+  if (videoPath.valid()) return;
+  const char* forced = std::getenv(kVideoPathVariable);
+  if (forced != nullptr &&
+      (std::string_view(forced) == "gpu" || std::string_view(forced) == "software")) {
+    std::promise<VideoPath> known;
+    known.set_value(ChooseVideoPath(forced, false, std::nullopt));
+    videoPath = known.get_future().share();
+    return;
+  }
+  videoPath = std::async(std::launch::async, [] {
+                const GpuFacts facts = ProbeGpu();
+                return ChooseVideoPath(std::nullopt, facts.renderNode, facts.glRenderer);
+              }).share();
+}
+
 void PrepareEngine() {
   // Called with the first view's engine, not before: making the engine's
   // context readies the display's graphics, which the first window must
@@ -119,7 +145,8 @@ void PrepareEngine() {
 // WebKitGTK's own view, on the page without any layer between.
 class WebKitPageView final : public EnginePageView {
  public:
-  using EnginePageView::EnginePageView;
+  WebKitPageView(wxWindow* parent, ScriptDelivery scripts)
+      : EnginePageView(parent), delivery_(scripts) {}
 
   ~WebKitPageView() override {
     *alive_ = false;
@@ -148,16 +175,24 @@ class WebKitPageView final : public EnginePageView {
     g_object_unref(scripts);
     GtkWidget* widget = GTK_WIDGET(made);
     view_ = AsWebView(g_object_ref_sink(widget));
-    for (const std::string& source : PageScripts()) {
-      WebKitUserScript* script = WebKit().webkit_user_script_new(
-          source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, nullptr, nullptr);
-      WebKit().webkit_user_content_manager_add_script(scripts, script);
-      WebKit().webkit_user_script_unref(script);
+    if (videoPath.get() == VideoPath::kSoftware) {
+      WebKit().webkit_settings_set_hardware_acceleration_policy(
+          WebKit().webkit_web_view_get_settings(view_), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     }
-    WebKit().webkit_user_content_manager_register_script_message_handler(scripts, "courseware");
-    g_signal_connect(scripts, "script-message-received::courseware", G_CALLBACK(MessageReceived),
-                     this);
+    if (delivery_ == ScriptDelivery::kUserScripts) {
+      for (const std::string& source : PageScripts()) {
+        WebKitUserScript* script = WebKit().webkit_user_script_new(
+            source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, nullptr, nullptr);
+        WebKit().webkit_user_content_manager_add_script(scripts, script);
+        WebKit().webkit_user_script_unref(script);
+      }
+      // Without a handler the page has no window.webkit at all, as on
+      // Windows.
+      WebKit().webkit_user_content_manager_register_script_message_handler(scripts, "courseware");
+      g_signal_connect(scripts, "script-message-received::courseware", G_CALLBACK(MessageReceived),
+                       this);
+    }
     scripts_ = scripts;
     if (firstView == nullptr) {
       firstView = view_;
@@ -259,21 +294,28 @@ class WebKitPageView final : public EnginePageView {
 
   static void LoadChanged(WebKitWebView* view, WebKitLoadEvent event, WebKitPageView* self) {
     if (event != WEBKIT_LOAD_FINISHED) return;
+    // As Windows' engine has them: once the page has loaded, before the
+    // load is reported.
+    if (self->delivery_ == ScriptDelivery::kAfterLoad) {
+      for (const std::string& script : self->PageScripts()) {
+        self->EngineRunScript(script, [](std::optional<std::string>) {});
+      }
+    }
     const gchar* uri = WebKit().webkit_web_view_get_uri(view);
     self->PageLoaded(uri != nullptr ? uri : "");
   }
 
   // The engine fills the screen with the window itself; the window is told
-  // so that it can give the whole window to this view.
+  // so that it can give the whole window to this view, or takes the full
+  // screen its own way, and the engine's is refused.
   static gboolean EnterFullScreen(WebKitWebView*, WebKitPageView* self) {
-    self->FullScreenChanged(true);
-    return FALSE;
+    return self->FullScreenChanged(true) ? TRUE : FALSE;
   }
   static gboolean LeaveFullScreen(WebKitWebView*, WebKitPageView* self) {
-    self->FullScreenChanged(false);
-    return FALSE;
+    return self->FullScreenChanged(false) ? TRUE : FALSE;
   }
 
+  ScriptDelivery delivery_;
   WebKitWebView* view_ = nullptr;
   WebKitUserContentManager* scripts_ = nullptr;  // the view holds it
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
@@ -281,8 +323,18 @@ class WebKitPageView final : public EnginePageView {
 
 }  // namespace
 
-std::unique_ptr<PageView> CreateWebPageView(wxWindow* parent) {
-  return std::make_unique<WebKitPageView>(parent);
+std::unique_ptr<PageView> CreateWebPageView(wxWindow* parent, ScriptDelivery scripts) {
+  AskForVideoPath();
+  return std::make_unique<WebKitPageView>(parent, scripts);
+}
+
+VideoPath PageVideoPath() {
+  AskForVideoPath();
+  return videoPath.get();
+}
+
+void CheckWebEngine() {
+  if (!WebKit().error.empty()) throw Error(std::string(kNoWebEngineMessage), WebKit().error);
 }
 
 }  // namespace corvanta

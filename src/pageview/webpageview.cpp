@@ -32,6 +32,7 @@ class WebPageView final : public EnginePageView {
       for (const std::string& script : PageScripts()) view_->RunScript(wxString::FromUTF8(script));
       PageLoaded(event.GetURL().utf8_string());
     });
+    // Told after the fact: the engine's full screen cannot be refused here.
     view_->Bind(wxEVT_WEBVIEW_FULLSCREEN_CHANGED,
                 [this](wxWebViewEvent& event) { FullScreenChanged(event.GetInt() != 0); });
     return view_;
@@ -58,7 +59,16 @@ class WebPageView final : public EnginePageView {
 
 }  // namespace
 
-std::unique_ptr<PageView> CreateWebPageView(wxWindow* parent) {
+// Windows' engines draw video their own way.
+VideoPath PageVideoPath() { return VideoPath::kEngine; }
+
+void CheckWebEngine() {
+  if (!wxWebView::IsBackendAvailable(WebEngineBackend())) {
+    throw Error(std::string(kNoWebEngineMessage));
+  }
+}
+
+std::unique_ptr<PageView> CreateWebPageView(wxWindow* parent, ScriptDelivery) {
   static const bool prepared = [] {
     PrepareWebEngine();
     return true;

@@ -18,7 +18,7 @@ struct FileContents {
     kUnreadable,
   };
   Status status = Status::kUnreadable;
-  std::string bytes;
+  std::string bytes = {};
 };
 
 // Reads the regular file at `path` (native form), at most `maxBytes` of it:

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
+
+#include "platform/files.h"
 
 namespace corvanta::platform {
 
@@ -34,14 +40,31 @@ std::string LexicalExpand(std::string_view path, std::string_view workingDir);
 // are no drives.
 bool IsDriveLetterPath(std::string_view path);
 
+// What a path names, following links; letter case must match.
+enum class EntryKind { kMissing, kFolder, kOther };
+
+// A course's files as the course checker reads them: the course paths'
+// rules, and, by absolute path as on disk, what a path names and its bytes.
+// Those four may be asked from several threads at once.
+class CourseFiles : public FileSystem {
+ public:
+  // The course folder: what relative course paths are taken against.
+  virtual std::string Folder() = 0;
+  virtual EntryKind KindOf(const std::string& path) = 0;
+  // The regular file, at most `maxBytes` of it (as ReadRegularFile).
+  virtual FileContents Read(const std::string& path, std::size_t maxBytes) = 0;
+  // Up to `count` bytes from `offset` (fewer at the file's end), without
+  // reading the rest: a video's header, wherever it stands.
+  virtual std::string ReadPart(const std::string& path, std::uint64_t offset,
+                               std::size_t count) = 0;
+  virtual std::uint64_t SizeOf(const std::string& path) = 0;
+};
+
 // The real file system, relative to the process's current working
 // directory. Directory listings read for letter-case matching are kept for
 // the object's lifetime, so make one per batch of lookups (for instance one
 // catalogue load) rather than one for the program.
-// What a path names, following links; letter case must match.
-enum class EntryKind { kMissing, kFolder, kOther };
-
-class RealFileSystem final : public FileSystem {
+class RealFileSystem final : public CourseFiles {
  public:
   RealFileSystem();
   ~RealFileSystem() override;
@@ -49,6 +72,12 @@ class RealFileSystem final : public FileSystem {
   std::string Expand(std::string_view path) override;
   // What a course path names, found as Exists finds it: letter case aside.
   EntryKind Kind(std::string_view path);
+
+  std::string Folder() override;
+  EntryKind KindOf(const std::string& path) override;
+  FileContents Read(const std::string& path, std::size_t maxBytes) override;
+  std::string ReadPart(const std::string& path, std::uint64_t offset, std::size_t count) override;
+  std::uint64_t SizeOf(const std::string& path) override;
 
  private:
   struct Impl;
@@ -60,17 +89,30 @@ EntryKind KindOf(const std::string& path);
 // A course held in memory, for the tests and the fuzz targets: its files
 // named by course paths under a working directory that exists nowhere, and
 // found as the real file system finds them (either separator, letter case
-// aside, folders never).
-class MemoryFileSystem final : public FileSystem {
+// aside, folders never); the folders are those the files stand in.
+class MemoryFileSystem final : public CourseFiles {
  public:
+  // Files with no bytes.
   MemoryFileSystem(std::string workingDir, const std::vector<std::string>& files);
+  // Files and their bytes.
+  static MemoryFileSystem WithBytes(std::string workingDir,
+                                    const std::map<std::string, std::string>& files);
   bool Exists(std::string_view path) override;
   std::string Expand(std::string_view path) override;
 
+  std::string Folder() override { return workingDir_; }
+  EntryKind KindOf(const std::string& path) override;
+  FileContents Read(const std::string& path, std::size_t maxBytes) override;
+  std::string ReadPart(const std::string& path, std::uint64_t offset, std::size_t count) override;
+  std::uint64_t SizeOf(const std::string& path) override;
+
  private:
+  void Add(const std::string& file, std::string bytes);
   const std::string* Find(std::string_view path) const;
   std::string workingDir_;
-  std::unordered_map<std::string, std::string> files_;  // folded path to the path as named
+  std::unordered_map<std::string, std::string> files_;     // folded path to the path as named
+  std::map<std::string, std::string, std::less<>> bytes_;  // absolute path to its bytes
+  std::set<std::string, std::less<>> folders_;
 };
 
 // Makes `folder` (UTF-8) the process's working directory; false when it

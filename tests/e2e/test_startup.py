@@ -133,6 +133,24 @@ class StartUp(unittest.TestCase):
             # A second box (one for each page view) would keep it running.
             self.assertEqual(program.wait(), 1)
 
+    def test_without_a_web_engine_or_a_catalogue_start_up_fails_at_once(self):
+        # The window cannot be built, as with no engine at all, and the
+        # catalogue is never asked for: the box of a failed start-up, then
+        # exit code 1, and no other box or window.
+        libraries = tempfile.mkdtemp(prefix="courseware-no-webkit-")
+        soname = os.environ["COURSEWARE_WEBKIT_SONAME"]
+        with open(os.path.join(libraries, soname), "w") as f:
+            f.write("not a library\n")
+        env = dict(os.environ, LD_LIBRARY_PATH=libraries)
+        with Program(tempfile.mkdtemp(prefix="courseware-nothing-"), env=env) as program:
+            box = program.window("Application Error")
+            self.assertIsNotNone(box)
+            self.assertIn("No web engine is available to show the course pages",
+                          " ".join(texts(box)))
+            self.assertEqual(program.windows_shown(), ["Application Error"])
+            press(box, "OK")
+            self.assertEqual(program.wait(), 1)
+
     def test_a_screen_reader_reads_the_lessons(self):
         course = copy_sample_course()
         with Program(course) as program:

@@ -9,15 +9,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
-#include "forms/toolkit.h"
+#include "app/unitmain.h"
+#include "app/unitworkbookwindow.h"
+#include "forms/frames.h"
 #include "pageview/pageview.h"
-#include "unitmain.h"
-#include "unitworkbookwindow.h"
 
 namespace corvanta::testing {
 
-GuiTestApp::GuiTestApp() : TApplication(CreateWebPageView) {
+GuiTestApp::GuiTestApp() : TApplication(WebPageViews()) {
   SetDesktopShell(desktop_);
   // The windows keep progress as the program does, in a state folder of the
   // test's own, never the user's, and new: an earlier test's progress would
@@ -37,8 +39,29 @@ GuiTestApp::~GuiTestApp() {
   if (!stateFolder_.empty()) std::filesystem::remove_all(stateFolder_, ignored);
 }
 
+namespace {
+
+// Each test starts with no progress kept: one test's lessons would
+// otherwise continue where an earlier test left them.
+class FreshProgress final : public ::testing::EmptyTestEventListener {
+ public:
+  explicit FreshProgress(std::string folder) : folder_(std::move(folder)) {}
+  void OnTestStart(const ::testing::TestInfo&) override {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, ignored)) {
+      std::filesystem::remove_all(entry.path(), ignored);
+    }
+  }
+
+ private:
+  std::string folder_;
+};
+
+}  // namespace
+
 bool GuiTestApp::OnInit() {
   SetAppName("corvanta-courseware-tests");
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshProgress(stateFolder_));
   // A failed wxWidgets assertion fails the test that made it, where it was
   // made, instead of asking in a box nobody answers.
   wxSetAssertHandler([](const wxString& file, int line, const wxString& function,
@@ -196,6 +219,30 @@ bool InputHandled() {
   const bool handled = WaitFor([&seen] { return seen; });
   frmMain->Unbind(wxEVT_CHAR_HOOK, hook);
   return handled;
+}
+
+void UseEngine(Engine engine) {
+  if (engine == Engine::kWebKit) {
+    TestApp().SetPageViewFactory(WebPageViews());
+    TestApp().SetWindowsPageEngine(false);
+    return;
+  }
+  static const std::string profile = [] {
+    std::ifstream in(std::string(COURSEWARE_GUI_TESTS) + "/ie11-profile.js");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }();
+  TestApp().SetPageViewFactory([](wxWindow* parent) {
+    std::unique_ptr<PageView> view = CreateWebPageView(parent, ScriptDelivery::kAfterLoad);
+    view->AddPageScript(profile);  // before the practice script
+    return view;
+  });
+  TestApp().SetWindowsPageEngine(true);
+}
+
+const char* EngineName(Engine engine) {
+  return engine == Engine::kWebKit ? "WebKitGTK" : "WindowsPath";
 }
 
 std::string CourseFixture(const std::string& name) {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "application.h"
+#include "app/application.h"
 #include "core/geometry.h"
 #include "event_wait.h"
 #include "platform/shell_open.h"
@@ -105,6 +105,15 @@ class ProgramWindows {
 
 std::string CourseFixture(const std::string& name);
 
+// The page engine the windows made from now on show their pages with:
+// WebKitGTK as the program uses it on Linux, or WebKitGTK as Windows'
+// engine works (its scripts run after each load, no page messages, the
+// program asking the page for its reports), with what Internet Explorer
+// 11 lacks taken away from every page.
+enum class Engine { kWebKit, kWindows };
+void UseEngine(Engine engine);
+const char* EngineName(Engine engine);
+
 // A layout rectangle as the program puts it on this desktop.
 wxRect Scaled(const Rect& design);
 int Scaled(int design);
@@ -133,9 +142,6 @@ bool XViewable(wxWindow* window);
 // The X ids of the managed windows from bottom to top, as the window manager
 // stacks them.
 std::vector<std::string> StackingOrder();
-
-// The row of the list's cursor (where Space and Enter act); -1 for none.
-int CursorRow(wxDataViewCtrl* list);
 
 // Clicks the lesson list's row with the real mouse.
 void ClickRow(int row, bool withControl = false);

@@ -71,13 +71,4 @@ std::vector<std::string> StackingOrder() {
   return order;
 }
 
-int CursorRow(wxDataViewCtrl* list) {
-  GtkTreePath* path = nullptr;
-  gtk_tree_view_get_cursor(GTK_TREE_VIEW(list->GtkGetTreeView()), &path, nullptr);
-  if (path == nullptr) return -1;
-  const int row = gtk_tree_path_get_indices(path)[0];
-  gtk_tree_path_free(path);
-  return row;
-}
-
 }  // namespace corvanta::testing

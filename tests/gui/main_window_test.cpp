@@ -13,14 +13,15 @@
 #include <cstdlib>
 #include <set>
 
+#include "app/unitmain.h"
+#include "app/unitworkbookwindow.h"
 #include "core/error.h"
+#include "core/file_url.h"
 #include "core/messages.h"
+#include "forms/frames.h"
 #include "forms/layout.h"
-#include "forms/toolkit.h"
 #include "gui_support.h"
 #include "unit/test_support.h"
-#include "unitmain.h"
-#include "unitworkbookwindow.h"
 
 namespace corvanta::testing {
 namespace {
@@ -340,13 +341,53 @@ class RefusingPageView final : public PageView {
   wxWindow* window_;
 };
 
+// A page view that shows the welcome pages and refuses every lesson's.
+class RefusingLessonsPageView final : public PageView {
+ public:
+  explicit RefusingLessonsPageView(wxWindow* parent) : window_(new wxWindow(parent, wxID_ANY)) {}
+  void Navigate(const std::string& path) override {
+    if (path.find("/welcome.htm") == std::string::npos) throw Error("Refused: " + path);
+    requested_ = FileUrlFromPath(path);
+  }
+  std::string RequestedUrl() const override { return requested_; }
+  std::string CurrentUrl() const override { return requested_; }
+  wxWindow* Window() override { return window_; }
+  void RunScript(const std::string&,
+                 std::function<void(std::optional<std::string>)> done) override {
+    done(std::nullopt);
+  }
+
+ private:
+  wxWindow* window_;
+  std::string requested_;
+};
+
+// A lesson whose video page the view refuses: the rest of the choice is
+// skipped, so the workbook window keeps its page and "Open Workbook In
+// Word" keeps its state (here the laid-out one, though the lesson has no
+// document).
+TEST(MainWindowTest, ARefusedLessonPageLeavesTheOpenButtonAsItWas) {
+  TestApp().SetPageViewFactory(
+      [](wxWindow* parent) { return std::make_unique<RefusingLessonsPageView>(parent); });
+  ProgramWindows windows(CourseFixture("worked-example"));
+  TestApp().SetPageViewFactory(WebPageViews());
+  const std::string workbookPage = frmWkbkWindow->WbBrwsrWkbk->RequestedUrl();
+  ASSERT_TRUE(frmMain->BBtnOpenInWord->IsEnabled());
+  ASSERT_TRUE(frmMain->Lessons().at(2).document.empty());
+  frmMain->LstVwLessons->Select(RowItem(2));
+  EXPECT_THROW(frmMain->LstVwLessonsChange(), Error);
+  EXPECT_TRUE(frmMain->BBtnOpenInWord->IsEnabled());
+  EXPECT_EQ(frmWkbkWindow->WbBrwsrWkbk->RequestedUrl(), workbookPage);
+  EXPECT_EQ(frmMain->SelectedRow(), 2) << "the list keeps its new selection";
+}
+
 TEST(MainWindowTest, AnErrorInACreationHandlerSkipsTheRestOfIt) {
   TestApp().SetPageViewFactory(
       [](wxWindow* parent) { return std::make_unique<RefusingPageView>(parent); });
   std::unique_ptr<ProgramWindows> windows;
   const auto boxes = DismissingBoxes(
       [&] { windows = std::make_unique<ProgramWindows>(CourseFixture("worked-example")); });
-  TestApp().SetPageViewFactory(CreateWebPageView);
+  TestApp().SetPageViewFactory(WebPageViews());
   // One box for each window's handler; start-up went on and made both.
   ASSERT_EQ(boxes.size(), 2u);
   for (const SeenBox& box : boxes) {

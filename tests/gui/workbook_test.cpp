@@ -8,12 +8,12 @@
 #include <chrono>
 #include <fstream>
 
+#include "app/unitmain.h"
+#include "app/unitworkbookwindow.h"
 #include "core/file_url.h"
+#include "forms/frames.h"
 #include "forms/layout.h"
-#include "forms/toolkit.h"
 #include "gui_support.h"
-#include "unitmain.h"
-#include "unitworkbookwindow.h"
 
 namespace corvanta::testing {
 namespace {

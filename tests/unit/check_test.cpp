@@ -119,6 +119,25 @@ TEST_P(CheckCourseTest, GivesExactlyTheFindingsOfItsKind) {
         << f.kind;
   }
   EXPECT_EQ(found, GetParam().findings) << TextReport(result, false);
+
+  // The same course held in memory (as the fuzz target reads it) gives the
+  // same findings.
+  std::map<std::string, std::string> inMemory;
+  for (const auto& [path, content] : files) {
+    if (!content) continue;
+    std::string text = *content;
+    for (std::size_t at; (at = text.find("{course}")) != std::string::npos;) {
+      text.replace(at, 8, "/course");
+    }
+    inMemory[path] = text;
+  }
+  platform::MemoryFileSystem memory = platform::MemoryFileSystem::WithBytes("/course", inMemory);
+  const CheckResult held = CheckCourse(memory);
+  std::vector<Expected> foundHeld;
+  for (const Finding& f : held.findings) {
+    if (f.kind != "encoding") foundHeld.emplace_back(f.severity, f.kind, f.lesson);
+  }
+  EXPECT_EQ(foundHeld, found) << TextReport(held, false);
 }
 
 INSTANTIATE_TEST_SUITE_P(

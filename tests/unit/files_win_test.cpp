@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "core/progress.h"
 #include "platform/files.h"
+#include "practice/progress.h"
 #include "test_support.h"
 
 namespace corvanta::platform {

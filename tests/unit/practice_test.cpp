@@ -1,17 +1,23 @@
-// The practice rules, as tables: the speed ladder, the loop's key and its
-// hold, the trainer, the frame step, and when a lesson resumes or counts as
-// watched.
-#include "core/practice.h"
-
+// The practice room's plain parts, as tables: the rules (the speed ladder,
+// the loop's key, the trainer, the frame step, when a lesson resumes or
+// counts as watched), the key table and what it tells --help, the README
+// and the manual page, the session, and the page protocol.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "core/practice_page.h"
-#include "core/practice_session.h"
+#include "pageview/video_path.h"
+#include "practice/keys.h"
+#include "practice/protocol.h"
+#include "practice/rules.h"
+#include "practice/session.h"
+#include "practice/texts.h"
 
 namespace corvanta::practice {
 namespace {
@@ -52,26 +58,6 @@ TEST(PracticeTest, TheLoopKeyMarksStartThenEndThenClears) {
       {none, 0.0, {.start = 0.0}},
   };
   for (const auto& c : cases) EXPECT_EQ(PressLoopKey(c.before, c.at), c.after) << c.at;
-}
-
-TEST(PracticeTest, TheLoopHoldsBetweenItsMarks) {
-  const Loop loop{.start = 10.0, .end = 14.0};
-  const struct {
-    double at;
-    std::optional<double> seekTo;
-    bool pass;
-  } cases[] = {
-      {10.0, std::nullopt, false}, {12.0, std::nullopt, false}, {13.99, std::nullopt, false},
-      {14.0, 10.0, true},          {14.2, 10.0, true},          {30.0, 10.0, true},
-      {9.8, std::nullopt, false},  // within the tolerance before the start
-      {3.0, 10.0, false},          // sought away before it: back in
-  };
-  for (const auto& c : cases) {
-    const LoopStep step = HoldLoop(loop, c.at);
-    EXPECT_EQ(step.seekTo, c.seekTo) << c.at;
-    EXPECT_EQ(step.passCompleted, c.pass) << c.at;
-  }
-  EXPECT_FALSE(HoldLoop({.start = 10.0}, 30.0).seekTo) << "only a start marked: no loop";
 }
 
 TEST(PracticeTest, TheTrainerClimbsToNormalSpeedAPassAtATime) {
@@ -120,27 +106,41 @@ TEST(PracticeSessionTest, KeysChangeTheLessonsPracticeAndSayWhatThePageDoes) {
   Session session;
   const VideoReport playing{.position = 12, .duration = 100, .paused = false};
   const VideoReport paused{.position = 12, .duration = 100, .paused = true};
-  EXPECT_EQ(session.Press(Key::kSlower, playing), (Command{.speed = 95}));
-  EXPECT_EQ(session.Press(Key::kFaster, playing), (Command{.speed = 100}));
-  session.Press(Key::kSlower, playing);
-  EXPECT_EQ(session.Press(Key::kNormalSpeed, playing), (Command{.speed = 100}));
-  EXPECT_EQ(session.Press(Key::kLoop, playing), (Command{.loop = Loop{.start = 12.0}}));
-  EXPECT_EQ(session.Press(Key::kLoop, {.position = 20, .paused = false}),
+  EXPECT_EQ(session.Press('[', playing), (Command{.speed = 95}));
+  EXPECT_EQ(session.Press(']', playing), (Command{.speed = 100}));
+  session.Press('[', playing);
+  EXPECT_EQ(session.Press('\b', playing), (Command{.speed = 100}));
+  EXPECT_EQ(session.Press('l', playing), (Command{.loop = Loop{.start = 12.0}}));
+  EXPECT_EQ(session.Press('l', {.position = 20, .paused = false}),
             (Command{.loop = Loop{.start = 12.0, .end = 20.0}, .seekTo = 12.0}));
-  EXPECT_EQ(session.Press(Key::kMirror, playing), (Command{.mirrored = true}));
-  EXPECT_EQ(session.Press(Key::kFrameForward, playing), Command{}) << "only while paused";
-  EXPECT_EQ(session.Press(Key::kFrameBack, paused), (Command{.seekBy = -1.0 / 30}));
-  EXPECT_EQ(session.Press(Key::kPlayPause, paused), (Command{.play = true}));
-  EXPECT_EQ(session.Press(Key::kPlayPause, playing), (Command{.play = false}));
+  EXPECT_EQ(session.Press('h', playing), (Command{.mirrored = true}));
+  EXPECT_EQ(session.Press('.', playing), Command{}) << "only while paused";
+  EXPECT_EQ(session.Press(',', paused), (Command{.seekBy = -1.0 / 30}));
+  EXPECT_EQ(session.Press('k', paused), (Command{.play = true}));
+  EXPECT_EQ(session.Press('k', playing), (Command{.play = false}));
   EXPECT_EQ(session.Progress().loop, (Loop{.start = 12.0, .end = 20.0}));
   EXPECT_TRUE(session.Progress().mirrored);
-  EXPECT_EQ(session.Press(Key::kLoop, playing), (Command{.loop = Loop{}})) << "cleared";
+  EXPECT_EQ(session.Press('l', playing), (Command{.loop = Loop{}})) << "cleared";
+  EXPECT_EQ(session.Press('x', playing), Command{}) << "no practice key";
+  EXPECT_EQ(session.Press('L', playing), Command{}) << "the small letter only";
+}
+
+TEST(PracticeSessionTest, FullScreenGoesAndComesBackAsThePageSays) {
+  Session session;
+  EXPECT_EQ(session.Press('\x1b', {}), Command{}) << "Esc is the page's own then";
+  EXPECT_EQ(session.Press('f', {}), (Command{.fill = true}));
+  EXPECT_FALSE(session.FullScreen()) << "not before the page says it fills the window";
+  session.Filled(true);
+  EXPECT_EQ(session.Press('f', {}), (Command{.fill = false}));
+  EXPECT_EQ(session.Press('\x1b', {}), (Command{.fill = false}));
+  session.Filled(false);
+  EXPECT_EQ(session.Press('\x1b', {}), Command{});
 }
 
 TEST(PracticeSessionTest, TheTrainerRaisesTheSpeedAtEachPass) {
   Session session({.speed = 85});
   EXPECT_EQ(session.PassCompleted(), Command{}) << "the trainer is off";
-  session.Press(Key::kTrainer, {});
+  session.Press('t', {});
   std::vector<int> speeds;
   for (int pass = 0; pass < 5; ++pass) {
     if (const Command c = session.PassCompleted(); c.speed) speeds.push_back(*c.speed);
@@ -157,7 +157,8 @@ TEST(PracticeSessionTest, ALessonPicksUpWhereItWasLeftAndIsMarkedWatched) {
   EXPECT_EQ(resumed.seekTo, 65.5);
   EXPECT_EQ(resumed.speed, 75);
   EXPECT_EQ(resumed.mirrored, true);
-  EXPECT_EQ(resumed.note, "Continuing from 1:05: press 0 to start from the beginning");
+  EXPECT_EQ(resumed.note, texts::kContinuing);
+  EXPECT_EQ(resumed.noteTime, 65.5) << "the page says it as 1:05";
   EXPECT_FALSE(Session({.position = 290, .duration = 300}).Restore().seekTo) << "the last 5 %";
 
   Session session;
@@ -166,25 +167,74 @@ TEST(PracticeSessionTest, ALessonPicksUpWhereItWasLeftAndIsMarkedWatched) {
   EXPECT_EQ(session.Report({.position = 95, .duration = 100}), Command{}) << "told once";
   EXPECT_EQ(session.Progress().position, 95);
   EXPECT_EQ(session.Progress().duration, 100);
-  EXPECT_EQ(session.Press(Key::kWatched, {}), (Command{.watched = false}))
-      << "the student's toggle";
-  EXPECT_EQ(session.Press(Key::kFromTheStart, {}), (Command{.seekTo = 0.0}));
+  EXPECT_EQ(session.Press('w', {}), (Command{.watched = false})) << "the student's toggle";
+  EXPECT_EQ(session.Press('0', {}), (Command{.seekTo = 0.0}));
 }
 
-TEST(PracticeSessionTest, KeysAndClocks) {
+// The key table is the one place the keys are written: every key once, and
+// the page told how its events name each one.
+TEST(PracticeKeysTest, EachKeyIsInTheTableOnceAndThePageKnowsItsNames) {
+  std::set<char> seen;
+  std::set<std::string_view> names;
+  for (const KeyRow& row : KeyTable()) {
+    EXPECT_FALSE(row.keys.empty());
+    EXPECT_FALSE(row.help.empty());
+    EXPECT_TRUE(names.insert(row.name).second) << row.name;
+    for (const char key : row.keys) {
+      EXPECT_TRUE(seen.insert(key).second) << "twice: " << key;
+      EXPECT_EQ(KeyOf(key), &row);
+      EXPECT_TRUE(PageKeyOf(key)) << key;
+    }
+  }
+  EXPECT_EQ(KeyOf('x'), nullptr);
+  EXPECT_FALSE(PageKeyOf('x'));
   const struct {
-    char c;
-    std::optional<Key> key;
-  } keys[] = {{'[', Key::kSlower},       {']', Key::kFaster},       {'\b', Key::kNormalSpeed},
-              {'l', Key::kLoop},         {'t', Key::kTrainer},      {'h', Key::kMirror},
-              {',', Key::kFrameBack},    {'.', Key::kFrameForward}, {'k', Key::kPlayPause},
-              {'0', Key::kFromTheStart}, {'w', Key::kWatched},      {'x', std::nullopt},
-              {'L', std::nullopt}};
-  for (const auto& k : keys) EXPECT_EQ(KeyOf(k.c), k.key) << k.c;
-  EXPECT_EQ(Clock(0), "0:00");
-  EXPECT_EQ(Clock(65.9), "1:05");
-  EXPECT_EQ(Clock(3723), "1:02:03");
-  EXPECT_EQ(Clock(-3), "0:00");
+    char key;
+    std::vector<std::string_view> names;
+    int code;
+    bool shift;
+  } pages[] = {
+      {'[', {"["}, 219, false},        {']', {"]"}, 221, false},
+      {'\b', {"Backspace"}, 8, false}, {'\x1b', {"Escape", "Esc"}, 27, false},
+      {',', {","}, 188, false},        {'.', {"."}, 190, false},
+      {'l', {"l"}, 'L', false},        {'0', {"0"}, '0', false},
+  };
+  for (const auto& p : pages) {
+    const std::optional<PageKey> page = PageKeyOf(p.key);
+    ASSERT_TRUE(page) << p.key;
+    EXPECT_EQ(page->names, p.names) << p.key;
+    EXPECT_EQ(page->code, p.code) << p.key;
+    EXPECT_EQ(page->shift, p.shift) << p.key;
+  }
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// --help is made from the table; the README's table and the manual page's
+// list must say what it says, word for word.
+TEST(PracticeKeysTest, HelpReadmeAndManualPageTellTheTable) {
+  const std::string help = KeysHelp();
+  EXPECT_EQ(help.rfind(texts::kKeysHeading, 0), 0u);
+  EXPECT_NE(help.find("  [ ]        slower or faster by 5 points"), std::string::npos) << help;
+  EXPECT_NE(help.find("  Backspace  normal speed\n"), std::string::npos) << help;
+  EXPECT_NE(KeysMarkdown().find("| `[` `]` | slower or faster"), std::string::npos);
+  EXPECT_NE(KeysMarkdown().find("| Esc | out of full screen |"), std::string::npos);
+  EXPECT_NE(KeysRoff().find(".TP\n\\fB,\\fR \\fB.\\fR\nOne frame back"), std::string::npos)
+      << KeysRoff();
+
+  const std::string source = COURSEWARE_SOURCE;
+  EXPECT_NE(FileText(source + "/README.md").find(KeysMarkdown()), std::string::npos)
+      << "The README's practice keys should read:\n"
+      << KeysMarkdown();
+  EXPECT_NE(FileText(source + "/packaging/linux/corvanta-courseware.1").find(KeysRoff()),
+            std::string::npos)
+      << "The manual page's practice keys should read:\n"
+      << KeysRoff();
 }
 
 }  // namespace
@@ -194,16 +244,35 @@ namespace corvanta::practice {
 namespace {
 
 // The page's reports as they come: one message, or the queue that waited.
+// Any page may send anything: what is not a report is no report, and no
+// number a page sends is taken as more than it can be.
 TEST(PracticePageTest, ReportsAndQueuesAreReadAsTheScriptWritesThem) {
   const auto key = ReadPageEvent(
       R"({"kind":"key","key":"\b","position":12.5,"duration":null,"paused":true,"ended":false})");
   ASSERT_TRUE(key);
-  EXPECT_EQ(key->key, Key::kNormalSpeed);
+  EXPECT_EQ(key->key, '\b');
   EXPECT_EQ(key->video.position, 12.5);
   EXPECT_FALSE(key->video.duration);
   EXPECT_TRUE(key->video.paused);
   EXPECT_FALSE(ReadPageEvent(R"({"kind":"key","key":"x"})"));
+  EXPECT_FALSE(ReadPageEvent(R"({"kind":"key","key":"lt"})"));
   EXPECT_FALSE(ReadPageEvent(R"({"kind":"pass"} trailing)"));
+  EXPECT_FALSE(ReadPageEvent(R"({"kind":"sing"})"));
+  EXPECT_FALSE(ReadPageEvent(R"(["kind","pass"])"));
+  EXPECT_FALSE(ReadPageEvent(R"({"position":3})"));
+  EXPECT_EQ(ReadPageEvent(R"({"kind":"fill","on":true})")->on, true);
+  EXPECT_EQ(ReadPageEvent(R"({"kind":"progress","position":-5})")->video.position, 0);
+
+  const struct {
+    const char* json;
+    int code;
+  } errors[] = {
+      {R"({"kind":"error","code":4})", 4},      {R"({"kind":"error","code":1e300})", 0},
+      {R"({"kind":"error","code":-1e300})", 0}, {R"({"kind":"error","code":2.5})", 0},
+      {R"({"kind":"error","code":"4"})", 0},    {R"({"kind":"error"})", 0},
+      {R"({"kind":"error","code":5})", 0},
+  };
+  for (const auto& e : errors) EXPECT_EQ(ReadPageEvent(e.json)->errorCode, e.code) << e.json;
 
   const struct {
     const char* json;
@@ -212,11 +281,89 @@ TEST(PracticePageTest, ReportsAndQueuesAreReadAsTheScriptWritesThem) {
       {"[]", {}},
       {R"([ "{\"kind\":\"pass\"}" , "{\"kind\":\"key\",\"key\":\"\\b\"}" ])",
        {R"({"kind":"pass"})", "{\"kind\":\"key\",\"key\":\"\\b\"}"}},
+      {R"(["a", 1, null, "b"])", {"a", "b"}},
       {"not a queue", {}},
       {R"(["unfinished)", {}},
+      {R"({"kind":"pass"})", {}},
   };
   for (const auto& q : queues) EXPECT_EQ(ReadQueuedEvents(q.json), q.events) << q.json;
 }
 
+TEST(PracticePageTest, CommandsAreWrittenAsTheScriptReadsThem) {
+  EXPECT_EQ(CommandScript({.speed = 95, .loop = Loop{.start = 1.5}, .fill = true}),
+            "window.__corvantaPractice ? window.__corvantaPractice.apply("
+            R"({"speed":95,"loop":{"start":1.5,"end":null},"fill":true}) : 'no script')");
+  EXPECT_EQ(CommandScript({.note = "Say \"{time}\"", .noteTime = 65.0}),
+            "window.__corvantaPractice ? window.__corvantaPractice.apply("
+            R"({"note":"Say \"{time}\"","noteTime":65,"noteMs":3000}) : 'no script')");
+  EXPECT_EQ(KeyScript('\b'),
+            R"(window.__corvantaPractice ? window.__corvantaPractice.key("\u0008") : 'no script')");
+}
+
+// What a student reads over a video that cannot play, for each engine, by
+// the media error's code and the kind of source that failed.
+TEST(PracticePageTest, VideoErrorTextsByEngineCodeAndSource) {
+  const std::string linuxDecoder(texts::kVideoNoDecoderOnLinux);
+  const std::string damaged(texts::kVideoDamaged);
+  const std::string windowsMedia(texts::kVideoNoMediaOnWindows);
+  const std::string webm(texts::kVideoWebmOnWindows);
+  const struct {
+    const char* source;
+    int code;
+    std::string linux, windows;
+  } cases[] = {
+      {"file:///c/lesson.mp4", 4, linuxDecoder, windowsMedia},
+      {"file:///c/lesson.mp4", 3, damaged, damaged},
+      {"file:///c/lesson.mp4", 2, damaged, damaged},
+      {"file:///c/lesson.mp4", 1, damaged, damaged},
+      {"file:///c/lesson.mp4", 0, damaged, damaged},
+      {"file:///c/lesson.webm", 4, linuxDecoder, webm},
+      {"file:///c/LESSON.WEBM", 3, damaged, webm},
+      {"file:///c/lesson.ogv", 4, linuxDecoder, windowsMedia},
+      {"", 4, linuxDecoder, windowsMedia},
+      {"", 2, damaged, damaged},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(VideoErrorText(false, c.source, c.code), c.linux) << c.source << " " << c.code;
+    EXPECT_EQ(VideoErrorText(true, c.source, c.code), c.windows) << c.source << " " << c.code;
+  }
+}
+
 }  // namespace
 }  // namespace corvanta::practice
+
+namespace corvanta {
+namespace {
+
+// How the engine draws video: the engine's own way where there is a GPU,
+// the cheaper way without one; the variable forces either.
+TEST(VideoPathTest, NoGpuMeansTheCheaperPath) {
+  const VideoPath kEngine = VideoPath::kEngine, kSoftware = VideoPath::kSoftware;
+  const struct {
+    std::optional<std::string_view> forced;
+    bool renderNode;
+    std::optional<std::string_view> renderer;
+    VideoPath path;
+  } cases[] = {
+      {std::nullopt, false, std::nullopt, kSoftware},
+      {std::nullopt, true, "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", kEngine},
+      {std::nullopt, true, "AMD Radeon RX 6600 (navy_flounder, LLVM 15.0.6, DRM 3.49)", kEngine},
+      {std::nullopt, true, "llvmpipe (LLVM 15.0.6, 256 bits)", kSoftware},
+      {std::nullopt, true, "softpipe", kSoftware},
+      {std::nullopt, true, "Software Rasterizer (swrast)", kSoftware},
+      {std::nullopt, true, "Google SwiftShader", kSoftware},
+      {std::nullopt, true, std::nullopt, kEngine},  // a render node whose GL was not had
+      {"gpu", false, std::nullopt, kEngine},
+      {"software", true, "NVIDIA GeForce RTX 3060", kSoftware},
+      {"maybe", false, std::nullopt, kSoftware},
+      {"", true, "virgl (Intel)", kEngine},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ChooseVideoPath(c.forced, c.renderNode, c.renderer), c.path)
+        << c.forced.value_or("(not set)") << " " << c.renderNode << " "
+        << c.renderer.value_or("(no renderer)");
+  }
+}
+
+}  // namespace
+}  // namespace corvanta

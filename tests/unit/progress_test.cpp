@@ -1,6 +1,6 @@
 // The progress file: its text both ways, the damage it is read with, the
 // merge of two programs' progress, and the store on a real folder.
-#include "core/progress.h"
+#include "practice/progress.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <wx/frame.h>
 
 #include "event_wait.h"
-#include "forms/toolkit.h"
+#include "forms/frames.h"
 
 namespace {
 
@@ -39,32 +39,4 @@ TEST(AfterFirstSightTest, ComesForAWindowAlreadyShown) {
   frame->Destroy();
 }
 
-// Outlives the application object, which wxEntry deletes.
-int testsResult = 1;
-
-class TestApp : public wxApp {
- public:
-  bool OnInit() override {
-    wxSetAssertHandler([](const wxString& file, int line, const wxString& function,
-                          const wxString& condition, const wxString& message) {
-      ADD_FAILURE_AT(file.utf8_str(), line)
-          << "wxWidgets assertion in " << function.utf8_string() << ": " << condition.utf8_string()
-          << " " << message.utf8_string();
-    });
-    // The tests run inside the message loop, as the program's handlers do.
-    CallAfter([this] {
-      testsResult = RUN_ALL_TESTS();
-      ExitMainLoop();
-    });
-    return true;
-  }
-};
-
 }  // namespace
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  wxApp::SetInstance(new TestApp());
-  wxEntry(argc, argv);
-  return testsResult;
-}

@@ -14,7 +14,9 @@ from desktop import outer_frame as frame
 WINE = "/usr/lib/wine/wine64"
 EXE = os.environ["COURSEWARE_WINDOWS_EXE"]
 LAUNCHER = os.environ["COURSEWARE_WINDOWS_LAUNCHER"]
+ENDSESSION = os.environ["COURSEWARE_WINDOWS_ENDSESSION"]
 INSTALLER = os.environ.get("COURSEWARE_WINDOWS_INSTALLER", "")
+APP_ID = "example.corvanta.Courseware"
 SAMPLE_COURSE = os.environ["COURSEWARE_SAMPLE_COURSE"]
 TITLE = "Corvanta Courseware"
 EMULATION_KEY = ("HKCU\\Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\"
@@ -50,9 +52,8 @@ def key(window, *keys):
     subprocess.run(["xdotool", "key", "--clearmodifiers", *keys], check=True)
 
 
-def lesson_icons(window):
-    """The lesson list's icons from top to bottom, as the screen shows them:
-    'violet' for a lesson with its own video page, 'grey' for the fallback."""
+def screen_pixels(window):
+    """(width, height, RGB bytes) of the window as the screen shows it."""
     shot = tempfile.mktemp(suffix=".ppm")
     subprocess.run(["import", "-window", window, "-depth", "8", shot], check=True)
     with open(shot, "rb") as f:
@@ -60,7 +61,32 @@ def lesson_icons(window):
     os.remove(shot)
     parts = data.split(b"\n", 3)
     width, height = (int(v) for v in parts[1].split())
-    pixels = parts[3]
+    return width, height, parts[3]
+
+
+def lesson_rows(window):
+    """For each lesson row from top to bottom, whether it shows selected (the
+    highlight's blue across the row's text)."""
+    width, height, pixels = screen_pixels(window)
+    rows, current, run = [], None, 0
+    for y in range(121, min(height, 294)):
+        blue = 0
+        white = 0
+        for x in range(120, 170):
+            r, g, b = pixels[3 * (y * width + x):3 * (y * width + x) + 3]
+            if b > 120 and b > r + 60:
+                blue += 1
+            elif r > 240 and g > 240 and b > 240:
+                white += 1
+        kind = "selected" if blue > 25 else "plain" if white > 25 else None
+        rows.append(kind)
+    return rows
+
+
+def lesson_icons(window):
+    """The lesson list's icons from top to bottom, as the screen shows them:
+    'violet' for a lesson with its own video page, 'grey' for the fallback."""
+    width, height, pixels = screen_pixels(window)
     # The list stands at (16, 116) in the client area; its icons' middles
     # run down at about x = 31, inside the list's border.
     icons, current = [], None
@@ -103,10 +129,24 @@ class Wine(unittest.TestCase):
         subprocess.run(["/usr/lib/wine/wineserver64", "-k"], env=cls.env)
         shutil.rmtree(cls.prefix, ignore_errors=True)
 
-    def start(self, cwd, command):
-        process = subprocess.Popen(command, cwd=cwd, env=self.env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
-        self.addCleanup(lambda: process.poll() is None and process.kill())
+    def start(self, cwd, command, env=None):
+        """Starts a Windows program. Now and then Wine fails to start one at
+        all: it ends at once, with an error and no output (seen once in
+        some 700 starts). That, and only that, is tried once more."""
+        for attempt in (1, 2):
+            output = tempfile.TemporaryFile()
+            process = subprocess.Popen(command, cwd=cwd, env=env or self.env, stdout=output,
+                                       stderr=subprocess.STDOUT)
+            self.addCleanup(lambda p=process: p.poll() is None and p.kill())
+            try:
+                process.wait(timeout=3)
+            except subprocess.TimeoutExpired:
+                return process
+            output.seek(0)
+            if process.returncode == 0 or output.read() or attempt == 2:
+                return process
+            print(f"\nWine did not start {command[-1]} (exit code {process.returncode}, "
+                  "no output): once more", file=sys.stderr)
         return process
 
     def course(self):
@@ -163,8 +203,9 @@ class Wine(unittest.TestCase):
                                              net_wm_state(w) for w in found), timeout=20),
                         [net_wm_state(w) for w in found])
 
-    @unittest.skipUnless(INSTALLER, "no installer was built")
     def test_the_installer_installs_runs_and_uninstalls(self):
+        self.assertTrue(INSTALLER and os.path.isfile(INSTALLER),
+                        f"no installer was built ({INSTALLER!r}): scripts/package-windows.sh")
         drive = os.path.join(self.prefix, "drive_c")
         subprocess.run([WINE, INSTALLER, "/S"], env=self.env, check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -195,6 +236,60 @@ class Wine(unittest.TestCase):
         self.assertFalse(os.path.exists(shortcut))
         self.assertTrue(wait_for(lambda: self.emulation_setting() == "", timeout=30),
                         "the uninstaller takes the program's setting away")
+
+    def test_the_end_of_the_logon_ends_the_program(self):
+        process = self.start(self.course(), [WINE, EXE])
+        main = wait_for(lambda: x_window(TITLE))
+        self.assertIsNotNone(main)
+        told = subprocess.run([WINE, ENDSESSION, TITLE], env=self.env, capture_output=True,
+                              text=True, timeout=120)
+        self.assertEqual(told.stdout.strip(), "agreed", told.stderr)
+        self.assertEqual(told.returncode, 0)
+        self.assertEqual(process.wait(timeout=60), 0)
+
+    def local_app_data(self):
+        """The Wine prefix's %LOCALAPPDATA%, as a Linux path."""
+        folder = subprocess.run([WINE, "cmd", "/c", "echo", "%LOCALAPPDATA%"], env=self.env,
+                                capture_output=True, text=True).stdout.strip()
+        return subprocess.run([WINE, "winepath", "-u", folder], env=self.env,
+                              capture_output=True, text=True).stdout.strip()
+
+    def test_the_lesson_played_last_waits_under_the_cursor(self):
+        # Progress from an earlier session, where the program keeps it: the
+        # second lesson played last. At the start nothing is chosen; Enter
+        # plays it.
+        course = self.course()
+        windows_course = windows_path(course)
+        name = 14695981039346656037
+        for byte in windows_course.encode():
+            name = ((name ^ byte) * 1099511628211) % 2**64
+        state = os.path.join(self.local_app_data(), APP_ID)
+        os.makedirs(state, exist_ok=True)
+        with open(os.path.join(state, f"course-{name:016x}.progress"), "w",
+                  encoding="utf-8") as f:
+            f.write("Corvanta Courseware progress 1\n"
+                    f"course {windows_course.replace(' ', '%20')}\n"
+                    "last data/lesson02.htm\n"
+                    "lesson data/lesson02.htm 12 40 0 100 - - 0\n"
+                    "end\n")
+        process = self.start(course, [WINE, EXE])
+        main = wait_for(lambda: x_window(TITLE))
+        self.assertIsNotNone(main)
+        self.assertTrue(wait_for(lambda: len(lesson_icons(main)) == 5, timeout=20))
+        rows = lesson_rows(main)
+        self.assertNotIn("selected", rows, "nothing is chosen at the start")
+        key(main, "Return")
+        self.assertTrue(wait_for(lambda: "selected" in lesson_rows(main), timeout=20))
+        rows = lesson_rows(main)
+        selected = [y for y, kind in enumerate(rows) if kind == "selected"]
+        plain = [y for y, kind in enumerate(rows) if kind == "plain"]
+        # The selected band is the second row: below the first row's text.
+        self.assertTrue(plain and selected and plain[0] < selected[0], rows)
+        row_height = selected[-1] - selected[0] + 1
+        self.assertGreater(selected[0], row_height - 4, rows)
+        self.assertLess(selected[0], 2 * row_height + 4, rows)
+        key(main, "alt+x")
+        self.assertEqual(process.wait(timeout=60), 0)
 
     def emulation_setting(self):
         """The program's value under the page engine's emulation key, as

@@ -1,0 +1,522 @@
+#include "app/unitmain.h"
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/dataview.h>
+#include <wx/fontenum.h>
+#include <wx/panel.h>
+#include <wx/settings.h>
+#include <wx/statbmp.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+
+#include <cctype>
+#include <utility>
+
+#include "app/unitmiscfuncs.h"
+#include "core/course_paths.h"
+#include "core/messages.h"
+#include "core/pacing.h"
+#include "forms/accessibility.h"
+#include "forms/frames.h"
+#include "forms/framewait.h"
+#include "forms/layout.h"
+#include "forms/lessonlist.h"
+#include "forms/listcursor.h"
+#include "forms/pictures.h"
+#include "forms/session.h"
+#include "platform/paths.h"
+#include "practice/companion.h"
+#include "practice/progress.h"
+
+namespace corvanta {
+
+TfrmMain* frmMain = nullptr;
+
+namespace {
+
+namespace layout = forms::main_window;
+
+// The faces the layout was drawn with are Windows fonts; a desktop without
+// them gets the nearest face it has, at the same pixel height.
+wxString Face(std::initializer_list<const char*> candidates) {
+  for (const char* face : candidates) {
+    if (wxFontEnumerator::IsValidFacename(face)) return face;
+  }
+  return wxString();
+}
+
+wxString Text(std::string_view text) { return wxString::FromUTF8(text.data(), text.size()); }
+
+wxFont PixelFont(int pixels, std::initializer_list<const char*> faces, bool bold = false,
+                 bool italic = false) {
+  wxFontInfo info(wxSize(0, pixels));
+  if (const wxString face = Face(faces); !face.empty()) info.FaceName(face);
+  info.Bold(bold).Italic(italic);
+  return wxFont(info);
+}
+
+// A panel that holds only pictures: no stop for the keyboard, although a
+// panel with nothing to focus would otherwise take the focus itself.
+class PictureStrip final : public wxPanel {
+ public:
+  explicit PictureStrip(wxWindow* parent) : wxPanel(parent, wxID_ANY) {}
+  bool AcceptsFocus() const override { return false; }
+  bool AcceptsFocusFromKeyboard() const override { return false; }
+};
+
+}  // namespace
+
+TfrmMain::TfrmMain() = default;
+TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::Construct(MainWindowSetup setup) {
+  setup_ = std::move(setup);
+  // Fixed single border: no resizing and no maximize box.
+  Create(nullptr, wxID_ANY, Text(kApplicationTitle), wxDefaultPosition, wxDefaultSize,
+         wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX);
+  BuildLayout();
+  practice_ = std::make_unique<PracticeCompanion>(*WbBrwsrVideo, setup_.progress,
+                                                  setup_.courseFolder, setup_.windowsPageEngine);
+  practice_->watchedChanged = [this](bool watched) {
+    if (playingRow_ >= 0) MarkWatched(static_cast<std::size_t>(playingRow_), watched);
+  };
+  practice_->fullScreenChanged = [this](bool on) { FillScreenWithVideo(on); };
+  // The engine's full screen shows the video alone; a lesson's video fills
+  // the window instead, with its practice bar over it.
+  WbBrwsrVideo->OnFullScreen([this](bool on) {
+    if (practice_->TakeFullScreenRequest(on)) return true;
+    SetVideoFullScreen(on);
+    return false;
+  });
+  forms::TabOutOfPageViews(this);
+  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) {
+    // Closing never hides the window first: it asks the program to end, and
+    // the window stays until the message loop has stopped.
+    setup_.requestQuit();
+  });
+  pagePace_.SetOwner(this);
+  Bind(
+      wxEVT_TIMER, [this](wxTimerEvent&) { SendLessonPages(); }, pagePace_.GetId());
+  // The desktop places a new window where it likes; the left edge then goes
+  // to the screen's left edge and the top stays where the desktop put it.
+  // Under X11 that place is known once the window manager has framed the
+  // window for the first time; from then on the window is the student's.
+  // A window started maximised or minimised (the show command of its
+  // shortcut) stays so: a move would restore it.
+  framed_ = std::make_unique<forms::FrameWait>(this, [this] {
+    placed_ = true;
+    const wxPoint at = GetPosition();
+    if (at.x != 0 && !IsMaximized() && !IsIconized() && !IsFullScreen()) Move(0, at.y);
+    if (afterPlaced_) std::exchange(afterPlaced_, nullptr)();
+  });
+  Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+    event.Skip();
+    if (event.IsShown() && !placed_ && !framed_->Waiting()) framed_->Start();
+  });
+  Bind(wxEVT_ICONIZE, [this](wxIconizeEvent& event) {
+    event.Skip();
+    // The two windows are one application: minimising the main window
+    // takes the workbook window with it, and restoring brings it back.
+    if (workbook_ != nullptr) workbook_->OwnerIconized(event.IsIconized());
+  });
+  // The window's access keys work wherever the focus is: the Windows dialog
+  // manager would look for them only among the controls of the panel that
+  // has the focus.
+  // The practice keys too, while the focus is outside the page (inside,
+  // the page's own script hears them); the list's type-ahead never sees
+  // them when the page has a video.
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+    if (!TakeAccessKey(event) && !TakePracticeKey(event)) event.Skip();
+  });
+  Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+    event.Skip();
+    if (event.IsShown() && !focused_) {
+      focused_ = true;
+      CallAfter([this] {
+        forms::FocusWithoutSelecting(LstVwLessons);
+        RestFocusOnLastPlayed();
+      });
+    }
+  });
+  try {
+    catalogue_ = setup_.catalogue ? setup_.catalogue() : LoadCatalogue();
+  } catch (...) {
+    catalogueError_ = std::current_exception();  // FormCreate's to report
+  }
+  if (!catalogueError_ && !catalogue_ && setup_.pageViewsCanStart) setup_.pageViewsCanStart();
+  try {
+    FormCreate();
+  } catch (...) {
+    setup_.reportError(std::current_exception());
+  }
+}
+
+bool TfrmMain::TakePracticeKey(const wxKeyEvent& event) {
+  const int modifiers = event.GetModifiers();
+  if (modifiers != wxMOD_NONE && modifiers != wxMOD_SHIFT) return false;
+  for (wxWindow* w = wxWindow::FindFocus(); w != nullptr; w = w->GetParent()) {
+    if (w == WbBrwsrVideo->Window()) return false;
+  }
+  const int code = event.GetKeyCode();
+  const wxChar c = event.GetUnicodeKey();
+  const char key = code == WXK_BACK                ? '\b'
+                   : code == WXK_ESCAPE            ? '\x1b'
+                   : c > 0 && c < 0x80 && c != ' ' ? static_cast<char>(c)
+                                                   : '\0';
+  // Letters come as capitals from the toolkit; the keys are the small ones.
+  return key != '\0' && practice_->WindowKey(modifiers == wxMOD_SHIFT || key < 'A' || key > 'Z'
+                                                 ? key
+                                                 : static_cast<char>(key - 'A' + 'a'));
+}
+
+void TfrmMain::SaveProgress() { practice_->Save(); }
+
+void TfrmMain::LessonsRead() {
+  if (setup_.progress == nullptr) return;
+  const ProgressRows rows =
+      RowsOfProgress(lessons_, setup_.progress->Progress(), setup_.courseFolder);
+  for (const std::size_t row : rows.watched) MarkWatched(row, true);
+  lastPlayedRow_ = rows.lastPlayed;
+  if (focused_) RestFocusOnLastPlayed();
+}
+
+void TfrmMain::RestFocusOnLastPlayed() {
+  if (!lastPlayedRow_ || playingRow_ != -1 || SelectedRow() != wxNOT_FOUND) return;
+  forms::PutCursorOn(LstVwLessons, static_cast<unsigned>(*lastPlayedRow_));
+}
+
+void TfrmMain::MarkWatched(std::size_t row, bool watched) {
+  const auto at = static_cast<unsigned>(row);
+  if (lessonList_->Watched(at) == watched) return;
+  lessonList_->SetWatched(at, watched);
+  forms::SetRowDescription(LstVwLessons, at,
+                           watched ? std::string(kWatchedDescription) : std::string());
+}
+
+bool TfrmMain::TakeAccessKey(const wxKeyEvent& event) {
+  if (event.GetModifiers() != wxMOD_ALT) return false;
+  const auto same = [code = event.GetKeyCode()](char key) {
+    return std::toupper(static_cast<unsigned char>(key)) == code;
+  };
+  if (same(kLessonsAccessKey)) {
+    LstVwLessons->SetFocus();
+    return true;
+  }
+  for (const auto& [button, key] : accessKeys_) {
+    if (!same(key) || !button->IsShown() || !button->IsEnabled()) continue;
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+    return true;
+  }
+  return false;
+}
+
+int TfrmMain::Px(int designPixels) const { return ScalePixels(designPixels, scale_); }
+
+void TfrmMain::BuildLayout() {
+  scale_ = forms::LayoutScale(this);
+  auto at = [this](wxWindow* w, const Rect& design) {
+    const Rect r = ScaleRect(design, scale_);
+    w->SetSize(r.left, r.top, r.width, r.height);
+  };
+
+  SetIcons(forms::ApplicationIcons());
+  SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+  SetFont(
+      PixelFont(Px(forms::kFormFontPixels), {"MS Sans Serif", "Liberation Sans", "DejaVu Sans"}));
+  SetClientSize(Px(layout::kClientWidth), Px(layout::kClientHeight));
+
+  // Creation order is keyboard order: the lesson list and Panel1's buttons,
+  // then Panel3's page view and buttons.
+  Panel1 = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                       wxBORDER_SUNKEN | wxTAB_TRAVERSAL);
+  at(Panel1, layout::kPanel1);
+  Label2 =
+      new wxStaticText(Panel1, wxID_ANY, Text(WithAccessKey(kLessonsLabel, kLessonsAccessKey)));
+  Label2->SetFont(PixelFont(Px(forms::kLabelFontPixels),
+                            {"Arial", "Liberation Sans", "DejaVu Sans"}, true, true));
+  Label2->Move(Px(layout::kLabel2.left), Px(layout::kLabel2.top));
+
+  LstVwLessons = new wxDataViewCtrl(Panel1, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                    wxDV_SINGLE | wxDV_NO_HEADER);
+  at(LstVwLessons, layout::kLstVwLessons);
+  LstVwLessons->SetFont(
+      PixelFont(Px(forms::kListFontPixels), {"Tahoma", "DejaVu Sans", "Liberation Sans"}));
+  lessonList_ = new forms::LessonListModel(lessons_);
+  LstVwLessons->AssociateModel(lessonList_.get());
+  using Column = forms::LessonListModel::Column;
+  LstVwLessons->AppendIconTextColumn(Text(kTitleColumn), Column::kTitle, wxDATAVIEW_CELL_INERT,
+                                     Px(layout::kTitleColumnWidth));
+  for (const auto& [title, column] : {std::pair{kVideoSourceColumn, Column::kVideoPage},
+                                      std::pair{kHtmlSourceColumn, Column::kWorkbookPage},
+                                      std::pair{kWordSourceColumn, Column::kDocument}}) {
+    // The paths stay out of sight, as they always have.
+    LstVwLessons->AppendTextColumn(Text(title), column, wxDATAVIEW_CELL_INERT, 0)->SetHidden(true);
+  }
+  // The label names the list for screen readers, and its access key leads
+  // to it.
+  forms::LabelFor(Label2, LstVwLessons);
+  LstVwLessons->Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, [this](wxDataViewEvent&) {
+    // The list reports a change once for each real change of the selection;
+    // GTK also reports clicks on the row that is already selected, which
+    // change nothing and must not reload a playing video.
+    const int row = SelectedRow();
+    if (row == lastSelection_) return;
+    lastSelection_ = row;
+    LstVwLessonsChange();
+  });
+
+  // Each button has an access key, none two alike in the window.
+  auto button = [&](wxWindow* parent, std::string_view caption, char key, const Rect& r,
+                    void (TfrmMain::*handler)()) {
+    auto* b = new wxButton(parent, wxID_ANY, Text(WithAccessKey(caption, key)));
+    accessKeys_.push_back({b, key});
+    at(b, r);
+    b->Bind(wxEVT_BUTTON, [this, handler](wxCommandEvent&) { (this->*handler)(); });
+    return b;
+  };
+  auto bevel = [&](const Rect& r) {
+    // A lowered line along the bottom of its box.
+    auto* line = new wxStaticLine(Panel1, wxID_ANY);
+    line->SetSize(Px(r.left), Px(r.top + r.height) - 2, Px(r.width), 2);
+    return line;
+  };
+  BBtnAbout = button(Panel1, kAboutButton, 'A', layout::kBBtnAbout, &TfrmMain::BBtnAboutClick);
+  Bevel2 = bevel(layout::kBevel2);
+  BBtnWebsite =
+      button(Panel1, kWebsiteButton, 'W', layout::kBBtnWebsite, &TfrmMain::BBtnWebsiteClick);
+  BBtnOnlineHelp = button(Panel1, kOnlineHelpButton, 'H', layout::kBBtnOnlineHelp,
+                          &TfrmMain::BBtnOnlineHelpClick);
+  Bevel1 = bevel(layout::kBevel1);
+  BBtnExit = button(Panel1, kExitButton, 'x', layout::kBBtnExit, &TfrmMain::BBtnExitClick);
+
+  Panel2 = new PictureStrip(this);
+  at(Panel2, layout::kPanel2);
+  Image1 = new wxStaticBitmap(Panel2, wxID_ANY, wxBitmapBundle());
+  at(Image1, layout::kImage1);
+  FollowTheme();
+  Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent& event) {
+    event.Skip();
+    FollowTheme();
+  });
+  forms::SetAccessibleName(Image1, std::string(kBannerName));
+
+  Panel3 = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                       wxBORDER_SUNKEN | wxTAB_TRAVERSAL);
+  at(Panel3, layout::kPanel3);
+  WbBrwsrVideo = setup_.pageViews(Panel3);
+  at(WbBrwsrVideo->Window(), layout::kWbBrwsrVideo);
+  WbBrwsrVideo->OnNewWindow([this](const std::string& url) { OpenWebPage(*setup_.shell, url); });
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    event.Skip();
+    if (!hiddenForVideo_.empty()) FillWithPageView();
+  });
+  BBtnShowWkbk =
+      button(Panel3, kShowWorkbookButton, 'S', layout::kBBtnShowWkbk, &TfrmMain::BBtnShowWkbkClick);
+  BBtnShowWkbk->SetBitmap(forms::LoadPicture(forms::Picture::kGlyphOpenBook));
+  BBtnHideWkbk =
+      button(Panel3, kHideWorkbookButton, 'd', layout::kBBtnHideWkbk, &TfrmMain::BBtnHideWkbkClick);
+  BBtnHideWkbk->SetBitmap(forms::LoadPicture(forms::Picture::kGlyphClosedBook));
+  BBtnHideWkbk->Hide();
+  BBtnOpenInWord = button(Panel3, kOpenInWordButton, 'O', layout::kBBtnOpenInWord,
+                          &TfrmMain::BBtnOpenInWordClick);
+  BBtnOpenInWord->SetBitmap(forms::LoadPicture(forms::Picture::kGlyphDocument));
+  for (wxButton* b : {BBtnShowWkbk, BBtnHideWkbk, BBtnOpenInWord}) b->SetBitmapMargins(Px(4), 0);
+}
+
+void TfrmMain::FollowTheme() {
+  // The banner strip is white with the logo on it; on a dark desktop it
+  // takes the window's colour and the logo's dark-ground picture instead.
+  const bool dark = wxSystemSettings::GetAppearance().IsDark();
+  SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+  Panel2->SetBackgroundColour(dark ? GetBackgroundColour() : *wxWHITE);
+  // A new picture resizes the control to the picture's own size; the
+  // layout's place, at the desktop's scale, is put back.
+  const wxRect place = Image1->GetRect();
+  Image1->SetBitmap(
+      forms::LoadPicture(dark ? forms::Picture::kLogoBannerDark : forms::Picture::kLogoBanner));
+  Image1->SetSize(place);
+  Refresh();
+}
+
+void TfrmMain::SetVideoFullScreen(bool on) {
+  wxWindow* video = WbBrwsrVideo->Window();
+  if (on == !hiddenForVideo_.empty()) return;
+  if (on) {
+    panel3Rect_ = Panel3->GetRect();
+    videoRect_ = video->GetRect();
+    for (wxWindowList* children : {&GetChildren(), &Panel3->GetChildren()}) {
+      for (wxWindow* child : *children) {
+        if (child != Panel3 && child != video && child->IsShown()) hiddenForVideo_.push_back(child);
+      }
+    }
+    // The keyboard follows the video: a hidden control would take no key,
+    // and the practice keys would go nowhere.
+    focusBeforeVideo_ = wxWindow::FindFocus();
+    for (wxWindow* w : hiddenForVideo_) w->Hide();
+    forms::SetResizable(this, true);
+    FillWithPageView();
+    video->SetFocus();
+  } else {
+    forms::SetResizable(this, true);
+    for (wxWindow* w : hiddenForVideo_) w->Show();
+    hiddenForVideo_.clear();
+    Panel3->SetSize(panel3Rect_);
+    video->SetSize(videoRect_);
+    SetClientSize(Px(layout::kClientWidth), Px(layout::kClientHeight));
+    forms::SetResizable(this, false);
+    if (focusBeforeVideo_ != nullptr && focusBeforeVideo_->IsShownOnScreen()) {
+      focusBeforeVideo_->SetFocus();
+    }
+    focusBeforeVideo_ = nullptr;
+  }
+}
+
+void TfrmMain::FillScreenWithVideo(bool on) {
+  if (on == IsFullScreen()) return;
+  if (on) {
+    SetVideoFullScreen(true);
+    ShowFullScreen(true);
+  } else {
+    ShowFullScreen(false);
+    SetVideoFullScreen(false);
+  }
+}
+
+void TfrmMain::FillWithPageView() {
+  Panel3->SetSize(wxRect(wxPoint(0, 0), GetClientSize()));
+  WbBrwsrVideo->Window()->SetSize(wxRect(wxPoint(0, 0), Panel3->GetClientSize()));
+}
+
+void TfrmMain::FormCreate() {
+  SetPosition(wxPoint(0, GetPosition().y));
+  LoadLessons();
+  practice_->PageAsked("");
+  WbBrwsrVideo->Navigate(platform::ExpandPath(kWelcomePage));
+}
+
+void TfrmMain::LoadLessons() {
+  if (catalogueError_) std::rethrow_exception(std::exchange(catalogueError_, nullptr));
+  std::optional<LessonTable> catalogue = std::exchange(catalogue_, std::nullopt);
+  if (!catalogue) {
+    ShowErrorMessage(std::string(kMissingCatalogueMessage));
+    setup_.requestQuit();
+    return;
+  }
+  lessons_ = std::move(*catalogue);
+  lessonList_->Refresh();
+}
+
+int TfrmMain::SelectedRow() const {
+  const wxDataViewItem item = LstVwLessons->GetSelection();
+  return item.IsOk() ? static_cast<int>(lessonList_->GetRow(item)) : wxNOT_FOUND;
+}
+
+void TfrmMain::LstVwLessonsChange() {
+  const int row = SelectedRow();
+  if (row == wxNOT_FOUND) {
+    BBtnOpenInWord->Disable();
+    return;
+  }
+  // The button follows the lesson once its pages have been asked for: a
+  // navigation that fails leaves it as it was.
+  const PagePacer::Answer answer = pacer_.Choose(row, std::chrono::steady_clock::now());
+  if (answer.step == PagePacer::Step::kSendNow) {
+    SendLessonPages();
+  } else if (answer.step == PagePacer::Step::kStartTimer) {
+    pagePace_.StartOnce(static_cast<int>(answer.wait.count()));
+  }
+}
+
+void TfrmMain::SendLessonPages() {
+  pagePace_.Stop();
+  const int row = pacer_.Send(std::chrono::steady_clock::now());
+  if (row == wxNOT_FOUND) return;
+  const LessonEntry lesson = lessons_[static_cast<std::size_t>(row)];
+  playingRow_ = row;
+  practice_->PageAsked(lesson.videoPage);
+  WbBrwsrVideo->Navigate(lesson.videoPage);
+  if (workbook_ != nullptr) workbook_->ShowPage(lesson.workbookPage);
+  BBtnOpenInWord->Enable(!lesson.document.empty());
+}
+
+void TfrmMain::AfterPlaced(std::function<void()> then) {
+  if (placed_) {
+    then();
+  } else {
+    afterPlaced_ = std::move(then);
+  }
+}
+
+void TfrmMain::WorkbookClosed() {
+  const bool hadFocus = forms::HasFocusIn(this, BBtnHideWkbk);
+  BBtnShowWkbk->Show();
+  BBtnHideWkbk->Hide();
+  // The keyboard focus never stays on a hidden button.
+  if (hadFocus) BBtnShowWkbk->SetFocus();
+}
+
+void TfrmMain::BBtnShowWkbkClick() {
+  const bool hadFocus = forms::HasFocusIn(this, BBtnShowWkbk);
+  workbook_->ShowWorkbook(!workbook_->IsShownOrOpening());
+  BBtnShowWkbk->Hide();
+  BBtnHideWkbk->Show();
+  if (hadFocus) BBtnHideWkbk->SetFocus();
+}
+
+void TfrmMain::BBtnHideWkbkClick() {
+  const bool hadFocus = forms::HasFocusIn(this, BBtnHideWkbk);
+  workbook_->ShowWorkbook(!workbook_->IsShownOrOpening());
+  BBtnShowWkbk->Show();
+  BBtnHideWkbk->Hide();
+  if (hadFocus) BBtnShowWkbk->SetFocus();
+}
+
+void TfrmMain::BBtnExitClick() { Close(); }
+
+void TfrmMain::BBtnOpenInWordClick() {
+  const int row = SelectedRow();
+  if (row == wxNOT_FOUND) return;
+  const std::string document = lessons_[static_cast<std::size_t>(row)].document;
+  if (!platform::PathExists(document)) {
+    ShowErrorMessage(std::string(kMissingDocumentMessage));
+    return;
+  }
+  // Straight to the desktop: no window events run between the test and the
+  // request.
+  if (!ShellOpenFile(*setup_.shell, document).accepted()) {
+    ShowErrorMessage(OpenFailedMessage(document));
+  }
+}
+
+void TfrmMain::BBtnWebsiteClick() {
+  OpenWebPage(*setup_.shell, CourseLink(setup_.website, kWebsitePath));
+}
+
+void TfrmMain::BBtnOnlineHelpClick() {
+  OpenWebPage(*setup_.shell, CourseLink(setup_.website, kOnlineHelpPath));
+}
+
+void TfrmMain::BBtnAboutClick() {
+  // The application's box, owned by no window; every window of the program
+  // waits for it, and the focus goes back where it was.
+  wxWindow* focus = wxWindow::FindFocus();
+  ShowMessageBox(std::string(kAboutTitle), DisplayText(kAboutText), BoxIcon::kNone);
+  if (focus != nullptr) focus->SetFocus();
+}
+
+void CreateMainWindow(MainWindowSetup setup) {
+  frmMain = new TfrmMain();
+  try {
+    frmMain->Construct(std::move(setup));
+  } catch (...) {
+    frmMain->Destroy();
+    frmMain = nullptr;
+    throw;
+  }
+  wxTheApp->SetTopWindow(frmMain);
+}
+
+}  // namespace corvanta

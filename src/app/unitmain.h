@@ -1,0 +1,189 @@
+#pragma once
+
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/workbookview.h"
+#include "core/catalogue.h"
+#include "core/pacing.h"
+#include "pageview/pageview.h"
+#include "platform/shell_open.h"
+
+class wxButton;
+class wxKeyEvent;
+class wxDataViewCtrl;
+class wxPanel;
+class wxStaticBitmap;
+class wxStaticLine;
+class wxStaticText;
+
+namespace corvanta {
+class PracticeCompanion;
+class ProgressStore;
+namespace forms {
+class FrameWait;
+class LessonListModel;
+}  // namespace forms
+
+// What the main window needs from whoever creates it.
+struct MainWindowSetup {
+  PageViewFactory pageViews;
+  // Where the workbook documents and the course links go.
+  platform::DesktopShell* shell = nullptr;
+  // The course website; the website and help buttons open pages below it.
+  std::string website;
+  // Asks the program to end (closing the main window, a missing catalogue).
+  std::function<void()> requestQuit;
+  // Reports an error that a handler raised and nothing dealt with.
+  std::function<void(std::exception_ptr)> reportError;
+  // The course's catalogue, as LoadCatalogue gives it (which is what is
+  // read when this is not given). Asked for once, when the window is built.
+  std::function<std::optional<LessonTable>()> catalogue;
+  // Throws when no page view could ever start (there is no web engine).
+  // Asked when the catalogue is missing, before that is reported: such a
+  // start ends as soon as the window is seen, before a page view would
+  // have tried its engine, and a window that cannot show pages is no
+  // window to build.
+  std::function<void()> pageViewsCanStart;
+  // Where each lesson's progress is kept; nothing is kept without it.
+  ProgressStore* progress = nullptr;
+  // The course folder, against which a lesson's progress is named.
+  std::string courseFolder;
+  // The page views show pages with Windows' engine (as pageViews' views do,
+  // or a view that works as it does): the practice room asks the page for
+  // its reports and tells the student what that engine plays.
+  bool windowsPageEngine = false;
+};
+
+// The window the student works in: the logo banner, the lesson list, the
+// page view that plays the chosen lesson's video page, and the commands.
+class TfrmMain : public wxFrame {
+ public:
+  TfrmMain();
+  ~TfrmMain() override;
+  // Builds the window from its layout, then runs FormCreate. Errors inside
+  // FormCreate go to the application error box; errors while building the
+  // window (the page view cannot be made, say) pass out.
+  void Construct(MainWindowSetup setup);
+
+  // The workbook window this window shows, hides and sends to the chosen
+  // lesson's workbook page. Until it is given, choosing a lesson sends only
+  // this window's page view.
+  void SetWorkbookWindow(WorkbookView* workbook) { workbook_ = workbook; }
+  // The workbook window closed itself: "Show Workbook Window" comes back.
+  void WorkbookClosed();
+
+  // Calls `then` once the desktop has framed and placed this window for the
+  // first time (at once where it already has): its outer size and top are
+  // the desktop's from then on.
+  void AfterPlaced(std::function<void()> then);
+
+  wxPanel* Panel1 = nullptr;
+  wxStaticText* Label2 = nullptr;
+  wxDataViewCtrl* LstVwLessons = nullptr;
+  wxPanel* Panel2 = nullptr;
+  wxStaticBitmap* Image1 = nullptr;
+  wxPanel* Panel3 = nullptr;
+  std::unique_ptr<PageView> WbBrwsrVideo;
+  wxButton* BBtnWebsite = nullptr;
+  wxButton* BBtnExit = nullptr;
+  wxButton* BBtnShowWkbk = nullptr;
+  wxButton* BBtnOpenInWord = nullptr;
+  wxButton* BBtnHideWkbk = nullptr;
+  wxButton* BBtnOnlineHelp = nullptr;
+  wxButton* BBtnAbout = nullptr;
+
+  // Writes the lessons' progress now (the program ends).
+  void SaveProgress();
+  // Every lesson of the list has been read: the rows show the student's
+  // progress, and until a lesson is chosen the list's cursor rests on the
+  // lesson played last.
+  void LessonsRead();
+
+  // The lessons of the list, in its order.
+  const LessonTable& Lessons() const { return lessons_; }
+  int SelectedRow() const;  // -1 when no row is selected
+
+  void FormCreate();
+  void LstVwLessonsChange();
+  void BBtnShowWkbkClick();
+  void BBtnExitClick();
+  void BBtnHideWkbkClick();
+  void BBtnOpenInWordClick();
+  void BBtnWebsiteClick();
+  void BBtnOnlineHelpClick();
+  void BBtnAboutClick();
+
+ private:
+  // The window's own widgets that nothing else reaches; the rest above are
+  // the tests' way in.
+  wxStaticLine* Bevel1 = nullptr;
+  wxStaticLine* Bevel2 = nullptr;
+
+  // Alt and a button's access key, from anywhere in the window: the
+  // button's command, or the list's focus for the list's label.
+  bool TakeAccessKey(const wxKeyEvent& event);
+  bool TakePracticeKey(const wxKeyEvent& event);
+  static constexpr char kLessonsAccessKey = 'L';
+  std::vector<std::pair<wxButton*, char>> accessKeys_;
+
+  void LoadLessons();
+  // Sends both page views to the selected lesson's pages.
+  void SendLessonPages();
+  void BuildLayout();
+  // The desktop's light or dark theme, in the program's own pictures.
+  void FollowTheme();
+  int Px(int designPixels) const;
+  // A video in full screen: the window grows to the screen (the desktop
+  // does that) and the page view fills it; everything is put back after.
+  void SetVideoFullScreen(bool on);
+  // The page's video fills the page view, which fills the screen: the
+  // window goes full screen itself.
+  void FillScreenWithVideo(bool on);
+  void FillWithPageView();
+  void MarkWatched(std::size_t row, bool watched);
+  // The list's cursor goes to the lesson played last, unless the student
+  // has chosen one since the start.
+  void RestFocusOnLastPlayed();
+
+  MainWindowSetup setup_;
+  WorkbookView* workbook_ = nullptr;
+  // The catalogue as the window was built, for LoadLessons, or the error
+  // that reading it raised.
+  std::optional<LessonTable> catalogue_;
+  std::exception_ptr catalogueError_;
+  LessonTable lessons_;
+  wxObjectDataPtr<forms::LessonListModel> lessonList_;
+  int lastSelection_ = -1;  // the row the last change report saw selected
+  int playingRow_ = -1;     // the row whose pages were sent last
+  std::optional<std::size_t> lastPlayedRow_;
+  // While the selection races, the pages follow it at a pace (PageDelay).
+  PagePacer pacer_;
+  std::unique_ptr<PracticeCompanion> practice_;
+  wxTimer pagePace_;
+  double scale_ = 1.0;
+  bool focused_ = false;
+  std::vector<wxWindow*> hiddenForVideo_;
+  wxWindow* focusBeforeVideo_ = nullptr;
+  wxRect panel3Rect_, videoRect_;
+  bool placed_ = false;  // the desktop has framed and placed the window
+  std::unique_ptr<forms::FrameWait> framed_;
+  std::function<void()> afterPlaced_;  // told when it has
+};
+
+extern TfrmMain* frmMain;
+
+// Creates frmMain; frmMain names the window from before its construction
+// begins and is cleared again when construction fails.
+void CreateMainWindow(MainWindowSetup setup);
+
+}  // namespace corvanta

@@ -1,0 +1,308 @@
+#include "practice/progress.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "rules/text.h"
+
+namespace corvanta {
+namespace {
+
+constexpr std::string_view kHeader = "Corvanta Courseware progress 1";
+constexpr std::string_view kEnd = "end";
+// No course's progress comes near this; a larger file is no progress file.
+constexpr std::size_t kMaxProgressBytes = 16u << 20;
+// Ten days of video: a place beyond it is no place in a lesson.
+constexpr double kLongestVideoSeconds = 864000;
+
+// Paths go in one field: the few bytes that would end it are written as
+// %XX, and so is '%' itself.
+std::string Escape(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '%' || c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+      char code[4];
+      std::snprintf(code, sizeof code, "%%%02X", static_cast<unsigned char>(c));
+      out += code;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> Unescape(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      out += text[i];
+      continue;
+    }
+    unsigned value = 0;
+    if (i + 2 >= text.size()) return std::nullopt;
+    const auto [end, error] = std::from_chars(text.data() + i + 1, text.data() + i + 3, value, 16);
+    if (error != std::errc() || end != text.data() + i + 3) return std::nullopt;
+    out += static_cast<char>(value);
+    i += 2;
+  }
+  return out;
+}
+
+std::string Number(double value) {
+  char text[32];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+  return error == std::errc() ? std::string(text, end) : "0";
+}
+
+std::optional<double> ReadNumber(std::string_view text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
+      value < 0 || value > kLongestVideoSeconds) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<bool> ReadFlag(std::string_view text) {
+  if (text == "0") return false;
+  if (text == "1") return true;
+  return std::nullopt;
+}
+
+std::vector<std::string_view> Fields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  for (std::size_t at = 0;;) {
+    const std::size_t space = line.find(' ', at);
+    fields.push_back(line.substr(at, space - at));
+    if (space == std::string_view::npos) return fields;
+    at = space + 1;
+  }
+}
+
+std::optional<std::pair<std::string, LessonProgress>> ReadLesson(
+    const std::vector<std::string_view>& f) {
+  if (f.size() != 9) return std::nullopt;
+  auto key = Unescape(f[1]);
+  const auto position = ReadNumber(f[2]);
+  // "-" for a length not known yet; a known one is more than nothing.
+  const auto duration = f[3] == "-" ? std::optional<double>(-1) : ReadNumber(f[3]);
+  const auto watched = ReadFlag(f[4]);
+  int speed = 0;
+  const auto [speedEnd, speedError] =
+      std::from_chars(f[5].data(), f[5].data() + f[5].size(), speed);
+  const auto mirrored = ReadFlag(f[8]);
+  if (!key || key->empty() || !position || !duration || !watched || !mirrored ||
+      speedError != std::errc() || speedEnd != f[5].data() + f[5].size() ||
+      speed != practice::ClampSpeed(speed) || *duration == 0) {
+    return std::nullopt;
+  }
+  LessonProgress lesson{
+      .position = *position, .watched = *watched, .speed = speed, .mirrored = *mirrored};
+  if (*duration > 0) lesson.duration = *duration;
+  if (f[6] != "-" || f[7] != "-") {
+    const auto start = ReadNumber(f[6]);
+    const auto end = ReadNumber(f[7]);
+    if (!start || !end || !(*start < *end)) return std::nullopt;
+    lesson.loop = {.start = *start, .end = *end};
+  }
+  return std::pair{std::move(*key), lesson};
+}
+
+}  // namespace
+
+std::string WriteProgressText(const CourseProgress& progress) {
+  std::string text = std::string(kHeader) + "\ncourse " + Escape(progress.course) + "\n";
+  if (!progress.lastPlayed.empty()) text += "last " + Escape(progress.lastPlayed) + "\n";
+  for (const auto& [key, lesson] : progress.lessons) {
+    const bool knownLength =
+        lesson.duration && *lesson.duration > 0 && *lesson.duration <= kLongestVideoSeconds;
+    text += "lesson " + Escape(key) + " " + Number(lesson.position) + " " +
+            (knownLength ? Number(*lesson.duration) : std::string("-")) + " " +
+            (lesson.watched ? "1" : "0") + " " + std::to_string(lesson.speed) + " " +
+            (lesson.loop.Looping() ? Number(*lesson.loop.start) + " " + Number(*lesson.loop.end)
+                                   : std::string("- -")) +
+            " " + (lesson.mirrored ? "1" : "0") + "\n";
+  }
+  return text + std::string(kEnd) + "\n";
+}
+
+ProgressReading ReadProgressText(std::string_view text) {
+  if (!text.ends_with('\n')) return {.damage = "it ends in the middle of a line"};
+  std::vector<std::string_view> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  if (lines.empty() || lines.front() != kHeader) return {.damage = "it is no progress file"};
+  if (lines.back() != kEnd) return {.damage = "it is cut short"};
+  CourseProgress progress;
+  for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+    const std::vector<std::string_view> f = Fields(lines[i]);
+    const std::string where = "line " + std::to_string(i + 1);
+    if (i == 1) {
+      auto course = f.size() == 2 && f[0] == "course" ? Unescape(f[1]) : std::nullopt;
+      if (!course || course->empty()) return {.damage = where + " names no course"};
+      progress.course = std::move(*course);
+    } else if (f[0] == "last" && f.size() == 2 && progress.lastPlayed.empty()) {
+      auto last = Unescape(f[1]);
+      if (!last || last->empty()) return {.damage = where + " is no lesson"};
+      progress.lastPlayed = std::move(*last);
+    } else if (f[0] == "lesson") {
+      auto lesson = ReadLesson(f);
+      if (!lesson || !progress.lessons.insert(std::move(*lesson)).second) {
+        return {.damage = where + " is no lesson's progress"};
+      }
+    } else {
+      return {.damage = where + " is not understood"};
+    }
+  }
+  if (progress.course.empty()) return {.damage = "it names no course"};
+  return {.progress = std::move(progress)};
+}
+
+CourseProgress MergeProgress(const CourseProgress& onDisk, const CourseProgress& mine,
+                             const std::set<std::string>& changed, bool lastPlayedChanged) {
+  CourseProgress merged = onDisk;
+  merged.course = mine.course;
+  for (const std::string& key : changed) {
+    if (const auto it = mine.lessons.find(key); it != mine.lessons.end()) {
+      merged.lessons[key] = it->second;
+    } else {
+      merged.lessons.erase(key);
+    }
+  }
+  if (lastPlayedChanged) merged.lastPlayed = mine.lastPlayed;
+  return merged;
+}
+
+std::string ProgressFileName(std::string_view courseRealPath) {
+  // FNV-1a, 64 bits: stable from one version of the program to the next.
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char c : courseRealPath) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  char name[40];
+  std::snprintf(name, sizeof name, "course-%016llx.progress",
+                static_cast<unsigned long long>(hash));
+  return name;
+}
+
+std::string LessonKey(std::string_view videoPage, std::string_view courseFolder) {
+  while (courseFolder.size() > 1 && (courseFolder.back() == '/' || courseFolder.back() == '\\')) {
+    courseFolder.remove_suffix(1);
+  }
+  if (videoPage.size() <= courseFolder.size() + 1) return "";
+  const char separator = videoPage[courseFolder.size()];
+  if (separator != '/' && separator != '\\') return "";
+  // Windows names a folder in any letter case.
+  const std::string_view prefix = videoPage.substr(0, courseFolder.size());
+  if (prefix != courseFolder &&
+      (separator != '\\' || rules::FoldCase(prefix) != rules::FoldCase(courseFolder))) {
+    return "";
+  }
+  std::string key(videoPage.substr(courseFolder.size() + 1));
+  for (char& c : key) {
+    if (c == '\\') c = '/';
+  }
+  return key;
+}
+
+ProgressRows RowsOfProgress(const LessonTable& lessons, const CourseProgress& progress,
+                            std::string_view courseFolder) {
+  ProgressRows rows;
+  const bool anyWatched = std::any_of(progress.lessons.begin(), progress.lessons.end(),
+                                      [](const auto& lesson) { return lesson.second.watched; });
+  if (!anyWatched && progress.lastPlayed.empty()) return rows;
+  for (std::size_t row = 0; row < lessons.size(); ++row) {
+    const std::string key = LessonKey(lessons[row].videoPage, courseFolder);
+    if (key.empty()) continue;
+    if (const auto it = progress.lessons.find(key);
+        it != progress.lessons.end() && it->second.watched) {
+      rows.watched.push_back(row);
+    }
+    if (!rows.lastPlayed && key == progress.lastPlayed) rows.lastPlayed = row;
+  }
+  return rows;
+}
+
+ProgressStore::ProgressStore(std::string file, std::string courseRealPath,
+                             std::function<void(const std::string&)> warn)
+    : file_(std::move(file)), warn_(std::move(warn)) {
+  progress_.course = std::move(courseRealPath);
+}
+
+const CourseProgress& ProgressStore::Load() {
+  const std::string course = progress_.course;
+  if (platform::KindOf(file_) == platform::EntryKind::kMissing) return progress_;
+  const platform::FileContents file = platform::ReadRegularFile(file_, kMaxProgressBytes);
+  ProgressReading reading;
+  if (file.status == platform::FileContents::Status::kRead) {
+    reading = ReadProgressText(file.bytes);
+  } else {
+    reading.damage = "it cannot be read as a file";
+  }
+  if (reading.progress && reading.progress->course != course) {
+    reading = {.damage = "it belongs to another course"};
+  }
+  if (!reading.progress) {
+    const std::string aside = file_ + ".bad";
+    const std::string renamed = platform::RenameFile(file_, aside);
+    warn_("The progress file " + file_ + " is damaged (" + reading.damage + ")" +
+          (renamed.empty() ? ": it is set aside as " + aside : " and cannot be set aside") +
+          ", and progress starts afresh");
+    return progress_;
+  }
+  progress_ = std::move(*reading.progress);
+  return progress_;
+}
+
+void ProgressStore::Update(const std::string& lesson, const LessonProgress& value) {
+  if (lesson.empty()) return;
+  auto& kept = progress_.lessons[lesson];
+  if (kept == value) return;
+  kept = value;
+  changed_.insert(lesson);
+  dirty_ = true;
+}
+
+void ProgressStore::SetLastPlayed(const std::string& lesson) {
+  if (lesson.empty() || progress_.lastPlayed == lesson) return;
+  progress_.lastPlayed = lesson;
+  lastChanged_ = true;
+  dirty_ = true;
+}
+
+bool ProgressStore::Save() {
+  if (!dirty_) return true;
+  CourseProgress onDisk{.course = progress_.course};
+  const platform::FileContents file = platform::ReadRegularFile(file_, kMaxProgressBytes);
+  if (file.status == platform::FileContents::Status::kRead) {
+    ProgressReading reading = ReadProgressText(file.bytes);
+    if (reading.progress && reading.progress->course == progress_.course) {
+      onDisk = std::move(*reading.progress);
+    }
+  }
+  CourseProgress merged = MergeProgress(onDisk, progress_, changed_, lastChanged_);
+  const std::string failed = platform::WriteFileAtomically(file_, WriteProgressText(merged));
+  if (!failed.empty()) {
+    if (!warnedWrite_) warn_("Progress is not kept: " + failed);
+    warnedWrite_ = true;
+    return false;
+  }
+  progress_ = std::move(merged);
+  changed_.clear();
+  lastChanged_ = false;
+  dirty_ = false;
+  return true;
+}
+
+}  // namespace corvanta

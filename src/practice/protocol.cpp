@@ -1,0 +1,134 @@
+#include "practice/protocol.h"
+
+#include <cmath>
+
+#include "core/json.h"
+#include "practice/keys.h"
+#include "practice/texts.h"
+
+namespace corvanta::practice {
+namespace {
+
+// The script's object in every page.
+constexpr std::string_view kScriptObject = "window.__corvantaPractice";
+
+std::optional<double> NumberOf(const json::Value& event, std::string_view name) {
+  const json::Value* value = event.Member(name);
+  return value != nullptr ? value->Number() : std::nullopt;
+}
+
+bool FlagOf(const json::Value& event, std::string_view name) {
+  const json::Value* value = event.Member(name);
+  return value != nullptr && value->Bool().value_or(false);
+}
+
+std::string TextOf(const json::Value& event, std::string_view name) {
+  const json::Value* value = event.Member(name);
+  const std::string* text = value != nullptr ? value->String() : nullptr;
+  return text != nullptr ? *text : std::string();
+}
+
+std::string Flag(bool on) { return on ? "true" : "false"; }
+
+std::string Call(std::string_view call) {
+  return std::string(kScriptObject) + " ? " + std::string(kScriptObject) + "." + std::string(call) +
+         " : 'no script'";
+}
+
+}  // namespace
+
+std::optional<PageEvent> ReadPageEvent(std::string_view text) {
+  const std::optional<json::Value> parsed = json::Parse(text);
+  if (!parsed || parsed->Member("kind") == nullptr) return std::nullopt;
+  const json::Value& o = *parsed;
+  PageEvent event;
+  const std::string kind = TextOf(o, "kind");
+  if (kind == "ready") {
+    event.kind = PageEvent::Kind::kReady;
+  } else if (kind == "key") {
+    event.kind = PageEvent::Kind::kKey;
+    const std::string key = TextOf(o, "key");
+    if (key.size() != 1 || KeyOf(key[0]) == nullptr) return std::nullopt;
+    event.key = key[0];
+  } else if (kind == "pass") {
+    event.kind = PageEvent::Kind::kPass;
+  } else if (kind == "progress") {
+    event.kind = PageEvent::Kind::kProgress;
+  } else if (kind == "error") {
+    event.kind = PageEvent::Kind::kError;
+    // A media error's code is a small whole number; anything else a page
+    // sends is no code.
+    const double code = NumberOf(o, "code").value_or(0);
+    event.errorCode =
+        code >= 0 && code <= 4 && code == std::floor(code) ? static_cast<int>(code) : 0;
+    event.source = TextOf(o, "source");
+  } else if (kind == "fill") {
+    event.kind = PageEvent::Kind::kFill;
+    event.on = FlagOf(o, "on");
+  } else {
+    return std::nullopt;
+  }
+  const double position = NumberOf(o, "position").value_or(0);
+  event.video = {.position = position > 0 ? position : 0,
+                 .duration = NumberOf(o, "duration"),
+                 .paused = FlagOf(o, "paused"),
+                 .ended = FlagOf(o, "ended")};
+  return event;
+}
+
+std::vector<std::string> ReadQueuedEvents(std::string_view text) {
+  std::vector<std::string> events;
+  const std::optional<json::Value> parsed = json::Parse(text);
+  const json::Array* items = parsed ? parsed->Items() : nullptr;
+  if (items == nullptr) return events;
+  for (const json::Value& item : *items) {
+    if (const std::string* event = item.String()) events.push_back(*event);
+  }
+  return events;
+}
+
+std::string CommandScript(const Command& c) {
+  json::Object fields;
+  if (c.speed) fields.Add("speed", json::Number(*c.speed));
+  if (c.loop) {
+    fields.Add("loop", json::Object()
+                           .Add("start", c.loop->start ? json::Number(*c.loop->start) : "null")
+                           .Add("end", c.loop->end ? json::Number(*c.loop->end) : "null")
+                           .Text());
+  }
+  if (c.trainer) fields.Add("trainer", Flag(*c.trainer));
+  if (c.mirrored) fields.Add("mirrored", Flag(*c.mirrored));
+  if (c.watched) fields.Add("watched", Flag(*c.watched));
+  if (c.fill) fields.Add("fill", Flag(*c.fill));
+  if (c.seekTo) fields.Add("seekTo", json::Number(*c.seekTo));
+  if (c.seekBy) fields.Add("seekBy", json::Number(*c.seekBy));
+  if (c.play) fields.Add("play", Flag(*c.play));
+  if (!c.note.empty()) {
+    fields.Add("note", json::Quote(c.note));
+    if (c.noteTime) fields.Add("noteTime", json::Number(*c.noteTime));
+    fields.Add("noteMs", c.noteStays ? "0" : "3000");
+  }
+  if (c.restore) fields.Add("restore", "true");
+  return Call("apply(" + fields.Text() + ")");
+}
+
+std::string TakeScript() {
+  return std::string(kScriptObject) + " ? " + std::string(kScriptObject) + ".take() : '[]'";
+}
+
+std::string KeyScript(char key) { return Call("key(" + json::Quote(std::string(1, key)) + ")"); }
+
+std::string VideoErrorText(bool windowsEngine, std::string_view source, int code) {
+  std::string lower(source);
+  for (char& ch : lower) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
+  const bool webm = lower.find(".webm") != std::string::npos;
+  // Code 4: no source in a format the engine plays; the others are the
+  // network's and the decoder's errors.
+  if (windowsEngine) {
+    if (webm) return std::string(texts::kVideoWebmOnWindows);
+    return std::string(code == 4 ? texts::kVideoNoMediaOnWindows : texts::kVideoDamaged);
+  }
+  return std::string(code == 4 ? texts::kVideoNoDecoderOnLinux : texts::kVideoDamaged);
+}
+
+}  // namespace corvanta::practice

@@ -1,0 +1,48 @@
+#pragma once
+
+// What passes between the program and the practice script in a lesson's
+// page: the page's reports, read from their JSON, and the program's
+// commands, written as the script call that carries them out. Any page of
+// a course can send a report, so the reader takes any text at all.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "practice/session.h"
+
+namespace corvanta::practice {
+
+struct PageEvent {
+  enum class Kind { kReady, kKey, kPass, kProgress, kError, kFill };
+  Kind kind = Kind::kReady;
+  char key = 0;  // kKey: the practice key, as keys.h names it
+  VideoReport video = {};
+  int errorCode = 0;        // kError: the media error's code (1 to 4; 0 when not known)
+  std::string source = {};  // kError: the source the engine tried
+  bool on = false;          // kFill: the video fills the window now, or no longer
+};
+
+// One report, as the script sends it; nothing for text it does not send.
+std::optional<PageEvent> ReadPageEvent(std::string_view json);
+
+// The reports that waited in the page, as its take() gives them (a JSON
+// array of their texts) where the engine has no messages; none for text
+// that is not such an array.
+std::vector<std::string> ReadQueuedEvents(std::string_view json);
+
+// The script call that carries `command` out in the page.
+std::string CommandScript(const Command& command);
+
+// Asks the page for what it has queued for the program.
+std::string TakeScript();
+
+// A key that the window took while the page had no focus, given to the
+// page, which reports it back as if it had been pressed there.
+std::string KeyScript(char key);
+
+// What the student reads over a video that cannot play: the reason where it
+// is known, for the engine the program shows its pages with.
+std::string VideoErrorText(bool windowsEngine, std::string_view source, int code);
+
+}  // namespace corvanta::practice

@@ -1,0 +1,47 @@
+#include "practice/script.h"
+
+#include "core/json.h"
+#include "practice/keys.h"
+#include "practice/texts.h"
+
+namespace corvanta::practice {
+namespace {
+
+std::string Setup() {
+  std::string keys;
+  for (const KeyRow& row : KeyTable()) {
+    for (const char key : row.keys) {
+      const std::optional<PageKey> page = PageKeyOf(key);
+      if (!page) continue;
+      std::string names;
+      for (const std::string_view name : page->names) {
+        names += (names.empty() ? "" : ",") + json::Quote(name);
+      }
+      keys += (keys.empty() ? "" : ",") + json::Object()
+                                              .Add("key", json::Quote(std::string(1, key)))
+                                              .Add("names", "[" + names + "]")
+                                              .Add("code", json::Number(page->code))
+                                              .Add("shift", page->shift ? "true" : "false")
+                                              .Add("action", json::Quote(row.name))
+                                              .Add("label", json::Quote(row.label))
+                                              .Text();
+    }
+  }
+  const std::string textList = json::Object()
+                                   .Add("bar", json::Quote(texts::kBarName))
+                                   .Add("speed", json::Quote(texts::kSpeed))
+                                   .Add("loopNone", json::Quote(texts::kLoopNone))
+                                   .Add("loopFrom", json::Quote(texts::kLoopFrom))
+                                   .Add("loopSpan", json::Quote(texts::kLoopSpan))
+                                   .Add("play", json::Quote(texts::kPlay))
+                                   .Add("pause", json::Quote(texts::kPause))
+                                   .Add("position", json::Quote(texts::kPosition))
+                                   .Text();
+  return json::Object().Add("keys", "[" + keys + "]").Add("texts", textList).Text();
+}
+
+}  // namespace
+
+std::string PageScript() { return std::string(PageScriptText()) + "(" + Setup() + ");\n"; }
+
+}  // namespace corvanta::practice

@@ -1,0 +1,70 @@
+#pragma once
+
+// One lesson's practice while its page is shown: the keys the student
+// presses and what the page reports of its video go in, and what the page
+// is to do comes out. The rules are rules.h's; this keeps the state.
+#include <optional>
+#include <string>
+
+#include "practice/progress.h"
+#include "practice/rules.h"
+
+namespace corvanta::practice {
+
+// What the page reports of its main video.
+struct VideoReport {
+  double position = 0;
+  std::optional<double> duration = {};
+  bool paused = true;
+  bool ended = false;
+};
+
+// What the page is told to do; what is not set stays as it is.
+struct Command {
+  std::optional<int> speed = {};
+  std::optional<Loop> loop = {};  // the marks to hold; an empty loop holds none
+  std::optional<bool> trainer = {};
+  std::optional<bool> mirrored = {};
+  std::optional<bool> watched = {};
+  std::optional<bool> fill = {};  // the video fills the window (full screen), or not
+  std::optional<double> seekTo = {};
+  std::optional<double> seekBy = {};
+  std::optional<bool> play = {};  // play (true) or pause (false)
+  // Shown over the video for a few seconds; a time in it ("{time}") is
+  // `noteTime` as the student reads it.
+  std::string note = {};
+  std::optional<double> noteTime = {};
+  bool noteStays = false;  // the note stays (a video that cannot play)
+  bool restore = false;    // the lesson's own settings, as its page comes: nothing to show
+
+  bool operator==(const Command&) const = default;
+};
+
+class Session {
+ public:
+  explicit Session(LessonProgress start = {});
+
+  // For the page that has just loaded: the lesson's speed, loop and mirror,
+  // and where it picks up, with a note that says so.
+  Command Restore() const;
+  // A practice key (as keys.h names it) pressed with the video at `video`.
+  Command Press(char key, const VideoReport& video);
+  // A pass of the loop is complete: the trainer's step, when it is on.
+  Command PassCompleted();
+  // Where the video is: kept for the progress. The watched mark that the
+  // report brings, when it changes.
+  Command Report(const VideoReport& video);
+  // The page filled the window with its video, or gave it back.
+  void Filled(bool on) { fill_ = on; }
+
+  const LessonProgress& Progress() const { return progress_; }
+  bool Trainer() const { return trainer_; }
+  bool FullScreen() const { return fill_; }
+
+ private:
+  LessonProgress progress_;
+  bool trainer_ = false;
+  bool fill_ = false;
+};
+
+}  // namespace corvanta::practice

@@ -1,0 +1,41 @@
+#pragma once
+
+// Every text of the practice room that a student reads, in one place: the
+// page script gets the bar's texts when it is injected. "{...}" marks what
+// the script fills in (a time as the student reads it, a speed).
+#include <string_view>
+
+namespace corvanta::practice::texts {
+
+// --help, before the keys.
+inline constexpr std::string_view kKeysHeading =
+    "Practice keys, over a lesson's video (not while typing in a page):";
+
+// Over the video when a lesson picks up where it was left.
+inline constexpr std::string_view kContinuing =
+    "Continuing from {time}: press 0 to start from the beginning";
+
+// The bar. Its buttons are named in the key table; these name the state
+// they show.
+inline constexpr std::string_view kBarName = "Practice";
+inline constexpr std::string_view kSpeed = "Speed {speed} %";
+inline constexpr std::string_view kLoopNone = "Loop: press l at its start, then at its end";
+inline constexpr std::string_view kLoopFrom = "Loop from {start}: press l at its end";
+inline constexpr std::string_view kLoopSpan = "Loop {start} to {end}: press l to end it";
+inline constexpr std::string_view kPlay = "Play";
+inline constexpr std::string_view kPause = "Pause";
+inline constexpr std::string_view kPosition = "Position";
+
+// Over a lesson's video that cannot play, in place of an empty box.
+inline constexpr std::string_view kVideoWebmOnWindows =
+    "WebM does not play in Windows' page engine: the course should offer MP4 (H.264)";
+inline constexpr std::string_view kVideoNoMediaOnWindows =
+    "This video cannot play: Windows' media components are missing (editions N of Windows "
+    "need the Media Feature Pack), or the course offers no format that Windows plays";
+inline constexpr std::string_view kVideoNoDecoderOnLinux =
+    "This video cannot play: no installed GStreamer package decodes it (H.264 needs "
+    "gstreamer1.0-libav, WebM gstreamer1.0-plugins-good)";
+inline constexpr std::string_view kVideoDamaged =
+    "This video cannot play: its file is damaged or could not be read";
+
+}  // namespace corvanta::practice::texts
