@@ -26,7 +26,9 @@ set_tests_properties(practice_course PROPERTIES FIXTURES_SETUP practice_course T
 # Every test runs at three text sizes of the desktop, so the layout is seen
 # at scales 1, 1.25 and 2.
 # Videos are drawn the way a desktop without a GPU gets (this machine's);
-# the practice tests run once more the way a GPU's desktop gets.
+# the practice tests run once more the way a GPU's desktop gets. That choice
+# is WebKitGTK's alone: on Windows the page engine draws video its own way,
+# so the Windows path's tests run on the first only.
 foreach(scale IN LISTS COURSEWARE_GUI_TEST_SCALES)
   string(REPLACE "." "_" tag "${scale}")
   gtest_discover_tests(gui_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "scale${tag}."
@@ -34,7 +36,7 @@ foreach(scale IN LISTS COURSEWARE_GUI_TEST_SCALES)
                                   FIXTURES_REQUIRED practice_course
                                   ENVIRONMENT "GDK_DPI_SCALE=${scale};COURSEWARE_VIDEO_PATH=software")
 endforeach()
-gtest_discover_tests(gui_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "gpu_path." TEST_FILTER "*Practice*"
+gtest_discover_tests(gui_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "gpu_path." TEST_FILTER "*Practice*/WebKitGTK"
                      PROPERTIES LABELS gui TIMEOUT 180 RESOURCE_LOCK desktop
                                 FIXTURES_REQUIRED practice_course
                                 ENVIRONMENT "COURSEWARE_VIDEO_PATH=gpu")

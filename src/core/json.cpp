@@ -89,24 +89,6 @@ const Value* Value::Member(std::string_view name) const {
 
 namespace {
 
-void AppendUtf8(std::string& out, char32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
 constexpr char32_t kReplacement = 0xFFFD;
 
 // Each reading function fills `out` and says whether the text held what it
@@ -263,7 +245,7 @@ class Reader {
           } else if (*code >= 0xDC00 && *code < 0xE000) {
             *code = kReplacement;
           }
-          AppendUtf8(out, *code);
+          rules::AppendUtf8(out, *code);
           break;
         }
         default:
@@ -307,8 +289,8 @@ class Reader {
 }  // namespace
 
 std::optional<Value> Parse(std::string_view text) {
-  std::optional<Value> value(std::in_place);
-  if (!Reader(text).Whole(*value)) value.reset();
+  Value value;
+  if (!Reader(text).Whole(value)) return std::nullopt;
   return value;
 }
 

@@ -5,7 +5,6 @@
 #include <cstring>
 
 namespace corvanta::rules {
-namespace {
 
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
@@ -24,6 +23,8 @@ void AppendUtf8(std::string& out, char32_t cp) {
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
 }
+
+namespace {
 
 // 0x80..0x9F of Windows-1252. The five bytes Windows leaves undefined map to
 // the C1 control of the same value, as MultiByteToWideChar does.

@@ -11,6 +11,8 @@ namespace corvanta::rules {
 // every text is UTF-8; these turn a file's bytes into that form.
 
 bool IsValidUtf8(std::string_view bytes);
+// Appends a code point as UTF-8.
+void AppendUtf8(std::string& out, char32_t codePoint);
 // The length of the valid UTF-8 sequence at bytes[i]; 0 when there is none.
 std::size_t Utf8SequenceAt(std::string_view bytes, std::size_t i);
 

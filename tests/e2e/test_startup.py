@@ -18,6 +18,16 @@ def catches_sigterm(pid):
     return False
 
 
+def without_web_engine():
+    """The environment of a machine whose WebKitGTK will not load: a file of
+    the library's name that is no library stands first in the loader's
+    path."""
+    libraries = tempfile.mkdtemp(prefix="courseware-no-webkit-")
+    with open(os.path.join(libraries, os.environ["COURSEWARE_WEBKIT_SONAME"]), "w") as f:
+        f.write("not a library\n")
+    return dict(os.environ, LD_LIBRARY_PATH=libraries)
+
+
 class StartUp(unittest.TestCase):
     def test_missing_catalogue_is_reported_then_the_program_ends(self):
         for variant in ("missing", "folder"):
@@ -113,20 +123,13 @@ class StartUp(unittest.TestCase):
                 self.assertEqual(program.wait(), 0)
 
     def test_without_a_web_engine_start_up_fails_once_the_window_is_seen(self):
-        # The real program on a machine whose WebKitGTK will not load: a file
-        # of the library's name that is no library stands first in the
-        # loader's path.
-        libraries = tempfile.mkdtemp(prefix="courseware-no-webkit-")
-        soname = os.environ["COURSEWARE_WEBKIT_SONAME"]
-        with open(os.path.join(libraries, soname), "w") as f:
-            f.write("not a library\n")
-        env = dict(os.environ, LD_LIBRARY_PATH=libraries)
-        with Program(copy_sample_course(), env=env) as program:
+        with Program(copy_sample_course(), env=without_web_engine()) as program:
             box = program.window("Application Error")
             self.assertIsNotNone(box)
             text = " ".join(texts(box))
             self.assertIn("No web engine is available to show the course pages", text)
-            self.assertIn(soname, text, "the loader's own words follow")
+            self.assertIn(os.environ["COURSEWARE_WEBKIT_SONAME"], text,
+                          "the loader's own words follow")
             self.assertEqual(sorted(program.windows_shown()),
                              ["Application Error", "Corvanta Courseware"])
             press(box, "OK")
@@ -137,12 +140,8 @@ class StartUp(unittest.TestCase):
         # The window cannot be built, as with no engine at all, and the
         # catalogue is never asked for: the box of a failed start-up, then
         # exit code 1, and no other box or window.
-        libraries = tempfile.mkdtemp(prefix="courseware-no-webkit-")
-        soname = os.environ["COURSEWARE_WEBKIT_SONAME"]
-        with open(os.path.join(libraries, soname), "w") as f:
-            f.write("not a library\n")
-        env = dict(os.environ, LD_LIBRARY_PATH=libraries)
-        with Program(tempfile.mkdtemp(prefix="courseware-nothing-"), env=env) as program:
+        with Program(tempfile.mkdtemp(prefix="courseware-nothing-"),
+                     env=without_web_engine()) as program:
             box = program.window("Application Error")
             self.assertIsNotNone(box)
             self.assertIn("No web engine is available to show the course pages",

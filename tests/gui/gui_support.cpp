@@ -141,7 +141,14 @@ ProgramWindows::ProgramWindows(const std::filesystem::path& course)
 ProgramWindows::~ProgramWindows() {
   if (frmWkbkWindow != nullptr) frmWkbkWindow->Destroy();
   if (frmMain != nullptr) frmMain->Destroy();
-  WaitFor([] { return wxTopLevelWindows.empty(); }, 5000);
+  // The toolkit deletes them when it is idle, which a page playing a video
+  // may keep it from being for a long time.
+  WaitFor(
+      [] {
+        wxTheApp->ProcessIdle();
+        return wxTopLevelWindows.empty();
+      },
+      5000);
   frmMain = nullptr;
   frmWkbkWindow = nullptr;
   std::filesystem::current_path(oldDir_);
@@ -158,6 +165,29 @@ void ProgramWindows::ShowMain() {
            (frmWkbkWindow == nullptr || !frmWkbkWindow->WbBrwsrWkbk->CurrentUrl().empty());
   });
   Settle(300);
+}
+
+wxImage ScreenImage(const wxRect& rect) {
+  // As the X server shows it, through ImageMagick: the toolkit's own
+  // screen copy does not see what the web engine draws.
+  const std::string file = (std::filesystem::temp_directory_path() /
+                            ("courseware-screen-" + std::to_string(::getpid()) + ".ppm"))
+                               .string();
+  RunTool({"import", "-window", "root", "-depth", "8", "-crop",
+           std::to_string(rect.width) + "x" + std::to_string(rect.height) + "+" +
+               std::to_string(rect.x) + "+" + std::to_string(rect.y),
+           "ppm:" + file});
+  std::ifstream in(file, std::ios::binary);
+  std::string magic;
+  int width = 0, height = 0, depth = 0;
+  in >> magic >> width >> height >> depth;
+  in.get();
+  wxImage image(std::max(width, 1), std::max(height, 1));
+  if (magic == "P6" && width > 0 && height > 0 && depth == 255) {
+    in.read(reinterpret_cast<char*>(image.GetData()), std::streamsize(width) * height * 3);
+  }
+  std::filesystem::remove(file);
+  return image;
 }
 
 void Click(wxWindow* button) {

@@ -136,6 +136,9 @@ std::string XWindowId(wxWindow* window);
 // framed.
 wxRect XFrame(wxWindow* window);
 
+// What the screen shows in `rect` (screen pixels).
+wxImage ScreenImage(const wxRect& rect);
+
 // Whether the X server shows the window now (mapped, not minimised).
 bool XViewable(wxWindow* window);
 

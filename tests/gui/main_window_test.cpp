@@ -197,13 +197,7 @@ TEST(MainWindowTest, RowsKeepTheCourseAsItWasAtStartUp) {
 
 // What the screen shows of a window's part, in screen pixels.
 wxImage OnScreen(wxWindow* window, const wxRect& part) {
-  const wxRect r(window->ClientToScreen(part.GetPosition()), part.GetSize());
-  wxBitmap shot(r.GetSize());
-  wxMemoryDC into(shot);
-  wxScreenDC screen;
-  into.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
-  into.SelectObject(wxNullBitmap);
-  return shot.ConvertToImage();
+  return ScreenImage(wxRect(window->ClientToScreen(part.GetPosition()), part.GetSize()));
 }
 
 wxColour Pixel(const wxImage& image, int x, int y) {
@@ -324,29 +318,16 @@ TEST(MainWindowTest, ErrorsOfEventHandlersGoToTheApplicationErrorBox) {
 namespace corvanta::testing {
 namespace {
 
-// A page view whose engine refuses every address.
+// A page view whose engine refuses every address, or every address but
+// the welcome pages'.
 class RefusingPageView final : public PageView {
  public:
-  explicit RefusingPageView(wxWindow* parent) : window_(new wxWindow(parent, wxID_ANY)) {}
-  void Navigate(const std::string&) override { throw Error("The page view refused the address"); }
-  std::string RequestedUrl() const override { return {}; }
-  std::string CurrentUrl() const override { return {}; }
-  wxWindow* Window() override { return window_; }
-  void RunScript(const std::string&,
-                 std::function<void(std::optional<std::string>)> done) override {
-    done(std::nullopt);
-  }
-
- private:
-  wxWindow* window_;
-};
-
-// A page view that shows the welcome pages and refuses every lesson's.
-class RefusingLessonsPageView final : public PageView {
- public:
-  explicit RefusingLessonsPageView(wxWindow* parent) : window_(new wxWindow(parent, wxID_ANY)) {}
+  RefusingPageView(wxWindow* parent, bool showsWelcome)
+      : window_(new wxWindow(parent, wxID_ANY)), showsWelcome_(showsWelcome) {}
   void Navigate(const std::string& path) override {
-    if (path.find("/welcome.htm") == std::string::npos) throw Error("Refused: " + path);
+    if (!showsWelcome_ || path.find("/welcome.htm") == std::string::npos) {
+      throw Error(showsWelcome_ ? "Refused: " + path : "The page view refused the address");
+    }
     requested_ = FileUrlFromPath(path);
   }
   std::string RequestedUrl() const override { return requested_; }
@@ -359,6 +340,7 @@ class RefusingLessonsPageView final : public PageView {
 
  private:
   wxWindow* window_;
+  bool showsWelcome_;
   std::string requested_;
 };
 
@@ -368,7 +350,7 @@ class RefusingLessonsPageView final : public PageView {
 // document).
 TEST(MainWindowTest, ARefusedLessonPageLeavesTheOpenButtonAsItWas) {
   TestApp().SetPageViewFactory(
-      [](wxWindow* parent) { return std::make_unique<RefusingLessonsPageView>(parent); });
+      [](wxWindow* parent) { return std::make_unique<RefusingPageView>(parent, true); });
   ProgramWindows windows(CourseFixture("worked-example"));
   TestApp().SetPageViewFactory(WebPageViews());
   const std::string workbookPage = frmWkbkWindow->WbBrwsrWkbk->RequestedUrl();
@@ -383,7 +365,7 @@ TEST(MainWindowTest, ARefusedLessonPageLeavesTheOpenButtonAsItWas) {
 
 TEST(MainWindowTest, AnErrorInACreationHandlerSkipsTheRestOfIt) {
   TestApp().SetPageViewFactory(
-      [](wxWindow* parent) { return std::make_unique<RefusingPageView>(parent); });
+      [](wxWindow* parent) { return std::make_unique<RefusingPageView>(parent, false); });
   std::unique_ptr<ProgramWindows> windows;
   const auto boxes = DismissingBoxes(
       [&] { windows = std::make_unique<ProgramWindows>(CourseFixture("worked-example")); });
