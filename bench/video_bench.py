@@ -20,11 +20,13 @@
    (decoding and showing with no web engine: the practical floor). Every
    one decodes the 1280 x 720 video and shows it at 320 x 180, which fits
    the program's page view, so that all draw the same. Then the program
-   with a loop of 4 s at 75 % speed.
+   with a loop of 4 s at 75 % speed, with a loop of 4 s and a pause of 2 s
+   before each repeat, and zoomed to 2x.
 
 Printed: medians with ranges, then the ratios the program is held to (on a
 desktop without a GPU, the program at most 1.6 x Chromium; the loop at most
-1.1 x plain playback; the script under 5 ms a page and 2 MiB).
+1.1 x plain playback, and so the loop with its pause; 2x zoom at most
+1.15 x plain playback; the script under 5 ms a page and 2 MiB).
 
 Run inside a desktop, from the dev build (bench/practice_script, built
 beside the floor, gives the practice script as the program injects it):
@@ -113,7 +115,16 @@ def key(*keys):
     subprocess.run(["xdotool", "key", "--delay", "40", *keys], check=True)
 
 
-def play_run(command, course, title, env=None, loop=False):
+# The keys of each kind of practising, as the student presses them once the
+# page and its video are there; None between two presses is 4 s of playing.
+PRACTICE = {
+    "loop": ["bracketleft"] * 5 + ["l", None, "l"],
+    "pause": ["l", None, "l", "p", "p"],
+    "zoom": ["z", "z"],
+}
+
+
+def play_run(command, course, title, env=None, practice=None):
     """CPU seconds of the process tree per second of video."""
     process = start(command, course, env)
     try:
@@ -122,13 +133,18 @@ def play_run(command, course, title, env=None, loop=False):
         if window is None:
             print(f"no window {title!r} from {command[0]}", file=sys.stderr)
             return None
-        if loop:
+        waited = 0.0
+        if practice:
             subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True)
             time.sleep(1.0)  # the page and its video are there
-            key(*["bracketleft"] * 5, "l")
-            time.sleep(4.0)
-            key("l")
-        time.sleep(SETTLE_S if not loop else max(0.0, SETTLE_S - 5.0))
+            waited += 1.0
+            for press in PRACTICE[practice]:
+                if press is None:
+                    time.sleep(4.0)
+                    waited += 4.0
+                else:
+                    key(press)
+        time.sleep(max(0.0, SETTLE_S - waited))
         before = cpu_seconds(process.pid)
         time.sleep(MEASURE_S)
         return (cpu_seconds(process.pid) - before) / MEASURE_S
@@ -169,6 +185,7 @@ def main():
     engine_path = dict(env, COURSEWARE_VIDEO_PATH="gpu")
     cpu = {name: [] for name in ("program, the engine's path (before)",
                                  "program, its own choice (after)", "program, loop at 75 %",
+                                 "program, loop with a 2 s pause", "program, zoomed 2x",
                                  "floor", "chromium", "ffplay")}
     for _ in range(rounds):
         for name, script in scripts.items():
@@ -180,8 +197,11 @@ def main():
             play_run([binary], course, "Corvanta Courseware", engine_path))
         cpu["program, its own choice (after)"].append(
             play_run([binary], course, "Corvanta Courseware", env))
-        cpu["program, loop at 75 %"].append(
-            play_run([binary, "--no-progress"], course, "Corvanta Courseware", env, loop=True))
+        for name, practice in (("program, loop at 75 %", "loop"),
+                               ("program, loop with a 2 s pause", "pause"),
+                               ("program, zoomed 2x", "zoom")):
+            cpu[name].append(play_run([binary, "--no-progress"], course, "Corvanta Courseware",
+                                      env, practice=practice))
         cpu["floor"].append(play_run([floor, "one", url], course, "Floor"))
         if chromium:
             profile = tempfile.mkdtemp(prefix="courseware-bench-chromium-")
@@ -222,7 +242,10 @@ def main():
     print(f"  program / floor: {ratio(program, median(cpu['floor']))};"
           f" program / ffplay: {ratio(program, median(cpu['ffplay']))}")
     print(f"  loop at 75 % / plain: {ratio(median(cpu['program, loop at 75 %']), program)}"
-          f" (at most 1.1)")
+          f" (at most 1.1); loop with a 2 s pause / plain:"
+          f" {ratio(median(cpu['program, loop with a 2 s pause']), program)} (at most 1.1);"
+          f" zoomed 2x / plain: {ratio(median(cpu['program, zoomed 2x']), program)}"
+          f" (at most 1.15)")
     shutil.rmtree(course, ignore_errors=True)
     shutil.rmtree(state, ignore_errors=True)
 

@@ -1,7 +1,8 @@
-# Makes the practice tests' course in OUTPUT: the fixture's pages, and the
-# lesson's video, forty seconds of a test picture with a clock and a tone in
-# H.264/AAC, made with ffmpeg once (a video that long does not belong in the
-# repository).
+# Makes the practice tests' course in OUTPUT: the fixture's pages, and its
+# videos, made with ffmpeg once (videos that long do not belong in the
+# repository): forty seconds of a test picture with a clock and a tone in
+# H.264/AAC, and twenty seconds of a still checkerboard of 20-pixel squares,
+# whose size on the screen shows a zoom.
 file(COPY "${SOURCE}/" DESTINATION "${OUTPUT}")
 set(video "${OUTPUT}/data/take.mp4")
 if(NOT EXISTS "${video}")
@@ -17,4 +18,18 @@ if(NOT EXISTS "${video}")
     message(FATAL_ERROR "ffmpeg could not make ${video}")
   endif()
   file(RENAME "${video}.part.mp4" "${video}")
+endif()
+set(pattern "${OUTPUT}/data/pattern.mp4")
+if(NOT EXISTS "${pattern}")
+  find_program(FFMPEG ffmpeg REQUIRED)
+  execute_process(
+    COMMAND "${FFMPEG}" -loglevel error -y
+            -f lavfi -i "nullsrc=size=320x180:rate=30:duration=20,geq=lum='if(eq(lt(mod(X,40),20),lt(mod(Y,40),20)),235,16)':cb=128:cr=128"
+            -c:v libx264 -profile:v baseline -pix_fmt yuv420p -g 30 -movflags +faststart
+            "${pattern}.part.mp4"
+    RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "ffmpeg could not make ${pattern}")
+  endif()
+  file(RENAME "${pattern}.part.mp4" "${pattern}")
 endif()

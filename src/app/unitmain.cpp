@@ -162,6 +162,7 @@ bool TfrmMain::TakePracticeKey(const wxKeyEvent& event) {
   const wxChar c = event.GetUnicodeKey();
   const char key = code == WXK_BACK                ? '\b'
                    : code == WXK_ESCAPE            ? '\x1b'
+                   : code == WXK_DELETE            ? '\x7f'
                    : c > 0 && c < 0x80 && c != ' ' ? static_cast<char>(c)
                                                    : '\0';
   // Letters come as capitals from the toolkit; the keys are the small ones.

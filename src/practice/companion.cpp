@@ -98,6 +98,9 @@ void PracticeCompanion::Message(const std::string& json) {
       session_.Filled(event->on);
       if (fullScreenChanged) fullScreenChanged(event->on);
       break;
+    case Kind::kView:
+      Apply(session_.Panned(event->centre));
+      break;
   }
   Keep();
 }

@@ -1,5 +1,6 @@
 #include "practice/keys.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -17,9 +18,9 @@ constexpr std::array kRows = {
     KeyRow{Action::kFaster, "]", "faster", "Faster", kSpeedHelp},
     KeyRow{Action::kNormalSpeed, "\b", "normal", "Normal speed", "normal speed"},
     KeyRow{Action::kLoop, "l", "loop", "Loop",
-           "first the loop's start, then its end (the loop begins), then no loop"},
+           "the loop's start, then its end (the loop begins), then no loop"},
     KeyRow{Action::kTrainer, "t", "trainer", "Speed trainer",
-           "the speed trainer: each pass of the loop 5 points faster, up to 100 %"},
+           "the trainer: each pass of the loop 5 points faster, up to 100 %"},
     KeyRow{Action::kMirror, "h", "mirror", "Mirror", "the picture mirrored, and back"},
     KeyRow{Action::kFrameBack, ",", "frameBack", "", kFrameHelp},
     KeyRow{Action::kFrameForward, ".", "frameForward", "", kFrameHelp},
@@ -29,6 +30,17 @@ constexpr std::array kRows = {
     KeyRow{Action::kFullScreen, "f", "fullScreen", "Full screen",
            "the video full screen, and back"},
     KeyRow{Action::kLeaveFullScreen, "\x1b", "leaveFullScreen", "", "out of full screen"},
+    KeyRow{Action::kSaveSection, "s", "saveSection", "Save the loop as a section",
+           "the loop saved as the lesson's next section, numbered 1 to 9"},
+    KeyRow{Action::kSection, "123456789", "section", "",
+           "that section looped from its start; the same digit ends the loop"},
+    KeyRow{Action::kRemoveSection, "\x7f", "removeSection", "",
+           "the section that loops removed; the others keep their numbers"},
+    KeyRow{Action::kPauseBeforeRepeat, "p", "pause", "Pause before each repeat",
+           "a pause before each repeat of the loop: none, 1 s, 2 s, 4 s"},
+    KeyRow{Action::kZoom, "z", "zoom", "Zoom",
+           "closer to the picture: 1.5\u00d7, 2\u00d7, 3\u00d7, then the whole picture again"},
+    KeyRow{Action::kWholePicture, "Z", "wholePicture", "", "the whole picture again"},
 };
 
 // A key's name where it types no character of its own.
@@ -38,6 +50,10 @@ std::string_view NameOf(char key) {
       return "Backspace";
     case '\x1b':
       return "Esc";
+    case '\x7f':
+      return "Delete";
+    case 'Z':
+      return "Shift+Z";
     default:
       return {};
   }
@@ -47,6 +63,12 @@ std::string_view NameOf(char key) {
 // one known by its name (`named`).
 template <typename Quote>
 std::string Shown(const KeyRow& row, Quote quote) {
+  // A run of keys in a row (the digits) shows its first and its last.
+  if (row.keys.size() > 2 &&
+      row.keys.back() - row.keys.front() + 1 == static_cast<int>(row.keys.size())) {
+    return quote(row.keys.substr(0, 1), false) + " \u2026 " +
+           quote(row.keys.substr(row.keys.size() - 1), false);
+  }
   std::string out;
   for (const char key : row.keys) {
     if (!out.empty()) out += ' ';
@@ -89,6 +111,8 @@ std::optional<PageKey> PageKeyOf(char key) {
       return PageKey{key, {"Backspace"}, 8, false};
     case '\x1b':
       return PageKey{key, {"Escape", "Esc"}, 27, false};
+    case '\x7f':
+      return PageKey{key, {"Delete", "Del"}, 46, false};
     case '[':
       return PageKey{key, {"["}, 219, false};
     case ']':
@@ -112,9 +136,13 @@ std::string KeysHelp() {
   std::string out = std::string(texts::kKeysHeading) + "\n";
   for (const auto& [keys, help] :
        Told([](std::string_view key, bool) { return std::string(key); })) {
-    std::string line = "  " + keys;
-    line.resize(std::max<std::size_t>(line.size() + 2, 13), ' ');
-    out += line + std::string(help) + "\n";
+    // Padded by characters, not bytes ("…" is three).
+    const auto width = static_cast<std::size_t>(std::count_if(keys.begin(), keys.end(), [](char c) {
+      return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+    out += "  " + keys +
+           std::string(std::max<std::size_t>(2, 11 - std::min<std::size_t>(width, 11)), ' ') +
+           std::string(help) + "\n";
   }
   return out;
 }

@@ -25,12 +25,20 @@ enum class Action {
   kWatched,
   kFullScreen,
   kLeaveFullScreen,
+  kSaveSection,
+  kSection,
+  kRemoveSection,
+  kPauseBeforeRepeat,
+  kZoom,
+  kWholePicture,
 };
 
 struct KeyRow {
   Action action;
   // The keys that press it, as the program names them: the character a
-  // key types, '\b' for Backspace, '\x1b' for Esc.
+  // key types, '\b' for Backspace, '\x1b' for Esc, '\x7f' for Delete, 'Z'
+  // for Shift+Z. Where a row has several (the sections' digits), the key
+  // says which.
   std::string_view keys;
   // The name the page script and the bar know the action by.
   std::string_view name;

@@ -1,11 +1,11 @@
 // The practice script inside a lesson's page. It finds the page's main
-// video, carries out what the program tells it (speed, loop marks, mirror,
-// full screen, places to go), shows a small bar over the video, and
-// reports the student's keys, the loop's passes and where the video is.
-// The rules, the keys and the texts are the program's: it gives them as
-// `setup` when it injects the script. ES5 throughout, and nothing that
-// Internet Explorer 11 lacks unless it is tested for: Windows' page engine
-// runs this too.
+// video, carries out what the program tells it (speed, loop marks and the
+// pause before each repeat, sections, mirror and zoom, full screen, places
+// to go), shows a small bar over the video, and reports the student's keys,
+// the loop's passes and where the video is. The rules, the keys and the
+// texts are the program's: it gives them as `setup` when it injects the
+// script. ES5 throughout, and nothing that Internet Explorer 11 lacks unless
+// it is tested for: Windows' page engine runs this too.
 (function (setup) {
   'use strict';
   if (window.__corvantaPractice) {
@@ -31,13 +31,19 @@
 
   var video = null;
   var state = {speed: 100, loopStart: null, loopEnd: null, trainer: false, mirrored: false,
-               watched: false, fill: false, restored: false};
-  var ui = null;  // the bar and the note, once made
+               watched: false, fill: false, restored: false, sections: [], pause: 0,
+               view: {zoom: 1, x: 0.5, y: 0.5, low: 0.5, high: 0.5}};
+  var ui = null;  // the bar, the note and the countdown, once made
   var hideTimer = 0, noteTimer = 0, holdTimer = 0, lastProgress = 0;
-  var quietPause = false;  // a pause of the script's own, not the student's
+  var quietPause = false;   // a pause of the script's own, not the student's
+  var countdown = null;     // the pause before a repeat, while it lasts
   var pageControls = null;  // the video's own `controls` while they are hidden
   var pageStyle = null;     // the video's own style while it fills the window
   var pageScroll = null;
+  var pageTransform = null; // the video's own transform while the script sets one
+  var pin = null;           // where the zoomed video stands, while it is zoomed
+  var pointer = null;       // where the pointer is over the video
+  var drag = null;          // a drag of the zoomed picture
 
   // ---- Talking to the program -------------------------------------------
 
@@ -65,7 +71,7 @@
 
   function press(key) {
     showBar();
-    send({kind: 'key', key: key});
+    send({kind: 'key', key: key, pointer: pointedAt()});
   }
 
   // ---- Small helpers -----------------------------------------------------
@@ -84,6 +90,10 @@
     return text.replace(/\{(\w+)\}/g, function (all, name) {
       return values.hasOwnProperty(name) ? values[name] : all;
     });
+  }
+
+  function now() {
+    return new Date().getTime();
   }
 
   function editable(node) {
@@ -137,6 +147,43 @@
     css(element, all);
   }
 
+  function hide(element) {
+    element.style.setProperty('display', 'none', 'important');
+  }
+
+  function shown(element) {
+    return element.style.display !== 'none';
+  }
+
+  // ---- Where the video is ------------------------------------------------
+
+  // The video's box on the screen: its place on the page, the whole window
+  // while it fills it, or, while zoomed, the place it keeps on the page.
+  function videoBox() {
+    if (state.fill) {
+      return {left: 0, top: 0, width: document.documentElement.clientWidth,
+              height: document.documentElement.clientHeight};
+    }
+    var r = (pin ? pin.holder : video).getBoundingClientRect();
+    return {left: r.left, top: r.top, width: r.width, height: r.height};
+  }
+
+  // The point of the picture under the pointer, from 0 to 1 each way; none
+  // while the pointer is not over the video.
+  function pointedAt() {
+    if (!pointer || !video) {
+      return null;
+    }
+    var box = videoBox();
+    if (box.width <= 0 || box.height <= 0) {
+      return null;
+    }
+    var v = state.view, mirror = state.mirrored ? -1 : 1;
+    var x = v.x + mirror * ((pointer.x - box.left) / box.width - 0.5) / v.zoom;
+    var y = v.y + ((pointer.y - box.top) / box.height - 0.5) / v.zoom;
+    return {x: Math.max(0, Math.min(1, x)), y: Math.max(0, Math.min(1, y))};
+  }
+
   // ---- The bar -----------------------------------------------------------
 
   // Icons on a 16 x 16 grid, drawn as single paths.
@@ -148,8 +195,12 @@
     mirror: 'M7 1h2v14H7zM1 4l5 4-5 4zM15 4v8l-5-4z',
     watched: 'M6 10.6L3 7.6 1.6 9 6 13.4 14.4 5 13 3.6z',
     fullScreen: 'M1 1h5v2H3v3H1zm9 0h5v5h-2V3h-3zM1 10h2v3h3v2H1zm12 0h2v5h-5v-2h3z',
+    saveSection: 'M4 1h8v14l-4-3-4 3zm2 2v8l2-1.5 2 1.5V3z',
+    pause: 'M4 1h8v2h-1v2.5L8.6 8l2.4 2.5V13h1v2H4v-2h1v-2.5L7.4 8 5 5.5V3H4zm3 2v2.2L8 6.3l1-1.1V3z',
+    zoom: 'M6.5 1a5.5 5.5 0 0 1 4.4 8.8l4 4-1.4 1.4-4-4A5.5 5.5 0 1 1 6.5 1zm0 2a3.5 3.5 0 1 0 ' +
+          '0 7 3.5 3.5 0 0 0 0-7z',
     play: 'M4 2l10 6-10 6z',
-    pause: 'M3 2h4v12H3zm6 0h4v12H9z'
+    playing: 'M3 2h4v12H3zm6 0h4v12H9z'
   };
 
   function icon(name, size) {
@@ -166,10 +217,23 @@
     return svg;
   }
 
+  function button(onClick) {
+    var b = make('button');
+    b.type = 'button';  // before it is in the page: Internet Explorer fixes it then
+    b.tabIndex = -1;    // the keys are the keyboard's way; the page keeps its own order
+    b.onclick = onClick;
+    b.onmousedown = stop;
+    return b;
+  }
+
   // The bar stands over the video's top edge, away from the video's own
   // controls, in a shadow root where the engine has one, so that its
   // styles and the page's stay apart; elsewhere every element carries its
   // own styles, set so that they win.
+  var ORDER = ['playPause', 'slower', 'speed', 'faster', 'loop', 'sections', 'saveSection',
+               'trainer', 'pause', 'mirror', 'zoom', 'position', 'time', 'watched',
+               'fullScreen'];
+
   function makeUi() {
     var host = make('div');
     host.setAttribute('data-courseware', 'practice');
@@ -178,14 +242,11 @@
     bar.setAttribute('role', 'toolbar');
     bar.setAttribute('aria-label', texts.bar);
     var items = {};
-    var order = ['playPause', 'slower', 'speed', 'faster', 'loop', 'trainer', 'mirror',
-                 'position', 'time', 'watched', 'fullScreen'];
-    for (var i = 0; i < order.length; i++) {
-      var name = order[i], item;
+    for (var i = 0; i < ORDER.length; i++) {
+      var name = ORDER[i], item;
       if (name === 'speed') {
-        item = make('button');
+        item = button(click('normal'));
         item.appendChild(document.createTextNode(''));
-        item.onclick = click('normal');
       } else if (name === 'position') {
         item = make('input');
         item.type = 'range';  // before it is in the page, as for buttons
@@ -193,26 +254,27 @@
         item.step = 'any';
         item.setAttribute('aria-label', texts.position);
         item.onchange = item.oninput = seekFromSlider;
-      } else if (name === 'time') {
+        item.onmousedown = stop;
+      } else if (name === 'time' || name === 'sections') {
         item = make('span');
-        item.appendChild(document.createTextNode(''));
+        if (name === 'time') {
+          item.appendChild(document.createTextNode(''));
+        }
       } else {
-        item = make('button');
-        item.onclick = click(name);
+        item = button(click(name));
       }
-      if (item.tagName.toLowerCase() === 'button') {
-        item.type = 'button';  // before it is in the page: Internet Explorer fixes it then
-        item.tabIndex = -1;  // the keys are the keyboard's way; the page keeps its own order
-      }
-      item.onmousedown = stop;
       bar.appendChild(item);
       items[name] = item;
     }
     var note = make('div', root);
     note.setAttribute('role', 'status');
     note.appendChild(document.createTextNode(''));
+    var count = make('div', root);
+    count.setAttribute('aria-hidden', 'true');
+    count.appendChild(document.createTextNode(''));
     document.body.appendChild(host);
-    ui = {host: host, bar: bar, items: items, note: note};
+    ui = {host: host, bar: bar, items: items, note: note, countdown: count, marks: [],
+          amounts: []};
   }
 
   function stop(event) {
@@ -222,14 +284,14 @@
     }
   }
 
-  function click(action) {
+  function click(action, key) {
     return function (event) {
       if (event.preventDefault) {
         event.preventDefault();
       }
-      var key = byAction[action];
-      if (key) {
-        press(key.key);
+      var known = key || (byAction[action] && byAction[action].key);
+      if (known) {
+        press(known);
       }
     };
   }
@@ -240,26 +302,16 @@
     }
   }
 
-  // Where the video is on the screen: its box, or the whole window while
-  // it fills it.
-  function videoBox() {
-    if (state.fill) {
-      return {left: 0, top: 0, width: document.documentElement.clientWidth,
-              height: document.documentElement.clientHeight};
-    }
-    var r = video.getBoundingClientRect();
-    return {left: r.left, top: r.top, width: r.width, height: r.height};
-  }
-
-  // The page's own controls give way while the picture is mirrored: their
-  // time would read backwards. The bar offers play, the position and the
-  // time instead, and the page gets its controls back as it had them.
+  // The page's own controls give way while the picture is mirrored or
+  // zoomed: their time would read backwards, or they would stand over
+  // the picture. The bar offers play, the position and the time instead,
+  // and the page gets its controls back as it had them.
   function followControls() {
-    var hide = state.mirrored;
-    if (hide && pageControls === null) {
+    var hideThem = state.mirrored || state.view.zoom > 1;
+    if (hideThem && pageControls === null) {
       pageControls = video.controls;
       video.controls = false;
-    } else if (!hide && pageControls !== null) {
+    } else if (!hideThem && pageControls !== null) {
       video.controls = pageControls;
       pageControls = null;
     }
@@ -283,16 +335,69 @@
     return texts.loopNone;
   }
 
+  function loopingSection() {
+    for (var i = 0; i < state.sections.length; i++) {
+      var s = state.sections[i];
+      if (s.start === state.loopStart && s.end === state.loopEnd) {
+        return s.number;
+      }
+    }
+    return 0;
+  }
+
+  function drawMarks(size, font) {
+    var holder = ui.items.sections;
+    while (holder.firstChild) {
+      holder.removeChild(holder.firstChild);
+    }
+    ui.marks = [];
+    var looping = loopingSection();
+    for (var i = 0; i < state.sections.length; i++) {
+      var s = state.sections[i];
+      var mark = button(click('section', String(s.number)));
+      mark.appendChild(document.createTextNode(String(s.number)));
+      labelled(mark, say(texts.section, {number: s.number, start: clock(s.start),
+                                         end: clock(s.end)}), s.number === looping);
+      style(mark, {display: 'inline-block', height: size + 'px', 'line-height': size + 'px',
+                   width: Math.round(size * 0.62) + 'px', 'font-size': font + 'px',
+                   'font-weight': 'bold', 'text-align': 'center', cursor: 'pointer',
+                   color: s.number === looping ? '#1c1c24' : '#fff',
+                   background: s.number === looping ? '#ffd24d' : 'rgba(255, 255, 255, 0.16)',
+                   'border-radius': '3px', margin: '0 1px'});
+      holder.appendChild(mark);
+      ui.marks.push({number: s.number, element: mark, looping: s.number === looping});
+    }
+  }
+
   // One line over the top of the video, never wider than it and at most a
   // fifth of its height (a little more in full screen, where there is
   // room). While the video shows its own controls, WebKit's stand in its
   // top corners, and the bar stands between them. The state (speed, loop,
-  // trainer, mirror) always shows; what does not fit gives way, the least
-  // needed first (a pair together), and the position takes what is left.
-  var GIVE_WAY = [['watched'], ['slower', 'faster'], ['fullScreen'], ['time'], ['position'],
-                  ['playPause']];
+  // trainer, mirror, and a pause or a zoom that is on) always shows; what
+  // does not fit gives way, the least needed first (a pair together), and
+  // the position takes what is left.
   var CORNER = 56;  // WebKit's corner buttons, with their margin
   var SLIDER = 48;  // the position at its narrowest
+
+  function giveWay() {
+    var order = [['watched'], ['slower', 'faster'], ['saveSection'], ['fullScreen']];
+    if (!state.pause) {
+      order.push(['pause']);
+    }
+    if (state.view.zoom === 1) {
+      order.push(['zoom']);
+    }
+    // A pause's or a zoom's amount, then the sections' marks from the
+    // highest number, the one that loops last.
+    order.push(ui.amounts);
+    for (var i = ui.marks.length - 1; i >= 0; i--) {
+      if (!ui.marks[i].looping) {
+        order.push([ui.marks[i].element]);
+      }
+    }
+    order.push(['time'], ['position'], ['playPause']);
+    return order;
+  }
 
   function drawBar() {
     var box = videoBox();
@@ -315,6 +420,8 @@
                                             : '0 0 ' + Math.round(size / 4) + 'px 0',
                    'font-size': font + 'px', 'line-height': size + 'px',
                    'pointer-events': 'auto'});
+    drawMarks(size, font);
+    ui.amounts = [];
     for (var name in items) {
       if (!items.hasOwnProperty(name)) {
         continue;
@@ -324,23 +431,44 @@
                name === 'trainer' ? state.trainer :
                name === 'mirror' ? state.mirrored :
                name === 'watched' ? state.watched :
-               name === 'fullScreen' ? state.fill : false;
+               name === 'fullScreen' ? state.fill :
+               name === 'pause' ? state.pause > 0 :
+               name === 'zoom' ? state.view.zoom > 1 : false;
       // Play, the position and the time stand in for the page's controls;
       // the page's own full-screen button is there while they are.
-      var shown = name === 'playPause' || name === 'position' || name === 'time' ?
-                  controlsHidden : name !== 'fullScreen' || !video.controls;
-      var look = {display: shown ? 'inline-block' : 'none', height: size + 'px',
+      var visible = name === 'playPause' || name === 'position' || name === 'time' ?
+                    controlsHidden :
+                    name === 'fullScreen' ? !video.controls :
+                    name === 'sections' ? state.sections.length > 0 : true;
+      var look = {display: visible ? 'inline-block' : 'none', height: size + 'px',
                   'line-height': size + 'px', color: on ? active : '#fff',
                   'font-size': font + 'px', cursor: 'pointer', 'text-align': 'center'};
       if (item.tagName.toLowerCase() === 'button' && name !== 'speed') {
-        look.width = size + 'px';
+        look['min-width'] = size + 'px';
         while (item.firstChild) {
           item.removeChild(item.firstChild);
         }
-        var picture = name === 'playPause' ? (video.paused ? 'play' : 'pause') : name;
+        var picture = name === 'playPause' ? (video.paused ? 'play' : 'playing') : name;
         item.appendChild(icon(picture, Math.round(size * 0.6)));
+        // A pause or a zoom that is on says how much, in short.
+        var much = name === 'pause' && state.pause > 0 ? state.pause + 's' :
+                   name === 'zoom' && state.view.zoom > 1 ? state.view.zoom + '\u00d7' : '';
+        if (much) {
+          var text = make('span', item);
+          ui.amounts.push(text);
+          text.appendChild(document.createTextNode(much));
+          style(text, {'font-size': font + 'px', 'font-weight': 'bold', color: active,
+                       'margin-left': '2px'});
+          look.padding = '0 ' + gap + 'px 0 ' + Math.round(gap / 2) + 'px';
+        }
         var label = name === 'loop' ? loopText() :
                     name === 'playPause' ? (video.paused ? texts.play : texts.pause) :
+                    name === 'pause' ? (state.pause > 0 ?
+                                        say(texts.pauseSeconds, {seconds: state.pause}) :
+                                        texts.pauseNone) :
+                    name === 'zoom' ? (state.view.zoom > 1 ?
+                                       say(texts.zoomLevel, {zoom: state.view.zoom}) :
+                                       texts.wholePicture) :
                     byAction[name] ? byAction[name].label : name;
         labelled(item, label, name === 'playPause' ? undefined : on);
       } else if (name === 'speed') {
@@ -359,15 +487,20 @@
         look.margin = '0 ' + gap + 'px';
         item.max = String(isFinite(video.duration) ? video.duration : 0);
         item.value = String(video.currentTime);
+      } else if (name === 'sections') {
+        look.padding = '0 ' + Math.round(gap / 2) + 'px';
+        look.cursor = 'default';
       }
       style(item, look);
     }
-    for (var i = 0; i < GIVE_WAY.length && ui.bar.scrollWidth > room; i++) {
-      for (var j = 0; j < GIVE_WAY[i].length; j++) {
-        items[GIVE_WAY[i][j]].style.setProperty('display', 'none', 'important');
+    var order = giveWay();
+    for (var i = 0; i < order.length && ui.bar.scrollWidth > room; i++) {
+      for (var j = 0; j < order[i].length; j++) {
+        var gone = order[i][j];
+        hide(typeof gone === 'string' ? items[gone] : gone);
       }
     }
-    if (items.position.style.display !== 'none') {
+    if (shown(items.position)) {
       var wider = Math.min(240, SLIDER + room - ui.bar.scrollWidth);
       items.position.style.setProperty('width', wider + 'px', 'important');
     }
@@ -382,24 +515,25 @@
     }
     drawBar();
     drawNote();
+    drawCountdown();
     clearTimeout(hideTimer);
     hideTimer = setTimeout(hideBar, 2000);
   }
 
   function hideBar() {
-    if (ui && !noteShown()) {
-      ui.host.style.setProperty('display', 'none', 'important');
+    if (ui && !noteShown() && !countdown) {
+      hide(ui.host);
     } else if (ui) {
       ui.bar.style.setProperty('visibility', 'hidden', 'important');
     }
   }
 
-  // ---- The note: a few words over the middle of the video ----------------
+  // ---- The note and the countdown, over the middle of the video ----------
 
   var noteWords = '', noteUntil = 0;
 
   function noteShown() {
-    return noteWords !== '' && (noteUntil === 0 || new Date().getTime() < noteUntil);
+    return noteWords !== '' && (noteUntil === 0 || now() < noteUntil);
   }
 
   function drawNote() {
@@ -407,10 +541,10 @@
       return;
     }
     var box = videoBox();
-    var shown = noteShown();
+    var visible = noteShown();
     var size = Math.max(11, Math.min(16, Math.round(box.height / 12)));
-    ui.note.firstChild.nodeValue = shown ? noteWords : '';
-    style(ui.note, {display: shown ? 'block' : 'none', position: 'fixed',
+    ui.note.firstChild.nodeValue = visible ? noteWords : '';
+    style(ui.note, {display: visible ? 'block' : 'none', position: 'fixed',
                     left: (box.left + box.width * 0.05) + 'px', width: (box.width * 0.9) + 'px',
                     top: (box.top + box.height * 0.3) + 'px', 'white-space': 'normal',
                     'text-align': 'center', 'font-size': size + 'px', 'line-height': '1.35',
@@ -420,33 +554,159 @@
 
   function showNote(words, ms) {
     noteWords = words;
-    noteUntil = ms > 0 ? new Date().getTime() + ms : 0;
+    noteUntil = ms > 0 ? now() + ms : 0;
     showBar();
     clearTimeout(noteTimer);
     if (ms > 0) {
       noteTimer = setTimeout(function () {
         noteWords = '';
         drawNote();
+        if (ui.bar.style.visibility === 'hidden') {
+          hideBar();
+        }
       }, ms);
     }
   }
 
-  // ---- Looking at the picture: mirror, full screen -----------------------
+  // The seconds left of the pause before a repeat, in large digits.
+  function drawCountdown() {
+    if (!ui) {
+      return;
+    }
+    var box = videoBox();
+    var left = countdown ? Math.max(1, Math.ceil((countdown.until - now()) / 1000)) : 0;
+    var size = Math.max(24, Math.round(box.height * 0.4));
+    ui.countdown.firstChild.nodeValue = countdown ? String(left) : '';
+    style(ui.countdown, {display: countdown ? 'block' : 'none', position: 'fixed',
+                         left: (box.left + box.width / 2 - size) + 'px', width: 2 * size + 'px',
+                         top: (box.top + box.height / 2 - size * 0.6) + 'px',
+                         height: Math.round(size * 1.2) + 'px', 'font-size': size + 'px',
+                         'line-height': Math.round(size * 1.2) + 'px', 'font-weight': 'bold',
+                         'text-align': 'center', color: '#fff',
+                         'text-shadow': '0 0 8px rgba(0, 0, 0, 0.9)',
+                         'pointer-events': 'none'});
+  }
 
-  var pageTransform = null;  // the video's own transform while the script sets one
+  // ---- Looking at the picture: mirror, zoom, full screen -----------------
+
+  var clipPath = !!(window.CSS && CSS.supports && CSS.supports('clip-path', 'inset(1px)'));
+
+  // While zoomed, the video stands fixed over its own place on the page,
+  // which an empty box of its size keeps: a video scaled where it stands
+  // would make the page larger. It is cut to that place: clip-path where
+  // the engine has it for every element (WebKit), clip where not (Internet
+  // Explorer applies clip-path to SVG only, and clip to fixed elements).
+  // WebKitGTK's player stands still for good when the video's box is made
+  // anew (its position changes) while it plays: the change is made while
+  // the video is paused, and it plays on two frames later.
+  function whileStill(change) {
+    var playing = !video.paused;
+    if (playing) {
+      quietPause = true;
+      video.pause();
+    }
+    change();
+    if (playing) {
+      requestAnimationFrame(function () {
+        requestAnimationFrame(play);
+      });
+    }
+  }
+
+  function pinned(on) {
+    if (on !== !!pin) {
+      whileStill(function () {
+        pinnedNow(on);
+      });
+    } else if (pin) {
+      placePinned();
+    }
+  }
+
+  function pinnedNow(on) {
+    if (on && !pin) {
+      var look = window.getComputedStyle(video);
+      var holder = make('span');
+      holder.setAttribute('data-courseware', 'place');
+      holder.setAttribute('aria-hidden', 'true');
+      css(holder, {display: look.display === 'inline' ? 'inline-block' : look.display,
+                   width: video.offsetWidth + 'px', height: video.offsetHeight + 'px',
+                   'margin-top': look.marginTop, 'margin-right': look.marginRight,
+                   'margin-bottom': look.marginBottom, 'margin-left': look.marginLeft,
+                   'vertical-align': look.verticalAlign, float: look.cssFloat || 'none',
+                   visibility: 'hidden', padding: '0', border: '0'});
+      video.parentNode.insertBefore(holder, video);
+      var s = video.style;
+      pin = {holder: holder, was: {position: s.position, left: s.left, top: s.top,
+                                   width: s.width, height: s.height, margin: s.margin,
+                                   zIndex: s.zIndex}};
+    } else if (!on && pin) {
+      var was = pin.was;
+      for (var name in was) {
+        if (was.hasOwnProperty(name)) {
+          video.style[name] = was[name];
+        }
+      }
+      pin.holder.parentNode.removeChild(pin.holder);
+      pin = null;
+    }
+    if (pin) {
+      placePinned();
+    }
+  }
+
+  function placePinned() {
+    if (pin) {
+      var r = pin.holder.getBoundingClientRect();
+      var st = video.style;
+      st.position = 'fixed';
+      st.left = r.left + 'px';
+      st.top = r.top + 'px';
+      st.width = r.width + 'px';
+      st.height = r.height + 'px';
+      st.margin = '0';
+      st.zIndex = '2147483640';
+    }
+  }
 
   function view() {
-    var mine = state.mirrored;
+    var v = state.view;
+    var zoomed = v.zoom > 1;
+    var mine = state.mirrored || zoomed;
     if (mine && pageTransform === null) {
       pageTransform = video.style.transform || '';
     }
-    var transform = mine ? 'scaleX(-1)' : pageTransform || '';
-    if (!mine) {
+    pinned(zoomed && !state.fill);
+    var transform = pageTransform || '', origin = '', clip = '';
+    if (mine && !zoomed) {
+      transform = 'scaleX(-1)';
+    } else if (mine) {
+      // Picture point (x, y) at the middle of the box, `zoom` times larger,
+      // mirrored about the box's middle.
+      var box = videoBox(), w = box.width, h = box.height, z = v.zoom;
+      var m = state.mirrored ? -1 : 1;
+      var e = w / 2 - m * z * v.x * w, f = h / 2 - z * v.y * h;
+      transform = 'matrix(' + m * z + ',0,0,' + z + ',' + e + ',' + f + ')';
+      origin = '0 0';
+      var top = (v.y - 0.5 / z) * h, bottom = (v.y + 0.5 / z) * h;
+      var left = (v.x - 0.5 / z) * w, right = (v.x + 0.5 / z) * w;
+      clip = clipPath ? 'inset(' + top + 'px ' + (w - right) + 'px ' + (h - bottom) + 'px ' +
+                        left + 'px)'
+                      : 'rect(' + top + 'px, ' + right + 'px, ' + bottom + 'px, ' + left + 'px)';
+    } else {
       pageTransform = null;
     }
-    video.style.transform = transform;
-    if ('msTransform' in video.style) {
-      video.style.msTransform = transform;
+    var s = video.style;
+    s.transformOrigin = origin;
+    s.transform = transform;
+    if ('msTransform' in s) {
+      s.msTransformOrigin = origin;
+      s.msTransform = transform;
+    }
+    if (clipPath) {
+      s.clipPath = clip;
+    } else {
+      s.clip = clip || 'auto';
     }
     followControls();
   }
@@ -458,8 +718,18 @@
     if (on === state.fill) {
       return;
     }
-    state.fill = on;
+    whileStill(function () {
+      fillNow(on);
+    });
+    view();
+    send({kind: 'fill', on: on});
+    showBar();
+  }
+
+  function fillNow(on) {
     if (on) {
+      pinnedNow(false);
+      state.fill = true;
       pageStyle = video.style.cssText;
       pageScroll = {x: window.pageXOffset, y: window.pageYOffset};
       var s = video.style;
@@ -471,16 +741,17 @@
       s.maxWidth = 'none';
       s.maxHeight = 'none';
       s.margin = '0';
-      s.zIndex = '2147483646';
+      s.zIndex = '2147483640';
       s.background = '#000';
       s.objectFit = 'contain';
     } else {
+      state.fill = false;
       video.style.cssText = pageStyle;
       window.scrollTo(pageScroll.x, pageScroll.y);
+      if (state.view.zoom > 1) {
+        pinnedNow(true);
+      }
     }
-    view();
-    send({kind: 'fill', on: on});
-    showBar();
   }
 
   function fullScreenElement() {
@@ -508,21 +779,85 @@
     }
   }
 
+  // Dragging the zoomed picture looks around it, never past its edges.
+  function startDrag(event) {
+    if (state.view.zoom <= 1 || event.button !== 0) {
+      return;
+    }
+    event.preventDefault();
+    drag = {x: event.clientX, y: event.clientY, cx: state.view.x, cy: state.view.y};
+  }
+
+  function moveDrag(event) {
+    if (!drag) {
+      return;
+    }
+    var box = videoBox(), v = state.view, mirror = state.mirrored ? -1 : 1;
+    var x = drag.cx - mirror * (event.clientX - drag.x) / (box.width * v.zoom);
+    var y = drag.cy - (event.clientY - drag.y) / (box.height * v.zoom);
+    v.x = Math.max(v.low, Math.min(v.high, x));
+    v.y = Math.max(v.low, Math.min(v.high, y));
+    view();
+  }
+
+  function endDrag() {
+    if (!drag) {
+      return;
+    }
+    drag = null;
+    send({kind: 'view', x: state.view.x, y: state.view.y});
+  }
+
   // ---- Playing -----------------------------------------------------------
 
   // The loop is held on a fast timer: the video's own time reports come
-  // only four times a second.
+  // only four times a second. At its end the pass is told; with a pause
+  // before each repeat the video stands at the loop's start for that long.
   function hold() {
-    if (!video || state.loopStart === null || state.loopEnd === null) {
+    if (!video || countdown || state.loopStart === null || state.loopEnd === null) {
       return;
     }
     var t = video.currentTime;
     if (t >= state.loopEnd) {
-      video.currentTime = state.loopStart;
       send({kind: 'pass'});
+      if (state.pause > 0 && !video.paused) {
+        startCountdown();
+      } else {
+        video.currentTime = state.loopStart;
+      }
     } else if (t < state.loopStart - 0.25) {
       video.currentTime = state.loopStart;
     }
+  }
+
+  function startCountdown() {
+    quietPause = true;
+    video.pause();
+    video.currentTime = state.loopStart;
+    countdown = {until: now() + state.pause * 1000,
+                 timer: setInterval(tickCountdown, 100)};
+    showBar();
+  }
+
+  function tickCountdown() {
+    if (!countdown) {
+      return;
+    }
+    if (now() < countdown.until) {
+      drawCountdown();
+      return;
+    }
+    stopCountdown();
+    play();
+  }
+
+  function stopCountdown() {
+    if (!countdown) {
+      return;
+    }
+    clearInterval(countdown.timer);
+    countdown = null;
+    drawCountdown();
   }
 
   // Not before the first picture is there: WebKitGTK's player can lose a
@@ -563,8 +898,8 @@
   // the video is paused, and it plays on from there once it is at its
   // place: WebKitGTK changes the speed by a seek of its own, and a play
   // that comes meanwhile (the page's autoplay, as it starts) can be lost.
-  function moveWithSpeed(to, speed) {
-    var playing = !video.paused || autoplayToCome();
+  function moveWithSpeed(to, speed, playAfter) {
+    var playing = !video.paused || autoplayToCome() || playAfter;
     video.autoplay = false;
     if (!video.paused) {
       quietPause = true;
@@ -592,11 +927,15 @@
     var c = command;
     var to = typeof c.seekTo === 'number' ? c.seekTo :
              typeof c.seekBy === 'number' ? video.currentTime + c.seekBy : null;
+    if (to !== null || typeof c.play === 'boolean' || c.loop) {
+      stopCountdown();
+    }
     if (c.speed) {
       state.speed = c.speed;
       if (to !== null || (autoplayToCome() && c.speed / 100 !== video.playbackRate)) {
-        moveWithSpeed(to !== null ? to : video.currentTime, c.speed);
+        moveWithSpeed(to !== null ? to : video.currentTime, c.speed, c.play === true);
         to = null;
+        c.play = null;
       } else {
         setSpeed(c.speed);
       }
@@ -608,11 +947,22 @@
       clearInterval(holdTimer);
       holdTimer = state.loopEnd !== null ? setInterval(hold, 50) : 0;
     }
+    if (c.sections) {
+      state.sections = c.sections;
+    }
+    if (typeof c.pause === 'number') {
+      state.pause = c.pause;
+    }
     if (typeof c.trainer === 'boolean') {
       state.trainer = c.trainer;
     }
     if (typeof c.mirrored === 'boolean') {
       state.mirrored = c.mirrored;
+    }
+    if (c.view) {
+      state.view = c.view;
+    }
+    if (typeof c.mirrored === 'boolean' || c.view) {
       view();
     }
     if (typeof c.watched === 'boolean') {
@@ -622,7 +972,12 @@
       fill(c.fill);
     }
     if (to !== null) {
-      seek(to);
+      if (c.play === true) {
+        seek(to, play);
+        c.play = null;
+      } else {
+        seek(to);
+      }
     }
     if (c.play === true) {
       play();
@@ -643,8 +998,7 @@
   // For the program's own checks: what the page does now, and where its
   // parts are on the screen.
   function rect(element) {
-    if (!element || element.style.display === 'none' || !ui ||
-        ui.host.style.display === 'none') {
+    if (!element || !shown(element) || !ui || !shown(ui.host)) {
       return null;
     }
     var r = element.getBoundingClientRect();
@@ -652,16 +1006,22 @@
   }
 
   practice.state = function () {
-    var style = video ? window.getComputedStyle(video) : null;
-    var shown = [], rows = [];
-    if (ui && ui.host.style.display !== 'none') {
+    var look = video ? window.getComputedStyle(video) : null;
+    var items = [], rows = [], marks = [];
+    if (ui && shown(ui.host)) {
       for (var name in ui.items) {
-        if (ui.items.hasOwnProperty(name) && ui.items[name].style.display !== 'none') {
-          shown.push(name);
+        if (ui.items.hasOwnProperty(name) && shown(ui.items[name])) {
+          items.push(name);
           var top = Math.round(ui.items[name].getBoundingClientRect().top);
           if (rows.indexOf(top) < 0) {
             rows.push(top);
           }
+        }
+      }
+      for (var i = 0; i < ui.marks.length; i++) {
+        if (shown(ui.marks[i].element)) {
+          marks.push({number: ui.marks[i].number, looping: ui.marks[i].looping,
+                      label: ui.marks[i].element.getAttribute('aria-label')});
         }
       }
     }
@@ -676,18 +1036,27 @@
       seeking: video ? video.seeking : null,
       readyState: video ? video.readyState : null,
       controls: video ? video.controls : null,
-      transform: style ? style.transform || style.msTransform || '' : '',
+      transform: look ? look.transform || look.msTransform || '' : '',
       fullScreen: state.fill,
       loopStart: state.loopStart,
       loopEnd: state.loopEnd,
       trainer: state.trainer,
       mirrored: state.mirrored,
       watched: state.watched,
-      bar: !!ui && ui.host.style.display !== 'none' && ui.bar.style.visibility !== 'hidden',
+      pause: state.pause,
+      zoom: state.view.zoom,
+      centre: {x: state.view.x, y: state.view.y},
+      countdown: countdown ? ui.countdown.firstChild.nodeValue : '',
+      sections: state.sections,
+      marks: marks,
+      bar: !!ui && shown(ui.host) && ui.bar.style.visibility !== 'hidden',
       barRect: ui ? rect(ui.bar) : null,
       barRows: rows.length,
-      barItems: shown,
+      barItems: items,
       videoRect: video ? videoBox() : null,
+      viewWidth: document.documentElement.clientWidth,
+      pageSize: {width: document.documentElement.scrollWidth,
+                 height: document.documentElement.scrollHeight},
       note: noteShown() ? noteWords : ''
     });
   };
@@ -742,26 +1111,47 @@
       event.stopPropagation();
       press(key.key);
     }, true);
-    video.addEventListener('mousemove', showBar, false);
     var redraw = function () {
-      if (ui && ui.host.style.display !== 'none') {
+      if (pin) {
+        pinned(true);
+      }
+      if (ui && shown(ui.host)) {
         drawBar();
         drawNote();
+        drawCountdown();
       }
     };
+    video.addEventListener('mousemove', function (event) {
+      pointer = {x: event.clientX, y: event.clientY};
+      showBar();
+    }, false);
+    video.addEventListener('mouseout', function () {
+      pointer = null;
+    }, false);
+    video.addEventListener('mousedown', startDrag, false);
+    document.addEventListener('mousemove', moveDrag, false);
+    document.addEventListener('mouseup', endDrag, false);
     window.addEventListener('scroll', redraw, false);
-    window.addEventListener('resize', redraw, false);
+    window.addEventListener('resize', function () {
+      redraw();
+      if (state.mirrored || state.view.zoom > 1) {
+        view();
+      }
+    }, false);
     video.addEventListener('timeupdate', function () {
       if (ui && pageControls !== null) {
         redraw();
       }
-      var now = new Date().getTime();
-      if (now - lastProgress >= 1000) {
-        lastProgress = now;
+      var moment = now();
+      if (moment - lastProgress >= 1000) {
+        lastProgress = moment;
         send({kind: 'progress'});
       }
     }, false);
-    video.addEventListener('play', redraw, false);
+    video.addEventListener('play', function () {
+      stopCountdown();
+      redraw();
+    }, false);
     video.addEventListener('ended', function () {
       send({kind: 'progress'});
     }, false);
@@ -789,10 +1179,16 @@
     if (sources.length > 0) {
       sources[sources.length - 1].addEventListener('error', noSource, false);
     }
+    // (Without an error, "no source" may only be the moment before the
+    // engine tries the first one: it counts once it has stayed a while.)
     if (video.error) {
       failed();
     } else if (video.networkState === 3) {
-      noSource();
+      setTimeout(function () {
+        if (!video.error && video.readyState === 0) {
+          noSource();
+        }
+      }, 1000);
     }
     var changes = ['fullscreenchange', 'webkitfullscreenchange', 'MSFullscreenChange',
                    'fullscreenerror', 'webkitfullscreenerror', 'MSFullscreenError'];

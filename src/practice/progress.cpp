@@ -14,7 +14,10 @@
 namespace corvanta {
 namespace {
 
-constexpr std::string_view kHeader = "Corvanta Courseware progress 1";
+// Version 2 adds each lesson's pause, zoom and its centre, and sections;
+// a version 1 file (without them) still reads.
+constexpr std::string_view kHeader = "Corvanta Courseware progress 2";
+constexpr std::string_view kHeaderVersion1 = "Corvanta Courseware progress 1";
 constexpr std::string_view kEnd = "end";
 // No course's progress comes near this; a larger file is no progress file.
 constexpr std::size_t kMaxProgressBytes = 16u << 20;
@@ -86,25 +89,61 @@ std::vector<std::string_view> Fields(std::string_view line) {
   }
 }
 
+std::optional<int> ReadWhole(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// "-", or the sections as "number:start:end", apart by commas, by number.
+std::optional<practice::Sections> ReadSections(std::string_view text) {
+  practice::Sections sections;
+  if (text == "-") return sections;
+  for (std::size_t at = 0; at <= text.size();) {
+    const std::size_t comma = std::min(text.find(',', at), text.size());
+    const std::string_view one = text.substr(at, comma - at);
+    const std::size_t first = one.find(':');
+    const std::size_t second = first == std::string_view::npos ? first : one.find(':', first + 1);
+    if (second == std::string_view::npos) return std::nullopt;
+    const auto number = ReadWhole(one.substr(0, first));
+    const auto start = ReadNumber(one.substr(first + 1, second - first - 1));
+    const auto end = ReadNumber(one.substr(second + 1));
+    if (!number || *number < 1 || *number > practice::kMostSections || !start || !end ||
+        !(*start < *end) || (!sections.empty() && sections.back().number >= *number)) {
+      return std::nullopt;
+    }
+    sections.push_back({.number = *number, .start = *start, .end = *end});
+    at = comma + 1;
+  }
+  return sections;
+}
+
+std::string WriteSections(const practice::Sections& sections) {
+  std::string out;
+  for (const practice::Section& s : sections) {
+    out += (out.empty() ? "" : ",") + std::to_string(s.number) + ":" + Number(s.start) + ":" +
+           Number(s.end);
+  }
+  return out.empty() ? "-" : out;
+}
+
 std::optional<std::pair<std::string, LessonProgress>> ReadLesson(
-    const std::vector<std::string_view>& f) {
-  if (f.size() != 9) return std::nullopt;
+    const std::vector<std::string_view>& f, int version) {
+  if (f.size() != (version == 1 ? 9u : 14u)) return std::nullopt;
   auto key = Unescape(f[1]);
   const auto position = ReadNumber(f[2]);
   // "-" for a length not known yet; a known one is more than nothing.
   const auto duration = f[3] == "-" ? std::optional<double>(-1) : ReadNumber(f[3]);
   const auto watched = ReadFlag(f[4]);
-  int speed = 0;
-  const auto [speedEnd, speedError] =
-      std::from_chars(f[5].data(), f[5].data() + f[5].size(), speed);
+  const auto speed = ReadWhole(f[5]);
   const auto mirrored = ReadFlag(f[8]);
-  if (!key || key->empty() || !position || !duration || !watched || !mirrored ||
-      speedError != std::errc() || speedEnd != f[5].data() + f[5].size() ||
-      speed != practice::ClampSpeed(speed) || *duration == 0) {
+  if (!key || key->empty() || !position || !duration || !watched || !mirrored || !speed ||
+      *speed != practice::ClampSpeed(*speed) || *duration == 0) {
     return std::nullopt;
   }
   LessonProgress lesson{
-      .position = *position, .watched = *watched, .speed = speed, .mirrored = *mirrored};
+      .position = *position, .watched = *watched, .speed = *speed, .mirrored = *mirrored};
   if (*duration > 0) lesson.duration = *duration;
   if (f[6] != "-" || f[7] != "-") {
     const auto start = ReadNumber(f[6]);
@@ -112,6 +151,23 @@ std::optional<std::pair<std::string, LessonProgress>> ReadLesson(
     if (!start || !end || !(*start < *end)) return std::nullopt;
     lesson.loop = {.start = *start, .end = *end};
   }
+  if (version == 1) return std::pair{std::move(*key), lesson};
+  const auto pause = ReadWhole(f[9]);
+  const auto zoom = ReadNumber(f[10]);
+  const auto x = ReadNumber(f[11]);
+  const auto y = ReadNumber(f[12]);
+  const std::optional<practice::PicturePoint> centre =
+      x && y ? std::optional(practice::PicturePoint{.x = *x, .y = *y}) : std::nullopt;
+  const auto sections = ReadSections(f[13]);
+  if (!pause || *pause != practice::ClampPause(*pause) || !zoom ||
+      *zoom != practice::ClampZoom(*zoom) || !centre || !sections ||
+      *centre != practice::ClampCentre(*centre, *zoom)) {
+    return std::nullopt;
+  }
+  lesson.pause = *pause;
+  lesson.zoom = *zoom;
+  lesson.centre = *centre;
+  lesson.sections = std::move(*sections);
   return std::pair{std::move(*key), lesson};
 }
 
@@ -128,7 +184,9 @@ std::string WriteProgressText(const CourseProgress& progress) {
             (lesson.watched ? "1" : "0") + " " + std::to_string(lesson.speed) + " " +
             (lesson.loop.Looping() ? Number(*lesson.loop.start) + " " + Number(*lesson.loop.end)
                                    : std::string("- -")) +
-            " " + (lesson.mirrored ? "1" : "0") + "\n";
+            " " + (lesson.mirrored ? "1" : "0") + " " + std::to_string(lesson.pause) + " " +
+            Number(lesson.zoom) + " " + Number(lesson.centre.x) + " " + Number(lesson.centre.y) +
+            " " + WriteSections(lesson.sections) + "\n";
   }
   return text + std::string(kEnd) + "\n";
 }
@@ -141,7 +199,10 @@ ProgressReading ReadProgressText(std::string_view text) {
     lines.push_back(text.substr(at, end - at));
     at = end + 1;
   }
-  if (lines.empty() || lines.front() != kHeader) return {.damage = "it is no progress file"};
+  if (lines.empty() || (lines.front() != kHeader && lines.front() != kHeaderVersion1)) {
+    return {.damage = "it is no progress file"};
+  }
+  const int version = lines.front() == kHeaderVersion1 ? 1 : 2;
   if (lines.back() != kEnd) return {.damage = "it is cut short"};
   CourseProgress progress;
   for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
@@ -156,7 +217,7 @@ ProgressReading ReadProgressText(std::string_view text) {
       if (!last || last->empty()) return {.damage = where + " is no lesson"};
       progress.lastPlayed = std::move(*last);
     } else if (f[0] == "lesson") {
-      auto lesson = ReadLesson(f);
+      auto lesson = ReadLesson(f, version);
       if (!lesson || !progress.lessons.insert(std::move(*lesson)).second) {
         return {.damage = where + " is no lesson's progress"};
       }

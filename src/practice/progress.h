@@ -25,6 +25,10 @@ struct LessonProgress {
   int speed = practice::kNormal;  // percent
   practice::Loop loop = {};
   bool mirrored = false;
+  int pause = 0;      // seconds before each repeat of the loop
+  double zoom = 1.0;  // one of the zoom's steps
+  practice::PicturePoint centre = {};
+  practice::Sections sections = {};
   bool operator==(const LessonProgress&) const = default;
 };
 

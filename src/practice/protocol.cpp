@@ -30,6 +30,15 @@ std::string TextOf(const json::Value& event, std::string_view name) {
 
 std::string Flag(bool on) { return on ? "true" : "false"; }
 
+// A point of the picture a page sends: both numbers from 0 to 1.
+std::optional<PicturePoint> PointOf(const json::Value* value) {
+  if (value == nullptr) return std::nullopt;
+  const std::optional<double> x = NumberOf(*value, "x");
+  const std::optional<double> y = NumberOf(*value, "y");
+  if (!x || !y || *x < 0 || *x > 1 || *y < 0 || *y > 1) return std::nullopt;
+  return PicturePoint{.x = *x, .y = *y};
+}
+
 std::string Call(std::string_view call) {
   return std::string(kScriptObject) + " ? " + std::string(kScriptObject) + "." + std::string(call) +
          " : 'no script'";
@@ -65,6 +74,11 @@ std::optional<PageEvent> ReadPageEvent(std::string_view text) {
   } else if (kind == "fill") {
     event.kind = PageEvent::Kind::kFill;
     event.on = FlagOf(o, "on");
+  } else if (kind == "view") {
+    event.kind = PageEvent::Kind::kView;
+    const std::optional<PicturePoint> centre = PointOf(&o);
+    if (!centre) return std::nullopt;
+    event.centre = *centre;
   } else {
     return std::nullopt;
   }
@@ -72,7 +86,8 @@ std::optional<PageEvent> ReadPageEvent(std::string_view text) {
   event.video = {.position = position > 0 ? position : 0,
                  .duration = NumberOf(o, "duration"),
                  .paused = FlagOf(o, "paused"),
-                 .ended = FlagOf(o, "ended")};
+                 .ended = FlagOf(o, "ended"),
+                 .pointer = PointOf(o.Member("pointer"))};
   return event;
 }
 
@@ -100,6 +115,29 @@ std::string CommandScript(const Command& c) {
   if (c.mirrored) fields.Add("mirrored", Flag(*c.mirrored));
   if (c.watched) fields.Add("watched", Flag(*c.watched));
   if (c.fill) fields.Add("fill", Flag(*c.fill));
+  if (c.sections) {
+    std::string list;
+    for (const Section& section : *c.sections) {
+      list += (list.empty() ? "" : ",") + json::Object()
+                                              .Add("number", json::Number(section.number))
+                                              .Add("start", json::Number(section.start))
+                                              .Add("end", json::Number(section.end))
+                                              .Text();
+    }
+    fields.Add("sections", "[" + list + "]");
+  }
+  if (c.pause) fields.Add("pause", json::Number(*c.pause));
+  if (c.view) {
+    // The page keeps a dragged view inside the range the rules give.
+    const CentreRange range = CentreRangeAt(c.view->zoom);
+    fields.Add("view", json::Object()
+                           .Add("zoom", json::Number(c.view->zoom))
+                           .Add("x", json::Number(c.view->centre.x))
+                           .Add("y", json::Number(c.view->centre.y))
+                           .Add("low", json::Number(range.low))
+                           .Add("high", json::Number(range.high))
+                           .Text());
+  }
   if (c.seekTo) fields.Add("seekTo", json::Number(*c.seekTo));
   if (c.seekBy) fields.Add("seekBy", json::Number(*c.seekBy));
   if (c.play) fields.Add("play", Flag(*c.play));

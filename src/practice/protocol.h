@@ -14,13 +14,14 @@
 namespace corvanta::practice {
 
 struct PageEvent {
-  enum class Kind { kReady, kKey, kPass, kProgress, kError, kFill };
+  enum class Kind { kReady, kKey, kPass, kProgress, kError, kFill, kView };
   Kind kind = Kind::kReady;
   char key = 0;  // kKey: the practice key, as keys.h names it
   VideoReport video = {};
-  int errorCode = 0;        // kError: the media error's code (1 to 4; 0 when not known)
-  std::string source = {};  // kError: the source the engine tried
-  bool on = false;          // kFill: the video fills the window now, or no longer
+  int errorCode = 0;         // kError: the media error's code (1 to 4; 0 when not known)
+  std::string source = {};   // kError: the source the engine tried
+  bool on = false;           // kFill: the video fills the window now, or no longer
+  PicturePoint centre = {};  // kView: the point the student dragged to the middle
 };
 
 // One report, as the script sends it; nothing for text it does not send.

@@ -28,6 +28,93 @@ int TrainerSpeedAfterPass(int percent) {
   return speed >= kNormal ? speed : std::min(kNormal, speed + kSpeedStep);
 }
 
+std::optional<int> NextSectionNumber(const Sections& sections) {
+  for (int number = 1; number <= kMostSections; ++number) {
+    if (SectionNumbered(sections, number) == nullptr) return number;
+  }
+  return std::nullopt;
+}
+
+Sections WithSection(Sections sections, int number, const Loop& loop) {
+  if (!loop.Looping() || number < 1 || number > kMostSections) return sections;
+  sections = WithoutSection(std::move(sections), number);
+  sections.push_back({.number = number, .start = *loop.start, .end = *loop.end});
+  std::sort(sections.begin(), sections.end(),
+            [](const Section& a, const Section& b) { return a.number < b.number; });
+  return sections;
+}
+
+const Section* SectionNumbered(const Sections& sections, int number) {
+  const auto it = std::find_if(sections.begin(), sections.end(),
+                               [number](const Section& s) { return s.number == number; });
+  return it == sections.end() ? nullptr : &*it;
+}
+
+const Section* LoopingSection(const Sections& sections, const Loop& loop) {
+  if (!loop.Looping()) return nullptr;
+  const auto it = std::find_if(sections.begin(), sections.end(), [&loop](const Section& s) {
+    return s.start == *loop.start && s.end == *loop.end;
+  });
+  return it == sections.end() ? nullptr : &*it;
+}
+
+Sections WithoutSection(Sections sections, int number) {
+  std::erase_if(sections, [number](const Section& s) { return s.number == number; });
+  return sections;
+}
+
+Loop LoopOf(const Section& section) { return {.start = section.start, .end = section.end}; }
+
+int NextPause(int seconds) {
+  switch (seconds) {
+    case 0:
+      return 1;
+    case 1:
+      return 2;
+    case 2:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+int ClampPause(int seconds) {
+  return seconds == 1 || seconds == 2 || seconds == kLongestPause ? seconds : 0;
+}
+
+namespace {
+
+constexpr double kZoomSteps[] = {1.0, 1.5, 2.0, kMostZoom};
+
+}  // namespace
+
+double NextZoom(double zoom) {
+  for (const double step : kZoomSteps) {
+    if (step > zoom + 1e-9) return step;
+  }
+  return 1.0;
+}
+
+double ClampZoom(double zoom) {
+  for (const double step : kZoomSteps) {
+    if (std::abs(step - zoom) < 1e-9) return step;
+  }
+  return 1.0;
+}
+
+CentreRange CentreRangeAt(double zoom) {
+  const double half = 0.5 / std::max(1.0, zoom);
+  return {.low = half, .high = 1 - half};
+}
+
+PicturePoint ClampCentre(PicturePoint centre, double zoom) {
+  const CentreRange range = CentreRangeAt(zoom);
+  const auto clamp = [&range](double v) {
+    return std::isfinite(v) ? std::clamp(v, range.low, range.high) : 0.5;
+  };
+  return {.x = clamp(centre.x), .y = clamp(centre.y)};
+}
+
 double FrameStep(std::optional<double> framesPerSecond) {
   if (!framesPerSecond || !(*framesPerSecond > 0) || !std::isfinite(*framesPerSecond)) {
     return 1.0 / 30;

@@ -1,12 +1,15 @@
 #pragma once
 
 // The practice rules: how the speed steps, how a loop is marked, how the
-// speed trainer climbs, and when a lesson's video picks up where the
-// student left it or counts as watched. Plain values in, plain values out:
-// the page's script only carries the answers out. (The script holds the
-// loop between its marks on a timer of its own, since only the page sees
-// the video often enough; it reports each pass.)
+// speed trainer climbs, how saved sections are numbered, the pause before
+// each repeat, the zoom's steps and where its view may stand, and when a
+// lesson's video picks up where the student left it or counts as watched.
+// Plain values in, plain values out: the page's script only carries the
+// answers out. (The script holds the loop between its marks on a timer of
+// its own, since only the page sees the video often enough; it reports
+// each pass.)
 #include <optional>
+#include <vector>
 
 namespace corvanta::practice {
 
@@ -41,6 +44,60 @@ inline constexpr double kShortestLoopSeconds = 0.25;
 // The speed trainer: each completed pass raises the speed by a step until
 // it reaches normal speed; a speed at or above normal is left as it is.
 int TrainerSpeedAfterPass(int percent);
+
+// Sections: loops saved to drill again, numbered 1 to 9. A section keeps
+// its number while others come and go; a new one takes the lowest number
+// free.
+inline constexpr int kMostSections = 9;
+struct Section {
+  int number = 0;
+  double start = 0;
+  double end = 0;
+  bool operator==(const Section&) const = default;
+};
+using Sections = std::vector<Section>;  // by number
+
+// The number the loop saved next takes; none when nine are kept.
+std::optional<int> NextSectionNumber(const Sections& sections);
+// `sections` with the loop saved as section `number`, in order.
+Sections WithSection(Sections sections, int number, const Loop& loop);
+// The section numbered `number`, if there is one.
+const Section* SectionNumbered(const Sections& sections, int number);
+// The section whose marks the loop holds: the one that loops now.
+const Section* LoopingSection(const Sections& sections, const Loop& loop);
+// `sections` without the one numbered `number`; the others keep theirs.
+Sections WithoutSection(Sections sections, int number);
+// The loop a section's marks make.
+Loop LoopOf(const Section& section);
+
+// The pause before each repeat of a loop, in whole seconds: none, then 1,
+// 2 and 4, then none again.
+inline constexpr int kLongestPause = 4;
+int NextPause(int seconds);
+// A pause read back from a file: one of those, or none.
+int ClampPause(int seconds);
+
+// The zoom's steps: 1x (the whole picture), 1.5x, 2x, 3x, then 1x again.
+inline constexpr double kMostZoom = 3.0;
+double NextZoom(double zoom);
+// A zoom read back from a file: one of the steps, or 1x.
+double ClampZoom(double zoom);
+
+// A point of the picture, each of x and y from 0 (left, top) to 1.
+struct PicturePoint {
+  double x = 0.5;
+  double y = 0.5;
+  bool operator==(const PicturePoint&) const = default;
+};
+// Where the middle of the view may stand at `zoom` so that the view never
+// goes past the picture's edges: from `low` to `high`, on each axis.
+struct CentreRange {
+  double low = 0.5;
+  double high = 0.5;
+};
+CentreRange CentreRangeAt(double zoom);
+// `centre` moved the least way into that range.
+PicturePoint ClampCentre(PicturePoint centre, double zoom);
 
 // One frame back or forward while paused, at the video's frame rate (30 a
 // second when it is not known).

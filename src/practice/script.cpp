@@ -36,6 +36,11 @@ std::string Setup() {
                                    .Add("play", json::Quote(texts::kPlay))
                                    .Add("pause", json::Quote(texts::kPause))
                                    .Add("position", json::Quote(texts::kPosition))
+                                   .Add("section", json::Quote(texts::kSection))
+                                   .Add("pauseNone", json::Quote(texts::kPauseNone))
+                                   .Add("pauseSeconds", json::Quote(texts::kPauseSeconds))
+                                   .Add("zoomLevel", json::Quote(texts::kZoomLevel))
+                                   .Add("wholePicture", json::Quote(texts::kWholePicture))
                                    .Text();
   return json::Object().Add("keys", "[" + keys + "]").Add("texts", textList).Text();
 }

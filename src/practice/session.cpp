@@ -1,15 +1,30 @@
 #include "practice/session.h"
 
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 #include "practice/keys.h"
 #include "practice/texts.h"
 
 namespace corvanta::practice {
+namespace {
+
+// A note of texts.h with the section's number in it.
+std::string Numbered(std::string_view text, int number) {
+  std::string out(text);
+  const std::size_t at = out.find("{number}");
+  if (at != std::string::npos) out.replace(at, 8, std::to_string(number));
+  return out;
+}
+
+}  // namespace
 
 Session::Session(LessonProgress start) : progress_(std::move(start)) {
   progress_.speed = ClampSpeed(progress_.speed);
+  progress_.pause = ClampPause(progress_.pause);
+  progress_.zoom = ClampZoom(progress_.zoom);
+  progress_.centre = ClampCentre(progress_.centre, progress_.zoom);
 }
 
 Command Session::Restore() const {
@@ -18,6 +33,9 @@ Command Session::Restore() const {
                   .trainer = false,
                   .mirrored = progress_.mirrored,
                   .watched = progress_.watched,
+                  .sections = progress_.sections,
+                  .pause = progress_.pause,
+                  .view = View{.zoom = progress_.zoom, .centre = progress_.centre},
                   .restore = true};
   if (ShouldResume(progress_.position, progress_.duration)) {
     command.seekTo = progress_.position;
@@ -69,8 +87,54 @@ Command Session::Press(char key, const VideoReport& video) {
     case Action::kLeaveFullScreen:
       if (!fill_) return {};
       return {.fill = false};
+    case Action::kSaveSection: {
+      if (!progress_.loop.Looping()) return {.note = std::string(texts::kSetLoopFirst)};
+      if (const Section* same = LoopingSection(progress_.sections, progress_.loop)) {
+        return {.note = Numbered(texts::kAlreadySection, same->number)};
+      }
+      const std::optional<int> number = NextSectionNumber(progress_.sections);
+      if (!number) return {.note = std::string(texts::kSectionsFull)};
+      progress_.sections = WithSection(progress_.sections, *number, progress_.loop);
+      return {.sections = progress_.sections};
+    }
+    case Action::kSection: {
+      const int number = key - '0';
+      const Section* section = SectionNumbered(progress_.sections, number);
+      if (section == nullptr) return {.note = Numbered(texts::kNoSuchSection, number)};
+      // Its own number again ends the section's loop, and the video plays on.
+      if (LoopingSection(progress_.sections, progress_.loop) == section) {
+        progress_.loop = {};
+        return {.loop = progress_.loop, .play = true};
+      }
+      progress_.loop = LoopOf(*section);
+      return {.loop = progress_.loop, .seekTo = section->start, .play = true};
+    }
+    case Action::kRemoveSection: {
+      const Section* looping = LoopingSection(progress_.sections, progress_.loop);
+      if (looping == nullptr) return {};
+      progress_.sections = WithoutSection(progress_.sections, looping->number);
+      return {.sections = progress_.sections};
+    }
+    case Action::kPauseBeforeRepeat:
+      progress_.pause = NextPause(progress_.pause);
+      return {.pause = progress_.pause};
+    case Action::kZoom:
+      progress_.zoom = NextZoom(progress_.zoom);
+      // On the point under the pointer, where it is over the picture.
+      progress_.centre = ClampCentre(video.pointer.value_or(PicturePoint{}), progress_.zoom);
+      return {.view = View{.zoom = progress_.zoom, .centre = progress_.centre}};
+    case Action::kWholePicture:
+      progress_.zoom = 1.0;
+      progress_.centre = {};
+      return {.view = View{.zoom = progress_.zoom, .centre = progress_.centre}};
   }
   return {};
+}
+
+Command Session::Panned(PicturePoint centre) {
+  progress_.centre = ClampCentre(centre, progress_.zoom);
+  if (progress_.centre == centre) return {};
+  return {.view = View{.zoom = progress_.zoom, .centre = progress_.centre}};
 }
 
 Command Session::PassCompleted() {

@@ -17,6 +17,16 @@ struct VideoReport {
   std::optional<double> duration = {};
   bool paused = true;
   bool ended = false;
+  // The point of the picture under the pointer, while it is over the video.
+  std::optional<PicturePoint> pointer = {};
+};
+
+// How close the picture is looked at: the zoom's step, and the point of the
+// picture at the middle of the view.
+struct View {
+  double zoom = 1.0;
+  PicturePoint centre = {};
+  bool operator==(const View&) const = default;
 };
 
 // What the page is told to do; what is not set stays as it is.
@@ -27,6 +37,9 @@ struct Command {
   std::optional<bool> mirrored = {};
   std::optional<bool> watched = {};
   std::optional<bool> fill = {};  // the video fills the window (full screen), or not
+  std::optional<Sections> sections = {};
+  std::optional<int> pause = {};  // seconds before each repeat of the loop
+  std::optional<View> view = {};
   std::optional<double> seekTo = {};
   std::optional<double> seekBy = {};
   std::optional<bool> play = {};  // play (true) or pause (false)
@@ -56,6 +69,9 @@ class Session {
   Command Report(const VideoReport& video);
   // The page filled the window with its video, or gave it back.
   void Filled(bool on) { fill_ = on; }
+  // The student dragged the zoomed picture to show `centre` in the middle:
+  // where the view stays, told to the page where it is not there.
+  Command Panned(PicturePoint centre);
 
   const LessonProgress& Progress() const { return progress_; }
   bool Trainer() const { return trainer_; }

@@ -25,6 +25,20 @@ inline constexpr std::string_view kLoopSpan = "Loop {start} to {end}: press l to
 inline constexpr std::string_view kPlay = "Play";
 inline constexpr std::string_view kPause = "Pause";
 inline constexpr std::string_view kPosition = "Position";
+// A section's mark on the bar.
+inline constexpr std::string_view kSection = "Section {number}: {start} to {end}";
+inline constexpr std::string_view kPauseNone = "Pause before each repeat: none";
+inline constexpr std::string_view kPauseSeconds = "Pause before each repeat: {seconds} s";
+inline constexpr std::string_view kZoomLevel = "Zoom {zoom}\u00d7: drag the picture to look around";
+inline constexpr std::string_view kWholePicture = "Zoom: the whole picture";
+
+// What the bar says when a key cannot do what it asks.
+inline constexpr std::string_view kSetLoopFirst = "Set a loop with l first";
+inline constexpr std::string_view kSectionsFull =
+    "Nine sections are kept: remove one first (Delete while it loops)";
+inline constexpr std::string_view kNoSuchSection =
+    "There is no section {number}: save a loop with s";
+inline constexpr std::string_view kAlreadySection = "This loop is section {number} already";
 
 // Over a lesson's video that cannot play, in place of an empty box.
 inline constexpr std::string_view kVideoWebmOnWindows =

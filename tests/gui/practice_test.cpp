@@ -68,6 +68,13 @@ bool Flag(const json::Value& state, const char* name) {
   return value != nullptr && value->Bool().value_or(false);
 }
 
+// How many of the screen's pixels a CSS pixel of the page takes: the engine
+// zooms pages with the desktop's text size.
+double PageZoom(const json::Value& state) {
+  const double width = Number(state, "viewWidth").value_or(0);
+  return width > 0 ? frmMain->WbBrwsrVideo->Window()->GetClientSize().x / width : 1.0;
+}
+
 // Chooses a lesson, and waits until the program has given its page the
 // lesson's practice: from then on it takes the practice keys.
 ::testing::AssertionResult Choose(int row);
@@ -185,6 +192,10 @@ TEST_P(PracticeTest, KeysFromTheListReachTheLessonsVideo) {
   ASSERT_TRUE(Choose(0));  // Tuning Up: an H.264 video
   ASSERT_TRUE(frmMain->LstVwLessons->HasFocus() ||
               frmMain->LstVwLessons->IsDescendant(wxWindow::FindFocus()));
+  // A video that plays says nothing over itself, also a moment later.
+  ASSERT_TRUE(Soon([](const json::Value& s) { return Number(s, "readyState") >= 2.0; }));
+  Settle(1500);
+  EXPECT_EQ(Text(*PageState().Member("note")), "");
 
   Press("bracketright");
   EXPECT_TRUE(NumberSoon("playbackRate", 1.05));
@@ -415,9 +426,10 @@ TEST_P(PracticeTest, FullScreenKeepsTheBarAndTheMirror) {
   EXPECT_TRUE(Soon([](const json::Value& s) {
     const wxSize view = frmMain->WbBrwsrVideo->Window()->GetClientSize();
     const json::Value* video = s.Member("videoRect");
+    const double zoom = PageZoom(s);
     return view.x > Scaled(layout::kWbBrwsrVideo).width * 2 && video != nullptr &&
-           std::abs(*Number(*video, "width") - view.x) < 20 &&
-           std::abs(*Number(*video, "height") - view.y) < 20;
+           std::abs(*Number(*video, "width") * zoom - view.x) < 20 &&
+           std::abs(*Number(*video, "height") * zoom - view.y) < 20;
   }));
   Press("h");
   EXPECT_TRUE(FlagSoon("controls", false));
@@ -453,6 +465,258 @@ TEST_P(PracticeTest, AVideoThatCannotPlaySaysWhyOverIt) {
   ClickRow(kReadingTab);
   ASSERT_TRUE(FlagSoon("video", false));
   EXPECT_EQ(frmMain->SelectedRow(), kReadingTab);
+}
+
+// Sections: two saved, and each digit loops its own; the student's sections
+// are there again after a restart, and one removed leaves the other as it
+// was.
+TEST_P(PracticeTest, SectionsAreSavedDrilledAndKeptForTheNextDay) {
+  const auto markLoop = [](double from, double to) {
+    RunInPage("document.querySelector('video').currentTime = " + std::to_string(from));
+    EXPECT_TRUE(WaitFor([&] { return Now() >= from && Now() < from + 1; })) << from;
+    Press("l");
+    EXPECT_TRUE(WaitFor([&] { return Now() >= to; })) << to;
+    Press("l");
+    ASSERT_TRUE(Soon([](const json::Value& s) { return Number(s, "loopEnd").has_value(); }));
+  };
+  const auto sectionsSoon = [](std::size_t count) {
+    return Soon([count](const json::Value& s) {
+      const json::Array* sections = s.Member("sections")->Items();
+      return sections != nullptr && sections->size() == count;
+    });
+  };
+  const auto inside = [](int number) {
+    return Soon([number](const json::Value& s) {
+      const json::Array& sections = *s.Member("sections")->Items();
+      for (const json::Value& section : sections) {
+        if (Number(section, "number") != number) continue;
+        const double at = Number(s, "currentTime").value_or(-1);
+        return Number(s, "loopStart") == Number(section, "start") &&
+               at >= *Number(section, "start") - 0.3 && at <= *Number(section, "end") + 0.3;
+      }
+      return false;
+    });
+  };
+  {
+    ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+    windows.ShowMain();
+    ASSERT_TRUE(Playing(kLongTake));
+    Press("s");
+    EXPECT_TRUE(Soon([](const json::Value& s) {
+      return Text(*s.Member("note")) == practice::texts::kSetLoopFirst;
+    }));
+    markLoop(4, 5.5);
+    Press("s");
+    ASSERT_TRUE(sectionsSoon(1));
+    Press("l");  // no loop
+    ASSERT_TRUE(Soon([](const json::Value& s) { return s.Member("loopStart")->IsNull(); }));
+    markLoop(20, 21.5);
+    Press("s");
+    ASSERT_TRUE(sectionsSoon(2));
+    Press("1");
+    EXPECT_TRUE(inside(1));
+    Settle(2000);
+    EXPECT_TRUE(inside(1)) << "still inside, a pass later";
+    Press("2");
+    EXPECT_TRUE(inside(2));
+    // The marks on the bar, each named with its times.
+    EXPECT_TRUE(Soon([](const json::Value& s) {
+      const json::Array* marks = s.Member("marks")->Items();
+      if (marks == nullptr || marks->empty()) return false;
+      for (const json::Value& mark : *marks) {
+        if (Number(mark, "number") == 2.0) {
+          return Text(*mark.Member("label")) == "Section 2: 0:20 to 0:21" &&
+                 mark.Member("looping")->Bool() == true;
+        }
+      }
+      return false;
+    }));
+    frmMain->SaveProgress();  // as the program does on its way out
+  }
+  ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+  windows.ShowMain();
+  ASSERT_TRUE(Playing(kLongTake));
+  ASSERT_TRUE(sectionsSoon(2)) << "both, the next day";
+  Press("1");
+  EXPECT_TRUE(inside(1));
+  Press("Delete");
+  ASSERT_TRUE(sectionsSoon(1));
+  EXPECT_TRUE(Soon([](const json::Value& s) {
+    const json::Value& left = (*s.Member("sections")->Items())[0];
+    return Number(left, "number") == 2.0 && Number(left, "start") >= 20.0;
+  })) << "the other keeps its number";
+  Press("2");
+  EXPECT_TRUE(inside(2));
+  Press("2");
+  EXPECT_TRUE(Soon([](const json::Value& s) { return s.Member("loopStart")->IsNull(); }))
+      << "its number again ends the loop";
+  EXPECT_TRUE(FlagSoon("paused", false)) << "and the video plays on";
+}
+
+// A pause before each repeat: at each pass the video stands at the loop's
+// start for the pause, counting down, then plays.
+TEST_P(PracticeTest, ABreathBetweenPasses) {
+  ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+  windows.ShowMain();
+  ASSERT_TRUE(Playing(kLongTake));
+  Press("l");
+  ASSERT_TRUE(Soon([](const json::Value& s) { return Number(s, "loopStart").has_value(); }));
+  const double start = *Number(PageState(), "loopStart");
+  ASSERT_TRUE(WaitFor([&] { return Now() > start + 1.0; }));
+  Press("l");
+  Press("p");
+  Press("p");
+  ASSERT_TRUE(NumberSoon("pause", 2));
+  Press("t");  // the trainer steps as a pass ends, not during the pause
+  ASSERT_TRUE(FlagSoon("trainer", true));
+  for (int i = 0; i < 5; ++i) Press("bracketleft");
+  ASSERT_TRUE(NumberSoon("playbackRate", 0.75));
+  // Twelve seconds of looking, every 100 ms: each stand at the start
+  // with the countdown lasts about two seconds.
+  std::vector<double> stands;
+  bool standing = false;
+  auto since = std::chrono::steady_clock::now();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(12);
+  while (std::chrono::steady_clock::now() < until) {
+    Settle(100);
+    const json::Value s = PageState();
+    if (!Text(*s.Member("countdown")).empty()) {
+      EXPECT_TRUE(Flag(s, "paused")) << Show(s);
+      EXPECT_NEAR(Number(s, "currentTime").value_or(-1), start, 0.3) << Show(s);
+      if (!standing) since = std::chrono::steady_clock::now();
+      standing = true;
+    } else if (standing) {
+      standing = false;
+      stands.push_back(
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count());
+      EXPECT_TRUE(FlagSoon("paused", false)) << "plays after the pause";
+    }
+  }
+  ASSERT_GE(stands.size(), 2u);
+  for (const double stand : stands) {
+    EXPECT_GT(stand, 1.5);
+    EXPECT_LT(stand, 3.2);
+  }
+  EXPECT_GE(Number(PageState(), "playbackRate").value_or(0),
+            0.75 + 0.05 * static_cast<double>(stands.size()) - 0.001)
+      << "the trainer stepped at each pass";
+}
+
+// What the screen shows along a line through the middle of the video, in
+// the page view's pixels: the lengths of the runs of light and dark (the
+// checkerboard's squares), the first and last left out as they may be cut.
+std::vector<int> SquareRuns(const json::Value& state) {
+  const json::Value& box = *state.Member("videoRect");
+  const double ratio = PageZoom(state);
+  const wxPoint page = frmMain->WbBrwsrVideo->Window()->GetScreenPosition();
+  const int left = page.x + static_cast<int>((*Number(box, "left") + 4) * ratio);
+  const int width = static_cast<int>((*Number(box, "width") - 8) * ratio);
+  const int y =
+      page.y + static_cast<int>((*Number(box, "top") + *Number(box, "height") * 0.6) * ratio);
+  const wxImage line = ScreenImage(wxRect(left, y, width, 1));
+  std::vector<int> runs;
+  int run = 0;
+  bool light = line.GetRed(0, 0) > 128;
+  for (int x = 0; x < width; ++x) {
+    const bool now = line.GetRed(x, 0) > 128;
+    if (now == light) {
+      ++run;
+      continue;
+    }
+    runs.push_back(run);
+    run = 1;
+    light = now;
+  }
+  if (runs.size() > 1) runs.erase(runs.begin());
+  return runs;
+}
+
+double Average(const std::vector<int>& runs) {
+  double sum = 0;
+  for (const int run : runs) sum += run;
+  return runs.empty() ? 0 : sum / static_cast<double>(runs.size());
+}
+
+// The page's own colour just outside the video's box, all round.
+::testing::AssertionResult PageAroundIsGreen(const json::Value& state) {
+  const json::Value& box = *state.Member("videoRect");
+  const double ratio = PageZoom(state);
+  const wxPoint page = frmMain->WbBrwsrVideo->Window()->GetScreenPosition();
+  const double l = *Number(box, "left"), t = *Number(box, "top");
+  const double r = l + *Number(box, "width"), b = t + *Number(box, "height");
+  const struct {
+    double x, y;
+  } around[] = {{l - 6, t + 40}, {l - 6, b - 10}, {l + 40, b + 6},
+                {r - 40, b + 6}, {r + 6, t + 40}, {l + 60, t - 6}};
+  for (const auto& p : around) {
+    const wxImage pixel = ScreenImage(wxRect(page.x + static_cast<int>(p.x * ratio),
+                                             page.y + static_cast<int>(p.y * ratio), 1, 1));
+    const int red = pixel.GetRed(0, 0), green = pixel.GetGreen(0, 0), blue = pixel.GetBlue(0, 0);
+    if (!(green > 170 && red < 60 && blue < 60)) {
+      return ::testing::AssertionFailure()
+             << "at " << p.x << "," << p.y << ": " << red << " " << green << " " << blue;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// 2x on a checkerboard: its squares twice as large on the screen, the
+// page around the video's box untouched and no larger; a drag looks
+// around and stops at the picture's edge; the mirror on top of it.
+TEST_P(PracticeTest, ACloserLookStaysInsideTheVideosBox) {
+  ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+  windows.ShowMain();
+  ASSERT_TRUE(Playing(kQuietTake));
+  ASSERT_TRUE(Soon([](const json::Value& s) { return Average(SquareRuns(s)) > 0; }));
+  const json::Value whole = PageState();
+  const double squares = Average(SquareRuns(whole));
+  ASSERT_TRUE(PageAroundIsGreen(whole));
+
+  Press("z");
+  Press("z");
+  ASSERT_TRUE(NumberSoon("zoom", 2));
+  EXPECT_TRUE(FlagSoon("controls", false));
+  const double zoomedAt = Now();
+  EXPECT_TRUE(WaitFor([&] { return Now() > zoomedAt + 1; })) << "it plays on, zoomed";
+  Settle(500);
+  const json::Value zoomed = PageState();
+  EXPECT_NEAR(Average(SquareRuns(zoomed)) / squares, 2.0, 0.25) << squares;
+  EXPECT_TRUE(PageAroundIsGreen(zoomed));
+  for (const char* size : {"width", "height"}) {
+    EXPECT_EQ(Number(*zoomed.Member("pageSize"), size), Number(*whole.Member("pageSize"), size))
+        << "the page grows no " << size;
+    EXPECT_EQ(Number(*zoomed.Member("videoRect"), size), Number(*whole.Member("videoRect"), size))
+        << "the video's box keeps its " << size;
+  }
+  EXPECT_EQ(Number(*zoomed.Member("videoRect"), "top"), Number(*whole.Member("videoRect"), "top"));
+
+  // A long drag to the right: the view moves left, as far as the edge.
+  const json::Value& box = *zoomed.Member("videoRect");
+  const double ratio = PageZoom(zoomed);
+  const wxPoint page = frmMain->WbBrwsrVideo->Window()->GetScreenPosition();
+  const int x = page.x + static_cast<int>((*Number(box, "left") + 100) * ratio);
+  const int y = page.y + static_cast<int>((*Number(box, "top") + 90) * ratio);
+  RunTool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "mousedown", "1",
+           "mousemove", std::to_string(x + 60), std::to_string(y), "mousemove",
+           std::to_string(x + 400), std::to_string(y), "mouseup", "1"});
+  EXPECT_TRUE(Soon([](const json::Value& s) { return Number(*s.Member("centre"), "x") == 0.25; }))
+      << "stopped at the picture's left edge";
+  EXPECT_TRUE(PageAroundIsGreen(PageState()));
+
+  Press("h");
+  ASSERT_TRUE(FlagSoon("mirrored", true));
+  EXPECT_TRUE(Soon([](const json::Value& s) {
+    const std::string transform = Text(*s.Member("transform"));
+    return transform.rfind("matrix(-2, 0, 0, 2,", 0) == 0;
+  }));
+  EXPECT_TRUE(PageAroundIsGreen(PageState()));
+  Press("shift+z");
+  ASSERT_TRUE(NumberSoon("zoom", 1));
+  Press("h");
+  EXPECT_TRUE(FlagSoon("mirrored", false));
+  EXPECT_TRUE(FlagSoon("controls", false)) << "a page without controls gets none";
+  Settle(500);
+  EXPECT_NEAR(Average(SquareRuns(PageState())) / squares, 1.0, 0.15);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PracticeTest,

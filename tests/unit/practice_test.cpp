@@ -68,6 +68,74 @@ TEST(PracticeTest, TheTrainerClimbsToNormalSpeedAPassAtATime) {
   EXPECT_EQ(TrainerSpeedAfterPass(150), 150) << "faster than normal is left alone";
 }
 
+// Sections keep their numbers; a new one takes the lowest free.
+TEST(PracticeTest, SectionsAreNumberedOneToNine) {
+  const Loop loop{.start = 2.0, .end = 5.0};
+  Sections sections;
+  EXPECT_EQ(NextSectionNumber(sections), 1);
+  for (int n = 1; n <= kMostSections; ++n) {
+    const std::optional<int> next = NextSectionNumber(sections);
+    ASSERT_EQ(next, n);
+    sections = WithSection(sections, *next, {.start = n * 10.0, .end = n * 10.0 + 4});
+  }
+  EXPECT_FALSE(NextSectionNumber(sections)) << "nine are kept";
+  sections = WithoutSection(sections, 4);
+  sections = WithoutSection(sections, 2);
+  EXPECT_EQ(sections.size(), 7u);
+  EXPECT_EQ(SectionNumbered(sections, 5)->start, 50.0) << "the others keep their numbers";
+  EXPECT_EQ(SectionNumbered(sections, 4), nullptr);
+  EXPECT_EQ(NextSectionNumber(sections), 2) << "the lowest free";
+  sections = WithSection(sections, 2, loop);
+  EXPECT_EQ(sections[1], (Section{.number = 2, .start = 2.0, .end = 5.0})) << "in order";
+  EXPECT_EQ(LoopingSection(sections, loop)->number, 2);
+  EXPECT_EQ(LoopingSection(sections, {.start = 2.0}), nullptr);
+  EXPECT_EQ(LoopingSection(sections, {.start = 2.0, .end = 5.5}), nullptr);
+  EXPECT_EQ(LoopOf(*SectionNumbered(sections, 9)), (Loop{.start = 90.0, .end = 94.0}));
+  EXPECT_EQ(WithSection(sections, 3, {.start = 1.0}), sections) << "no loop, no section";
+  EXPECT_EQ(WithSection({}, 10, loop), Sections{}) << "no number beyond nine";
+}
+
+TEST(PracticeTest, ThePauseCyclesAndTheZoomSteps) {
+  int pause = 0;
+  std::vector<int> pauses;
+  for (int press = 0; press < 5; ++press) pauses.push_back(pause = NextPause(pause));
+  EXPECT_EQ(pauses, (std::vector<int>{1, 2, 4, 0, 1}));
+  EXPECT_EQ(ClampPause(3), 0);
+  EXPECT_EQ(ClampPause(4), 4);
+  EXPECT_EQ(ClampPause(-1), 0);
+
+  double zoom = 1.0;
+  std::vector<double> zooms;
+  for (int press = 0; press < 5; ++press) zooms.push_back(zoom = NextZoom(zoom));
+  EXPECT_EQ(zooms, (std::vector<double>{1.5, 2.0, 3.0, 1.0, 1.5}));
+  EXPECT_EQ(ClampZoom(2.5), 1.0);
+  EXPECT_EQ(ClampZoom(3.0), 3.0);
+  EXPECT_EQ(NextZoom(2.5), 3.0) << "from between the steps, the next one up";
+}
+
+// The view's middle stays where the view never goes past the picture's
+// edges: at 2x, from a quarter to three quarters each way.
+TEST(PracticeTest, TheViewStaysInsideThePicture) {
+  const double nan = std::nan("");
+  const struct {
+    PicturePoint centre;
+    double zoom;
+    PicturePoint clamped;
+  } cases[] = {
+      {{0.5, 0.5}, 1.0, {0.5, 0.5}},         {{0.1, 0.9}, 1.0, {0.5, 0.5}},
+      {{0.1, 0.9}, 2.0, {0.25, 0.75}},       {{0.3, 0.7}, 2.0, {0.3, 0.7}},
+      {{0.0, 1.0}, 1.5, {1 / 3.0, 2 / 3.0}}, {{0.9, 0.05}, 3.0, {5 / 6.0, 1 / 6.0}},
+      {{nan, 0.4}, 3.0, {0.5, 0.4}},         {{-4, 7}, 2.0, {0.25, 0.75}},
+  };
+  for (const auto& c : cases) {
+    const PicturePoint got = ClampCentre(c.centre, c.zoom);
+    EXPECT_NEAR(got.x, c.clamped.x, 1e-12) << c.centre.x << " at " << c.zoom;
+    EXPECT_NEAR(got.y, c.clamped.y, 1e-12) << c.centre.y << " at " << c.zoom;
+  }
+  EXPECT_EQ(CentreRangeAt(2.0).low, 0.25);
+  EXPECT_EQ(CentreRangeAt(2.0).high, 0.75);
+}
+
 TEST(PracticeTest, FrameStepsAndResumingAndWatching) {
   EXPECT_DOUBLE_EQ(FrameStep(std::nullopt), 1.0 / 30);
   EXPECT_DOUBLE_EQ(FrameStep(25.0), 0.04);
@@ -171,6 +239,68 @@ TEST(PracticeSessionTest, ALessonPicksUpWhereItWasLeftAndIsMarkedWatched) {
   EXPECT_EQ(session.Press('0', {}), (Command{.seekTo = 0.0}));
 }
 
+TEST(PracticeSessionTest, SectionsAreSavedLoopedAndRemoved) {
+  Session session;
+  const VideoReport at{.position = 12, .paused = false};
+  EXPECT_EQ(session.Press('s', at), (Command{.note = std::string(texts::kSetLoopFirst)}));
+  session.Press('l', {.position = 10});
+  session.Press('l', {.position = 14});
+  const Sections one{{.number = 1, .start = 10, .end = 14}};
+  EXPECT_EQ(session.Press('s', at), (Command{.sections = one}));
+  EXPECT_EQ(session.Press('s', at).note, "This loop is section 1 already");
+  session.Press('l', at);  // no loop
+  EXPECT_EQ(session.Press('2', at).note, "There is no section 2: save a loop with s");
+  EXPECT_EQ(session.Press('1', at),
+            (Command{.loop = Loop{.start = 10.0, .end = 14.0}, .seekTo = 10.0, .play = true}))
+      << "from its start, at the speed there is";
+  EXPECT_EQ(session.Press('1', at), (Command{.loop = Loop{}, .play = true}))
+      << "its own number again ends the loop; the video plays on";
+  EXPECT_EQ(session.Press('\x7f', at), Command{}) << "no section loops: nothing to remove";
+  session.Press('1', at);
+  EXPECT_EQ(session.Press('\x7f', at), (Command{.sections = Sections{}}));
+  EXPECT_TRUE(session.Progress().loop.Looping()) << "the loop itself goes on";
+
+  Session full({.loop = {.start = 1.0, .end = 2.0}});
+  for (int n = 0; n < kMostSections; ++n) {
+    full.Press('l', {.position = 30.0 + n});  // no loop
+    full.Press('l', {.position = 40.0 + n});
+    full.Press('l', {.position = 41.0 + n});
+    ASSERT_TRUE(full.Press('s', {}).sections) << n;
+  }
+  EXPECT_EQ(full.Progress().sections.size(), 9u);
+  full.Press('l', {.position = 90});
+  full.Press('l', {.position = 95});
+  full.Press('l', {.position = 99});
+  EXPECT_EQ(full.Press('s', {}), (Command{.note = std::string(texts::kSectionsFull)}));
+  EXPECT_EQ(full.Progress().sections.size(), 9u) << "nothing saved";
+}
+
+TEST(PracticeSessionTest, ThePauseAndTheZoomAreTheLessonsToo) {
+  Session session;
+  EXPECT_EQ(session.Press('p', {}), (Command{.pause = 1}));
+  EXPECT_EQ(session.Press('p', {}), (Command{.pause = 2}));
+  // On the point under the pointer, or the picture's middle without one;
+  // never past the picture's edges.
+  EXPECT_EQ(session.Press('z', {.pointer = PicturePoint{.x = 0.4, .y = 0.6}}),
+            (Command{.view = View{.zoom = 1.5, .centre = {.x = 0.4, .y = 0.6}}}));
+  const Command edge = session.Press('z', {.pointer = PicturePoint{.x = 0.05, .y = 0.5}});
+  EXPECT_EQ(edge.view, (View{.zoom = 2.0, .centre = {.x = 0.25, .y = 0.5}}));
+  EXPECT_EQ(session.Press('z', {}), (Command{.view = View{.zoom = 3.0, .centre = {}}}));
+  EXPECT_EQ(session.Panned({.x = 0.7, .y = 0.2}), Command{}) << "inside: the page has it";
+  EXPECT_EQ(session.Panned({.x = 0.95, .y = 0.2}),
+            (Command{.view = View{.zoom = 3.0, .centre = {.x = 5 / 6.0, .y = 0.2}}}));
+  EXPECT_EQ(session.Progress().centre, (PicturePoint{.x = 5 / 6.0, .y = 0.2}));
+  EXPECT_EQ(session.Press('Z', {}), (Command{.view = View{}}));
+  EXPECT_EQ(session.Progress().zoom, 1.0);
+
+  const Command restored =
+      Session({.pause = 4, .zoom = 2.0, .centre = {.x = 0.3, .y = 0.7}, .sections = {{1, 2, 3}}})
+          .Restore();
+  EXPECT_EQ(restored.pause, 4);
+  EXPECT_EQ(restored.view, (View{.zoom = 2.0, .centre = {.x = 0.3, .y = 0.7}}));
+  EXPECT_EQ(restored.sections, (Sections{{1, 2, 3}}));
+}
+
 // The key table is the one place the keys are written: every key once, and
 // the page told how its events name each one.
 TEST(PracticeKeysTest, EachKeyIsInTheTableOnceAndThePageKnowsItsNames) {
@@ -224,6 +354,9 @@ TEST(PracticeKeysTest, HelpReadmeAndManualPageTellTheTable) {
   EXPECT_NE(help.find("  Backspace  normal speed\n"), std::string::npos) << help;
   EXPECT_NE(KeysMarkdown().find("| `[` `]` | slower or faster"), std::string::npos);
   EXPECT_NE(KeysMarkdown().find("| Esc | out of full screen |"), std::string::npos);
+  EXPECT_NE(KeysMarkdown().find("| `1` \u2026 `9` | that section looped"), std::string::npos)
+      << KeysMarkdown();
+  EXPECT_NE(help.find("  1 \u2026 9      that section looped"), std::string::npos) << help;
   EXPECT_NE(KeysRoff().find(".TP\n\\fB,\\fR \\fB.\\fR\nOne frame back"), std::string::npos)
       << KeysRoff();
 
@@ -262,6 +395,15 @@ TEST(PracticePageTest, ReportsAndQueuesAreReadAsTheScriptWritesThem) {
   EXPECT_FALSE(ReadPageEvent(R"({"position":3})"));
   EXPECT_EQ(ReadPageEvent(R"({"kind":"fill","on":true})")->on, true);
   EXPECT_EQ(ReadPageEvent(R"({"kind":"progress","position":-5})")->video.position, 0);
+  // Where the pointer and a dragged view are: points of the picture, or none.
+  EXPECT_EQ(ReadPageEvent(R"({"kind":"key","key":"z","pointer":{"x":0.25,"y":1}})")->video.pointer,
+            (PicturePoint{.x = 0.25, .y = 1}));
+  EXPECT_FALSE(
+      ReadPageEvent(R"({"kind":"key","key":"z","pointer":{"x":1.5,"y":0}})")->video.pointer);
+  EXPECT_FALSE(ReadPageEvent(R"({"kind":"key","key":"z","pointer":null})")->video.pointer);
+  EXPECT_EQ(ReadPageEvent(R"({"kind":"view","x":0.3,"y":0.6})")->centre,
+            (PicturePoint{.x = 0.3, .y = 0.6}));
+  EXPECT_FALSE(ReadPageEvent(R"({"kind":"view","x":"0.3","y":0.6})"));
 
   const struct {
     const char* json;
@@ -296,6 +438,12 @@ TEST(PracticePageTest, CommandsAreWrittenAsTheScriptReadsThem) {
   EXPECT_EQ(CommandScript({.note = "Say \"{time}\"", .noteTime = 65.0}),
             "window.__corvantaPractice ? window.__corvantaPractice.apply("
             R"({"note":"Say \"{time}\"","noteTime":65,"noteMs":3000}) : 'no script')");
+  EXPECT_EQ(CommandScript({.sections = Sections{{1, 2.5, 4}},
+                           .pause = 2,
+                           .view = View{.zoom = 2, .centre = {.x = 0.3, .y = 0.5}}}),
+            "window.__corvantaPractice ? window.__corvantaPractice.apply("
+            R"({"sections":[{"number":1,"start":2.5,"end":4}],"pause":2,)"
+            R"("view":{"zoom":2,"x":0.3,"y":0.5,"low":0.25,"high":0.75}}) : 'no script')");
   EXPECT_EQ(KeyScript('\b'),
             R"(window.__corvantaPractice ? window.__corvantaPractice.key("\u0008") : 'no script')");
 }

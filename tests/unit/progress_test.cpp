@@ -15,13 +15,19 @@ namespace corvanta {
 namespace {
 
 CourseProgress Sample() {
-  return {
-      .course = "/home/ann/Guitar course",
-      .lessons =
-          {{"data/lesson01.htm", {.position = 73.25, .duration = 80, .watched = true}},
-           {"data/les son%02.htm",
-            {.position = 12.5, .speed = 75, .loop = {.start = 3.5, .end = 8.0}, .mirrored = true}}},
-      .lastPlayed = "data/les son%02.htm"};
+  return {.course = "/home/ann/Guitar course",
+          .lessons = {{"data/lesson01.htm", {.position = 73.25, .duration = 80, .watched = true}},
+                      {"data/les son%02.htm",
+                       {.position = 12.5,
+                        .speed = 75,
+                        .loop = {.start = 3.5, .end = 8.0},
+                        .mirrored = true,
+                        .pause = 2,
+                        .zoom = 1.5,
+                        .centre = {.x = 0.4, .y = 0.6},
+                        .sections = {{.number = 1, .start = 3.5, .end = 8.0},
+                                     {.number = 4, .start = 20.25, .end = 31}}}}},
+          .lastPlayed = "data/les son%02.htm"};
 }
 
 TEST(ProgressTest, TheTextReadsBackAsItWasWritten) {
@@ -30,15 +36,41 @@ TEST(ProgressTest, TheTextReadsBackAsItWasWritten) {
   ASSERT_TRUE(reading.progress) << reading.damage << "\n" << text;
   EXPECT_EQ(*reading.progress, Sample());
   EXPECT_TRUE(
-      text.starts_with("Corvanta Courseware progress 1\ncourse /home/ann/Guitar%20course\n"))
+      text.starts_with("Corvanta Courseware progress 2\ncourse /home/ann/Guitar%20course\n"))
+      << text;
+  EXPECT_NE(text.find("lesson data/les%20son%2502.htm 12.5 - 0 75 3.5 8 1 2 1.5 0.4 0.6 "
+                      "1:3.5:8,4:20.25:31\n"),
+            std::string::npos)
       << text;
   const CourseProgress empty{.course = "/c"};
   EXPECT_EQ(ReadProgressText(WriteProgressText(empty)).progress, empty);
 }
 
+// A file the version before this one wrote (no pauses, zooms or sections)
+// reads with the lessons' other settings, and writes back as this version.
+TEST(ProgressTest, AFileOfThePreviousVersionStillReads) {
+  std::ifstream in(std::string(COURSEWARE_FIXTURES) + "/progress/version1.progress");
+  std::stringstream text;
+  text << in.rdbuf();
+  const ProgressReading reading = ReadProgressText(text.str());
+  ASSERT_TRUE(reading.progress) << reading.damage;
+  EXPECT_EQ(reading.progress->course, "/home/ann/Guitar course");
+  EXPECT_EQ(reading.progress->lastPlayed, "data/lesson02.htm");
+  const LessonProgress& second = reading.progress->lessons.at("data/lesson02.htm");
+  EXPECT_EQ(
+      second,
+      (LessonProgress{
+          .position = 12.5, .speed = 75, .loop = {.start = 3.5, .end = 8.0}, .mirrored = true}))
+      << "no pause, the whole picture, no sections";
+  EXPECT_EQ(reading.progress->lessons.at("data/lesson01.htm").duration, 80);
+  const ProgressReading again = ReadProgressText(WriteProgressText(*reading.progress));
+  EXPECT_EQ(again.progress, reading.progress);
+}
+
 TEST(ProgressTest, DamageIsToldAndNothingIsTakenFromIt) {
   const std::string whole = WriteProgressText(Sample());
   const std::string header = "Corvanta Courseware progress 1\ncourse /c\n";
+  const std::string header2 = "Corvanta Courseware progress 2\ncourse /c\n";
   const struct {
     const char* what;
     std::string text;
@@ -47,7 +79,18 @@ TEST(ProgressTest, DamageIsToldAndNothingIsTakenFromIt) {
       {"truncated in a line", whole.substr(0, whole.size() - 10)},
       {"truncated at a line", whole.substr(0, whole.rfind("end\n"))},
       {"foreign", "[lessons]\ncount=3\n"},
-      {"another version", "Corvanta Courseware progress 2\ncourse /c\nend\n"},
+      {"another version", "Corvanta Courseware progress 3\ncourse /c\nend\n"},
+      {"version 1 with version 2's fields",
+       header + "lesson a.htm 1 - 0 100 - - 0 0 1 0.5 0.5 -\nend\n"},
+      {"version 2 without its fields", header2 + "lesson a.htm 1 - 0 100 - - 0\nend\n"},
+      {"a pause of 3 s", header2 + "lesson a.htm 1 - 0 100 - - 0 3 1 0.5 0.5 -\nend\n"},
+      {"a zoom between steps", header2 + "lesson a.htm 1 - 0 100 - - 0 0 2.5 0.5 0.5 -\nend\n"},
+      {"a view past the edge", header2 + "lesson a.htm 1 - 0 100 - - 0 0 2 0.1 0.5 -\nend\n"},
+      {"section 10", header2 + "lesson a.htm 1 - 0 100 - - 0 0 1 0.5 0.5 10:1:2\nend\n"},
+      {"sections out of order",
+       header2 + "lesson a.htm 1 - 0 100 - - 0 0 1 0.5 0.5 3:1:2,1:4:5\nend\n"},
+      {"a section backwards", header2 + "lesson a.htm 1 - 0 100 - - 0 0 1 0.5 0.5 1:5:2\nend\n"},
+      {"a section half written", header2 + "lesson a.htm 1 - 0 100 - - 0 0 1 0.5 0.5 1:5\nend\n"},
       {"no course", "Corvanta Courseware progress 1\nend\n"},
       {"unknown line", header + "volume 11\nend\n"},
       {"speed off the ladder", header + "lesson a.htm 1 - 0 73 - - 0\nend\n"},
