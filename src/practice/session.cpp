@@ -77,8 +77,10 @@ Command Session::Press(char key, const VideoReport& video) {
     case Action::kPlayPause:
       return {.play = video.paused};
     case Action::kFromTheStart:
+      // A video that has ended plays again; one the student paused stays
+      // paused.
       progress_.position = 0;
-      return {.seekTo = 0.0};
+      return {.seekTo = 0.0, .play = video.ended ? std::optional(true) : std::nullopt};
     case Action::kWatched:
       progress_.watched = !progress_.watched;
       return {.watched = progress_.watched};

@@ -237,6 +237,9 @@ TEST(PracticeSessionTest, ALessonPicksUpWhereItWasLeftAndIsMarkedWatched) {
   EXPECT_EQ(session.Progress().duration, 100);
   EXPECT_EQ(session.Press('w', {}), (Command{.watched = false})) << "the student's toggle";
   EXPECT_EQ(session.Press('0', {}), (Command{.seekTo = 0.0}));
+  EXPECT_EQ(session.Press('0', {.position = 100, .duration = 100, .ended = true}),
+            (Command{.seekTo = 0.0, .play = true}))
+      << "from the end it plays again";
 }
 
 TEST(PracticeSessionTest, SectionsAreSavedLoopedAndRemoved) {
