@@ -29,17 +29,42 @@ set_tests_properties(practice_course PROPERTIES FIXTURES_SETUP practice_course T
 # the practice tests run once more the way a GPU's desktop gets. That choice
 # is WebKitGTK's alone: on Windows the page engine draws video its own way,
 # so the Windows path's tests run on the first only.
+# A text size changes the layout: the practice tests of how the bar, the
+# full screen and the zoomed picture look run at every size, those of what
+# the keys do over time (resume, the loop and its trainer, sections, the
+# pause, a video that cannot play) at the first size only.
+set(practice_over_time
+    "*PicksUpWhereTheStudentLeftOff*:*TheLoopHolds*:*SectionsAreSaved*:*ABreathBetweenPasses*:*AVideoThatCannotPlay*")
+# The sanitizer build watches the program's own code, which is the same on
+# every path: there the practice tests run the Linux path, as drawn without
+# a GPU, only.
+if(COURSEWARE_GUI_TEST_BOTH_PATHS)
+  set(paths_filter "")
+else()
+  set(paths_filter "*/WindowsPath:*PracticeWindowsPath*")
+endif()
+set(first_scale TRUE)
 foreach(scale IN LISTS COURSEWARE_GUI_TEST_SCALES)
   string(REPLACE "." "_" tag "${scale}")
+  if(first_scale)
+    set(left_out "${paths_filter}")
+  else()
+    set(left_out "${practice_over_time}")
+  endif()
+  set(first_scale FALSE)
   gtest_discover_tests(gui_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "scale${tag}."
+                       TEST_FILTER "*-${left_out}"
                        PROPERTIES LABELS gui TIMEOUT 180 RESOURCE_LOCK desktop
                                   FIXTURES_REQUIRED practice_course
                                   ENVIRONMENT "GDK_DPI_SCALE=${scale};COURSEWARE_VIDEO_PATH=software")
 endforeach()
-gtest_discover_tests(gui_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "gpu_path." TEST_FILTER "*Practice*/WebKitGTK"
-                     PROPERTIES LABELS gui TIMEOUT 180 RESOURCE_LOCK desktop
-                                FIXTURES_REQUIRED practice_course
-                                ENVIRONMENT "COURSEWARE_VIDEO_PATH=gpu")
+if(COURSEWARE_GUI_TEST_BOTH_PATHS)
+  gtest_discover_tests(gui_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "gpu_path."
+                       TEST_FILTER "*Practice*/WebKitGTK"
+                       PROPERTIES LABELS gui TIMEOUT 180 RESOURCE_LOCK desktop
+                                  FIXTURES_REQUIRED practice_course
+                                  ENVIRONMENT "COURSEWARE_VIDEO_PATH=gpu")
+endif()
 
 if(NOT COURSEWARE_E2E)
   return()

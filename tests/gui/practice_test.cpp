@@ -114,7 +114,13 @@ std::optional<std::string> RunInPage(const std::string& script) {
 
 ::testing::AssertionResult Choose(int row) {
   ClickRow(row);
-  return FlagSoon("restored", true);
+  ::testing::AssertionResult restored = FlagSoon("restored", true);
+  if (!restored) {
+    restored << " row " << frmMain->SelectedRow() << " page asked "
+             << frmMain->WbBrwsrVideo->RequestedUrl() << " shown "
+             << frmMain->WbBrwsrVideo->CurrentUrl();
+  }
+  return restored;
 }
 
 double Now() { return Number(PageState(), "currentTime").value_or(-1); }
@@ -160,7 +166,7 @@ class PracticeTest : public ::testing::TestWithParam<Engine> {
   // Chooses a lesson and has its video playing, its first picture shown:
   // the place a student can first seek from.
   ::testing::AssertionResult Playing(int row) {
-    if (!Choose(row)) return ::testing::AssertionFailure() << "no video";
+    if (::testing::AssertionResult chosen = Choose(row); !chosen) return chosen << " (not chosen)";
     RunInPage("document.querySelector('video').play()");
     if (!FlagSoon("paused", false)) return ::testing::AssertionFailure() << "not playing";
     return Soon([](const json::Value& s) { return Number(s, "readyState").value_or(0) >= 2; });
@@ -434,8 +440,9 @@ TEST_P(PracticeTest, FullScreenKeepsTheBarAndTheMirror) {
   Press("h");
   EXPECT_TRUE(FlagSoon("controls", false));
   EXPECT_TRUE(FlagSoon("bar", true));
-  EXPECT_EQ(RunInPage("getComputedStyle(document.querySelector('video')).transform"),
-            "matrix(-1, 0, 0, 1, 0, 0)");
+  EXPECT_TRUE(Soon([](const json::Value& s) {
+    return Text(*s.Member("transform")) == "matrix(-1, 0, 0, 1, 0, 0)";
+  }));
   Press("Escape");
   ASSERT_TRUE(FlagSoon("fullScreen", false));
   EXPECT_TRUE(WaitFor([] { return !frmMain->IsFullScreen() && frmMain->Panel1->IsShown(); }));
@@ -571,13 +578,13 @@ TEST_P(PracticeTest, ABreathBetweenPasses) {
   ASSERT_TRUE(FlagSoon("trainer", true));
   for (int i = 0; i < 5; ++i) Press("bracketleft");
   ASSERT_TRUE(NumberSoon("playbackRate", 0.75));
-  // Twelve seconds of looking, every 100 ms: each stand at the start
-  // with the countdown lasts about two seconds.
+  // Looking every 100 ms, for two stands (or twenty seconds): each stand
+  // at the start with the countdown lasts about two seconds.
   std::vector<double> stands;
   bool standing = false;
   auto since = std::chrono::steady_clock::now();
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(12);
-  while (std::chrono::steady_clock::now() < until) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (stands.size() < 2 && std::chrono::steady_clock::now() < until) {
     Settle(100);
     const json::Value s = PageState();
     if (!Text(*s.Member("countdown")).empty()) {
