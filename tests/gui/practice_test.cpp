@@ -29,15 +29,20 @@ namespace layout = forms::main_window;
 
 // What the page's practice script says of the video now.
 json::Value PageState() {
+  // A question the engine drops now and then on a busy machine (no answer,
+  // not even an empty one) is asked again.
   std::optional<std::string> state;
-  bool answered = false;
-  frmMain->WbBrwsrVideo->RunScript(
-      "window.__corvantaPractice ? window.__corvantaPractice.state() : '{}'",
-      [&](std::optional<std::string> text) {
-        state = std::move(text);
-        answered = true;
-      });
-  WaitFor([&] { return answered; });
+  WaitFor([&] {
+    bool answered = false;
+    frmMain->WbBrwsrVideo->RunScript(
+        "window.__corvantaPractice ? window.__corvantaPractice.state() : '{}'",
+        [&](std::optional<std::string> text) {
+          state = std::move(text);
+          answered = true;
+        });
+    WaitFor([&] { return answered; }, 5000);
+    return state.has_value();
+  });
   return json::Parse(state.value_or("{}")).value_or(json::Value{});
 }
 
@@ -587,6 +592,7 @@ TEST_P(PracticeTest, ABreathBetweenPasses) {
   while (stands.size() < 2 && std::chrono::steady_clock::now() < until) {
     Settle(100);
     const json::Value s = PageState();
+    if (s.Member("countdown") == nullptr) continue;
     if (!Text(*s.Member("countdown")).empty()) {
       EXPECT_TRUE(Flag(s, "paused")) << Show(s);
       EXPECT_NEAR(Number(s, "currentTime").value_or(-1), start, 0.3) << Show(s);
