@@ -205,6 +205,7 @@ class WebKitPageView final : public EnginePageView {
     g_signal_connect(view_, "decide-policy", G_CALLBACK(DecidePolicy), this);
     g_signal_connect(view_, "create", G_CALLBACK(CreateWindow), this);
     g_signal_connect(view_, "load-changed", G_CALLBACK(LoadChanged), this);
+    g_signal_connect(view_, "load-failed", G_CALLBACK(LoadFailed), this);
     g_signal_connect(view_, "enter-fullscreen", G_CALLBACK(EnterFullScreen), this);
     g_signal_connect(view_, "leave-fullscreen", G_CALLBACK(LeaveFullScreen), this);
     gtk_widget_show(widget);
@@ -303,6 +304,14 @@ class WebKitPageView final : public EnginePageView {
     }
     const gchar* uri = WebKit().webkit_web_view_get_uri(view);
     self->PageLoaded(uri != nullptr ? uri : "");
+  }
+
+  // The engine's own error page for a page that could not load is loaded in
+  // its place, and would take the place of a page asked for since: only the
+  // page last asked for gets one.
+  static gboolean LoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError*,
+                             WebKitPageView* self) {
+    return uri != nullptr && !SamePage(uri, self->RequestedUrl()) ? TRUE : FALSE;
   }
 
   // The engine fills the screen with the window itself; the window is told
