@@ -894,6 +894,39 @@
     }
   }
 
+  // On a busy machine WebKitGTK's player may stay where a seek left it
+  // though the video says it plays (its data came back at a moment the
+  // engine missed); another seek starts it. A video of the course's own
+  // files that plays yet has stood at one place for two seconds gets a
+  // seek to that place, three at most for one stand. Videos from the
+  // network are left alone: theirs may be a real wait for data.
+  var stand = {at: -1, since: 0, nudges: 0, timer: 0};
+
+  function watchStand(on) {
+    clearInterval(stand.timer);
+    stand.timer = on ? setInterval(checkStand, 500) : 0;
+    stand.at = -1;
+    stand.nudges = 0;
+  }
+
+  function checkStand() {
+    var at = video.currentTime;
+    if (video.paused || video.ended || video.readyState < 1 || video.playbackRate === 0 ||
+        /^(https?|blob):/i.test(video.currentSrc)) {
+      stand.at = -1;
+      return;
+    }
+    if (at !== stand.at) {
+      stand.at = at;
+      stand.since = now();
+      stand.nudges = 0;
+    } else if (stand.nudges < 3 && now() - stand.since >= 2000) {
+      stand.nudges++;
+      stand.since = now();
+      video.currentTime = at;
+    }
+  }
+
   // A place and a speed at once (a lesson picked up again) are set while
   // the video is paused, and it plays on from there once it is at its
   // place: WebKitGTK changes the speed by a seek of its own, and a play
@@ -1151,11 +1184,14 @@
     video.addEventListener('play', function () {
       stopCountdown();
       redraw();
+      watchStand(true);
     }, false);
     video.addEventListener('ended', function () {
+      watchStand(false);
       send({kind: 'progress'});
     }, false);
     video.addEventListener('pause', function () {
+      watchStand(false);
       redraw();
       if (quietPause) {
         quietPause = false;
@@ -1189,6 +1225,10 @@
           noSource();
         }
       }, 1000);
+    }
+    // (A page's autoplay may have started before the script came.)
+    if (!video.paused) {
+      watchStand(true);
     }
     var changes = ['fullscreenchange', 'webkitfullscreenchange', 'MSFullscreenChange',
                    'fullscreenerror', 'webkitfullscreenerror', 'MSFullscreenError'];

@@ -361,11 +361,11 @@ TEST_P(PracticeTest, PicksUpWhereTheStudentLeftOffAfterARestart) {
   const double resumed = Now();
   EXPECT_LE(resumed, left + 3) << Show(PageState());
   // The page plays on its own: from there, not frozen at the new place.
-  EXPECT_TRUE(WaitFor([&] { return Now() > resumed + 0.5; })) << resumed << Show(PageState());
+  ASSERT_TRUE(WaitFor([&] { return Now() > resumed + 0.5; })) << resumed << Show(PageState());
   EXPECT_TRUE(NumberSoon("playbackRate", 0.95));
   EXPECT_TRUE(FlagSoon("mirrored", true));
   Press("0");
-  EXPECT_TRUE(WaitFor([] { return Now() >= 0 && Now() < 3; })) << Show(PageState());
+  ASSERT_TRUE(WaitFor([] { return Now() >= 0 && Now() < 3; })) << Show(PageState());
 
   // Frame by frame while paused: the page does not tell the frame rate,
   // so a step is 1/30 s, measured from where the paused video came to rest.
@@ -477,6 +477,43 @@ TEST_P(PracticeTest, AVideoThatCannotPlaySaysWhyOverIt) {
   ClickRow(kReadingTab);
   ASSERT_TRUE(FlagSoon("video", false));
   EXPECT_EQ(frmMain->SelectedRow(), kReadingTab);
+}
+
+// The engine's player that stays put while the video says it plays (seen on
+// busy machines after a seek) is given a seek to where it stands; three,
+// not more, for one stand. The stand is made here by holding the video's
+// clock, and the seeks are counted instead of made.
+TEST_P(PracticeTest, APlayingVideoThatStandsStillIsStartedAgain) {
+  ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+  windows.ShowMain();
+  ASSERT_TRUE(Playing(kLongTake));
+  const std::optional<std::string> held = RunInPage(R"((function () {
+    var v = document.querySelector('video');
+    var at = Object.getOwnPropertyDescriptor(HTMLMediaElement.prototype, 'currentTime').get.call(v);
+    window.__seeks = [];
+    Object.defineProperty(v, 'currentTime', {configurable: true,
+      get: function () { return at; },
+      set: function (to) { window.__seeks.push(to === at); }});
+    return String(at);
+  })())");
+  ASSERT_TRUE(held);
+  const auto seeks = [] { return RunInPage("window.__seeks.join(' ')").value_or("?"); };
+  ASSERT_TRUE(WaitFor([&] { return seeks() == "true"; })) << seeks();
+  EXPECT_TRUE(WaitFor([&] { return seeks() == "true true true"; })) << seeks();
+  Settle(2500);
+  EXPECT_EQ(seeks(), "true true true");
+
+  // A paused video stands still by right.
+  RunInPage("window.__seeks = []; delete document.querySelector('video').currentTime");
+  Press("k");
+  ASSERT_TRUE(FlagSoon("paused", true));
+  RunInPage(R"((function () {
+    var v = document.querySelector('video');
+    Object.defineProperty(v, 'currentTime', {configurable: true,
+      get: function () { return 1; }, set: function () { window.__seeks.push(true); }});
+  })())");
+  Settle(2500);
+  EXPECT_EQ(seeks(), "");
 }
 
 // Sections: two saved, and each digit loops its own; the student's sections
