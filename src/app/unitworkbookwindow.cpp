@@ -203,13 +203,16 @@ void TfrmWkbkWindow::Open() {
 }
 
 void TfrmWkbkWindow::OwnerIconized(bool iconized) {
+  // What the program asked for counts, not what the toolkit says: a late
+  // map of a hidden window (see wxEVT_SHOW above) is no showing to follow,
+  // and following it would show the window again on the restore.
   if (iconized) {
-    if (!IsShown() || IsIconized()) return;
+    if (!wantShown_ || !IsShown() || IsIconized()) return;
     iconizedWithOwner_ = true;
     Iconize(true);
   } else if (iconizedWithOwner_) {
     iconizedWithOwner_ = false;
-    if (IsShown()) Iconize(false);
+    if (wantShown_ && IsShown()) Iconize(false);
   }
 }
 

@@ -62,6 +62,17 @@ def key(*keys):
     subprocess.run(["xdotool", "key", "--clearmodifiers", *keys], check=True)
 
 
+def mark_watched(main):
+    """Presses w until the lesson's row says watched: a key pressed the
+    moment the page shows may come before the program has the page's video,
+    and then it is the list's. A student would press it again."""
+    for _ in range(3):
+        key("w")
+        if wait_for(lambda: description(main, LONG_TAKE) == "watched", timeout=10):
+            return True
+    return False
+
+
 class Practice(unittest.TestCase):
     def setUp(self):
         self.course = copy_course(PRACTICE_COURSE, prefix="courseware-practice-")
@@ -109,8 +120,7 @@ class Practice(unittest.TestCase):
         program, main = self.start()
         self.assertEqual(description(main, LONG_TAKE), "")
         self.play_long_take(main)
-        key("w")
-        self.assertTrue(wait_for(lambda: description(main, LONG_TAKE) == "watched"))
+        self.assertTrue(mark_watched(main))
         self.assertEqual(description(main, "Reading Tab"), "")
         program.close_window(MAIN)
         self.assertEqual(program.wait(), 0)
@@ -163,7 +173,7 @@ class Practice(unittest.TestCase):
     def test_no_progress_reads_and_writes_nothing(self):
         program, main = self.start()
         self.play_long_take(main)
-        key("w")
+        self.assertTrue(mark_watched(main))
         program.close_window(MAIN)
         self.assertEqual(program.wait(), 0)
         with open(self.file, "rb") as f:
@@ -173,10 +183,8 @@ class Practice(unittest.TestCase):
         self.play_long_take(main)
         self.assertEqual(description(main, LONG_TAKE), "",
                          "the watched mark of the file was read")
-        key("w")
+        self.assertTrue(mark_watched(main), "the keys work all the same")
         key("bracketleft")
-        self.assertTrue(wait_for(lambda: description(main, LONG_TAKE) == "watched"),
-                        "the keys work all the same")
         self.end_session(program)
         with open(self.file, "rb") as f:
             self.assertEqual(f.read(), before)
