@@ -28,15 +28,14 @@ set_tests_properties(practice_course PROPERTIES FIXTURES_SETUP practice_course T
 # Videos are drawn the way a desktop without a GPU gets (this machine's);
 # the practice tests run once more the way a GPU's desktop gets. That choice
 # is WebKitGTK's alone: on Windows the page engine draws video its own way,
-# so the Windows path's tests run on the first only. (The script's rule for
-# a video that stands still does not depend on how the video is drawn.)
+# so the Windows path's tests run on the first only.
 # A text size changes the layout: the practice tests of how the bar, the
 # full screen and the zoomed picture look run at every size, those of what
-# the keys do over time (resume, the loop and its trainer, sections, the
-# pause, a video that cannot play, one that stands still) at the first size
-# only.
+# the keys do over time (the keys from the list, resume, the loop and its
+# trainer, sections, the pause, a video that cannot play, one that stands
+# still) at the first size only.
 set(practice_over_time
-    "*PicksUpWhereTheStudentLeftOff*:*TheLoopHolds*:*SectionsAreSaved*:*ABreathBetweenPasses*:*AVideoThatCannotPlay*:*StandsStill*")
+    "*KeysFromTheList*:*PicksUpWhereTheStudentLeftOff*:*TheLoopHolds*:*SectionsAreSaved*:*ABreathBetweenPasses*:*AVideoThatCannotPlay*:*StandsStill*")
 # The sanitizer build watches the program's own code, which is the same on
 # every path: there the practice tests run the Linux path, as drawn without
 # a GPU, only.
@@ -62,7 +61,7 @@ foreach(scale IN LISTS COURSEWARE_GUI_TEST_SCALES)
 endforeach()
 if(COURSEWARE_GUI_TEST_BOTH_PATHS)
   gtest_discover_tests(gui_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "gpu_path."
-                       TEST_FILTER "*Practice*/WebKitGTK-*StandsStill*"
+                       TEST_FILTER "*Practice*/WebKitGTK"
                        PROPERTIES LABELS gui TIMEOUT 180 RESOURCE_LOCK desktop
                                   FIXTURES_REQUIRED practice_course
                                   ENVIRONMENT "COURSEWARE_VIDEO_PATH=gpu")

@@ -163,19 +163,19 @@ void Press(const std::string& key) {
   RunTool({"xdotool", "key", "--clearmodifiers", key});
 }
 
+// Chooses a lesson and has its video playing, its first picture shown: the
+// place a student can first seek from.
+::testing::AssertionResult Playing(int row) {
+  if (::testing::AssertionResult chosen = Choose(row); !chosen) return chosen << " (not chosen)";
+  RunInPage("document.querySelector('video').play()");
+  if (!FlagSoon("paused", false)) return ::testing::AssertionFailure() << "not playing";
+  return Soon([](const json::Value& s) { return Number(s, "readyState").value_or(0) >= 2; });
+}
+
 class PracticeTest : public ::testing::TestWithParam<Engine> {
  protected:
   void SetUp() override { UseEngine(GetParam()); }
   void TearDown() override { UseEngine(Engine::kWebKit); }
-
-  // Chooses a lesson and has its video playing, its first picture shown:
-  // the place a student can first seek from.
-  ::testing::AssertionResult Playing(int row) {
-    if (::testing::AssertionResult chosen = Choose(row); !chosen) return chosen << " (not chosen)";
-    RunInPage("document.querySelector('video').play()");
-    if (!FlagSoon("paused", false)) return ::testing::AssertionFailure() << "not playing";
-    return Soon([](const json::Value& s) { return Number(s, "readyState").value_or(0) >= 2; });
-  }
 };
 
 // The Windows path runs with what IE 11 lacks taken away: the profile took.
@@ -479,11 +479,11 @@ TEST_P(PracticeTest, AVideoThatCannotPlaySaysWhyOverIt) {
   EXPECT_EQ(frmMain->SelectedRow(), kReadingTab);
 }
 
-// The engine's player that stays put while the video says it plays (seen on
+// WebKitGTK's player that stays put while the video says it plays (seen on
 // busy machines after a seek) is given a seek to where it stands; three,
 // not more, for one stand. The stand is made here by holding the video's
 // clock, and the seeks are counted instead of made.
-TEST_P(PracticeTest, APlayingVideoThatStandsStillIsStartedAgain) {
+TEST(PracticeStandTest, APlayingVideoThatStandsStillIsStartedAgain) {
   ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
   windows.ShowMain();
   ASSERT_TRUE(Playing(kLongTake));
