@@ -375,10 +375,10 @@ TEST_P(PracticeTest, PicksUpWhereTheStudentLeftOffAfterARestart) {
   ASSERT_TRUE(rest) << Show(PageState());
   const double mark = *rest;
   Press("period");
-  EXPECT_TRUE(WaitFor([&] { return std::abs(Now() - (mark + 1.0 / 30)) < 0.005; }))
+  ASSERT_TRUE(WaitFor([&] { return std::abs(Now() - (mark + 1.0 / 30)) < 0.005; }))
       << mark << " " << Show(PageState());
   Press("period");
-  EXPECT_TRUE(WaitFor([&] { return std::abs(Now() - (mark + 2.0 / 30)) < 0.005; }))
+  ASSERT_TRUE(WaitFor([&] { return std::abs(Now() - (mark + 2.0 / 30)) < 0.005; }))
       << mark << " " << Show(PageState());
   Press("comma");
   Press("comma");
