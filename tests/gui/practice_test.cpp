@@ -487,7 +487,8 @@ TEST(PracticeStandTest, APlayingVideoThatStandsStillIsStartedAgain) {
   ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
   windows.ShowMain();
   ASSERT_TRUE(Playing(kLongTake));
-  const std::optional<std::string> held = RunInPage(R"((function () {
+  // Holds the clock where it is; each seek is noted as whether it was to there.
+  const std::string holdTheClock = R"((function () {
     var v = document.querySelector('video');
     var at = Object.getOwnPropertyDescriptor(HTMLMediaElement.prototype, 'currentTime').get.call(v);
     window.__seeks = [];
@@ -495,8 +496,8 @@ TEST(PracticeStandTest, APlayingVideoThatStandsStillIsStartedAgain) {
       get: function () { return at; },
       set: function (to) { window.__seeks.push(to === at); }});
     return String(at);
-  })())");
-  ASSERT_TRUE(held);
+  })())";
+  ASSERT_TRUE(RunInPage(holdTheClock));
   const auto seeks = [] { return RunInPage("window.__seeks.join(' ')").value_or("?"); };
   ASSERT_TRUE(WaitFor([&] { return seeks() == "true"; })) << seeks();
   EXPECT_TRUE(WaitFor([&] { return seeks() == "true true true"; })) << seeks();
@@ -504,14 +505,10 @@ TEST(PracticeStandTest, APlayingVideoThatStandsStillIsStartedAgain) {
   EXPECT_EQ(seeks(), "true true true");
 
   // A paused video stands still by right.
-  RunInPage("window.__seeks = []; delete document.querySelector('video').currentTime");
+  RunInPage("delete document.querySelector('video').currentTime");
   Press("k");
   ASSERT_TRUE(FlagSoon("paused", true));
-  RunInPage(R"((function () {
-    var v = document.querySelector('video');
-    Object.defineProperty(v, 'currentTime', {configurable: true,
-      get: function () { return 1; }, set: function () { window.__seeks.push(true); }});
-  })())");
+  RunInPage(holdTheClock);
   Settle(2500);
   EXPECT_EQ(seeks(), "");
 }
