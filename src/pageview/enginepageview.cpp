@@ -125,7 +125,10 @@ EnginePageView::EnginePageView(wxWindow* parent) : box_(new EngineBox(parent)) {
   });
 }
 
-EnginePageView::~EnginePageView() { EngineStarter::Get().Remove(this); }
+EnginePageView::~EnginePageView() {
+  *alive_ = false;
+  EngineStarter::Get().Remove(this);
+}
 
 PageViewFactory WebPageViews(ScriptDelivery scripts) {
   return [scripts](wxWindow* parent) { return CreateWebPageView(parent, scripts); };
@@ -153,8 +156,17 @@ void EnginePageView::Navigate(const std::string& absolutePath) {
     throw Error(NavigationErrorMessage("", kNotAnAbsolutePathMessage, 0x80070057));
   }
   requested_ = std::move(url);
-  PageRequested();
+  PageRequested(requested_);
   if (started_) Load(requested_);
+}
+
+void EnginePageView::EngineFinished(const std::string& shown, bool loading) {
+  if (!PageLoaded(shown, loading)) return;
+  // Not from inside the engine's own report of the load; and only while it
+  // is still the page asked for.
+  wxTheApp->CallAfter([this, alive = alive_, wanted = requested_] {
+    if (*alive && started_ && wanted == requested_) Load(requested_);
+  });
 }
 
 std::string EnginePageView::CurrentUrl() const { return started_ ? EngineUrl() : std::string(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "pageview/pageview.h"
@@ -32,6 +33,12 @@ class EnginePageView : public PageView {
   virtual void EngineRunScript(const std::string& script,
                                std::function<void(std::optional<std::string>)> done) = 0;
 
+  // The engine has finished a load, shows `shown` and is at work on
+  // another or not: the loaded handlers hear of it, and a page other than
+  // the one asked for, settled on in its place, is followed by the page
+  // asked for once more.
+  void EngineFinished(const std::string& shown, bool loading);
+
  private:
   friend class EngineStarter;
   void StartEngine();
@@ -39,6 +46,7 @@ class EnginePageView : public PageView {
   wxWindow* box_ = nullptr;
   bool started_ = false;
   std::string requested_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace corvanta

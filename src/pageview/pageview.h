@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/file_url.h"
+#include "core/wanted_page.h"
 #include "pageview/video_path.h"
 
 class wxWindow;
@@ -49,8 +50,9 @@ class PageView {
     fullScreen_ = std::move(handler);
   }
 
-  // A page has finished loading: `handler` gets its address. Handlers add
-  // up; each hears of every load.
+  // The engine has finished a load: `handler` gets the address it shows.
+  // Handlers add up; each hears of every load, also of pages that are no
+  // longer the one asked for (RequestedPageLoaded tells).
   void OnLoaded(std::function<void(const std::string& url)> handler) {
     loaded_.push_back(std::move(handler));
   }
@@ -58,7 +60,13 @@ class PageView {
   // A script that every page the view shows runs once its document is
   // there: WebKitGTK's user script, or the script run after each load where
   // the engine has none. Given before the first page is asked for.
-  virtual void AddPageScript(std::string script) { pageScripts_.push_back(std::move(script)); }
+  void AddPageScript(std::string script) {
+    pageScripts_.push_back([script = std::move(script)] { return script; });
+  }
+  // The same, for a script made anew for each page the program asks for:
+  // `make` is asked as the page is sent (and again as it loads, where the
+  // scripts run after each load), so that it can name that page.
+  void AddPageScript(std::function<std::string()> make) { pageScripts_.push_back(std::move(make)); }
 
   // Runs `script` in the page shown now; `done` gets its value as JSON
   // text, or nothing when the script failed or no page is there yet.
@@ -75,10 +83,14 @@ class PageView {
   // The page last asked for has finished loading (or failed to, and the
   // engine shows its own page for that): what the view shows is that page,
   // neither an empty view nor an older page.
-  bool RequestedPageLoaded() const { return requestedLoaded_; }
+  bool RequestedPageLoaded() const { return wanted_.Loaded(); }
 
  protected:
-  const std::vector<std::string>& PageScripts() const { return pageScripts_; }
+  std::vector<std::string> PageScripts() const {
+    std::vector<std::string> scripts;
+    for (const auto& make : pageScripts_) scripts.push_back(make());
+    return scripts;
+  }
   void ScriptMessage(const std::string& text) const {
     if (scriptMessage_) scriptMessage_(text);
   }
@@ -88,21 +100,28 @@ class PageView {
   // True when the program takes the full screen itself.
   bool FullScreenChanged(bool fullScreen) const { return fullScreen_ && fullScreen_(fullScreen); }
   // A new page was asked for: it has not loaded yet.
-  void PageRequested() { requestedLoaded_ = false; }
-  void PageLoaded(const std::string& url) {
-    if (!RequestedUrl().empty() && SamePage(url, RequestedUrl())) requestedLoaded_ = true;
+  void PageRequested(const std::string& url) { wanted_.Ask(url); }
+  // The engine could not load `url`: true when it is to show its own error
+  // page for it (see WantedPage).
+  bool PageFailed(const std::string& url) { return wanted_.Failed(url); }
+  // The engine has finished a load, shows `shown`, and is at work on
+  // another load or not. True when it has settled on a page other than the
+  // one asked for, which is then to be loaded again.
+  bool PageLoaded(const std::string& shown, bool loading) {
+    const bool again = wanted_.Finished(shown, loading) == WantedPage::Step::kAskAgain;
     // A handler may add another; the copy keeps the walk safe.
     const auto handlers = loaded_;
-    for (const auto& handler : handlers) handler(url);
+    for (const auto& handler : handlers) handler(shown);
+    return again;
   }
 
  private:
   std::function<void(const std::string&)> newWindow_;
   std::function<bool(bool)> fullScreen_;
   std::vector<std::function<void(const std::string&)>> loaded_;
-  std::vector<std::string> pageScripts_;
+  std::vector<std::function<std::string()>> pageScripts_;
   std::function<void(const std::string&)> scriptMessage_;
-  bool requestedLoaded_ = false;
+  WantedPage wanted_;
 };
 
 using PageViewFactory = std::function<std::unique_ptr<PageView>(wxWindow* parent)>;

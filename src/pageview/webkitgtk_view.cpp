@@ -32,6 +32,7 @@ namespace {
   X(webkit_web_view_get_user_content_manager)                    \
   X(webkit_user_content_manager_new)                             \
   X(webkit_user_content_manager_add_script)                      \
+  X(webkit_user_content_manager_remove_all_scripts)              \
   X(webkit_user_content_manager_register_script_message_handler) \
   X(webkit_user_script_new)                                      \
   X(webkit_user_script_unref)                                    \
@@ -45,11 +46,14 @@ namespace {
   X(webkit_web_view_new_with_related_view)                       \
   X(webkit_web_view_load_uri)                                    \
   X(webkit_web_view_get_uri)                                     \
+  X(webkit_web_view_is_loading)                                  \
   X(webkit_navigation_action_get_request)                        \
   X(webkit_uri_request_get_uri)                                  \
   X(webkit_navigation_policy_decision_get_type)                  \
   X(webkit_navigation_policy_decision_get_navigation_action)     \
-  X(webkit_policy_decision_ignore)
+  X(webkit_policy_decision_ignore)                               \
+  X(webkit_network_error_quark)                                  \
+  X(webkit_policy_error_quark)
 
 struct WebKitApi {
 #define COURSEWARE_WEBKIT_MEMBER(name) decltype(&::name) name = nullptr;
@@ -180,13 +184,7 @@ class WebKitPageView final : public EnginePageView {
           WebKit().webkit_web_view_get_settings(view_), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     }
     if (delivery_ == ScriptDelivery::kUserScripts) {
-      for (const std::string& source : PageScripts()) {
-        WebKitUserScript* script = WebKit().webkit_user_script_new(
-            source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, nullptr, nullptr);
-        WebKit().webkit_user_content_manager_add_script(scripts, script);
-        WebKit().webkit_user_script_unref(script);
-      }
+      // (The scripts themselves come with each page asked for: Load.)
       // Without a handler the page has no window.webkit at all, as on
       // Windows.
       WebKit().webkit_user_content_manager_register_script_message_handler(scripts, "courseware");
@@ -213,6 +211,18 @@ class WebKitPageView final : public EnginePageView {
   }
 
   void Load(const std::string& url) override {
+    // The scripts as made for this page: the engine gives them to the
+    // documents that come after, in order.
+    if (delivery_ == ScriptDelivery::kUserScripts) {
+      WebKit().webkit_user_content_manager_remove_all_scripts(scripts_);
+      for (const std::string& source : PageScripts()) {
+        WebKitUserScript* script = WebKit().webkit_user_script_new(
+            source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, nullptr, nullptr);
+        WebKit().webkit_user_content_manager_add_script(scripts_, script);
+        WebKit().webkit_user_script_unref(script);
+      }
+    }
     WebKit().webkit_web_view_load_uri(view_, url.c_str());
   }
 
@@ -303,15 +313,25 @@ class WebKitPageView final : public EnginePageView {
       }
     }
     const gchar* uri = WebKit().webkit_web_view_get_uri(view);
-    self->PageLoaded(uri != nullptr ? uri : "");
+    self->EngineFinished(uri != nullptr ? uri : "", WebKit().webkit_web_view_is_loading(view));
   }
 
   // The engine's own error page for a page that could not load is loaded in
   // its place, and would take the place of a page asked for since: only the
-  // page last asked for gets one.
-  static gboolean LoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError*,
+  // page last asked for gets one (or, once it is there, the pages the
+  // student goes on to).
+  static gboolean LoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error,
                              WebKitPageView* self) {
-    return uri != nullptr && !SamePage(uri, self->RequestedUrl()) ? TRUE : FALSE;
+    // A load given up for another (cancelled, or stopped by a decision)
+    // gets no error page from the engine: nothing comes in its place.
+    if (error != nullptr &&
+        ((error->domain == WebKit().webkit_network_error_quark() &&
+          error->code == WEBKIT_NETWORK_ERROR_CANCELLED) ||
+         (error->domain == WebKit().webkit_policy_error_quark() &&
+          error->code == WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE))) {
+      return TRUE;
+    }
+    return self->PageFailed(uri != nullptr ? uri : "") ? FALSE : TRUE;
   }
 
   // The engine fills the screen with the window itself; the window is told

@@ -26,11 +26,22 @@ class WebPageView final : public EnginePageView {
     view_->Bind(wxEVT_WEBVIEW_NEWWINDOW, [this](wxWebViewEvent& event) {
       NewWindowRequested(event.GetURL().utf8_string());
     });
-    view_->Bind(wxEVT_WEBVIEW_LOADED, [this](wxWebViewEvent& event) {
+    view_->Bind(wxEVT_WEBVIEW_LOADED, [this](wxWebViewEvent&) {
       // The engine has no scripts of its own for every page: they run as
       // each page has loaded, before the load is reported.
       for (const std::string& script : PageScripts()) view_->RunScript(wxString::FromUTF8(script));
-      PageLoaded(event.GetURL().utf8_string());
+      // Judged by what the engine shows now, not by the load reported: on
+      // a busy machine the two differ.
+      EngineFinished(view_->GetCurrentURL().utf8_string(), view_->IsBusy());
+    });
+    // The engine shows its own error page whatever the program says; one
+    // for a page given up is a page settled on in place of the one asked
+    // for, and followed by that one again once it has loaded.
+    view_->Bind(wxEVT_WEBVIEW_ERROR, [this](wxWebViewEvent& event) {
+      // (A load given up for another has no error page.)
+      if (event.GetInt() != wxWEBVIEW_NAV_ERR_USER_CANCELLED) {
+        PageFailed(event.GetURL().utf8_string());
+      }
     });
     // Told after the fact: the engine's full screen cannot be refused here.
     view_->Bind(wxEVT_WEBVIEW_FULLSCREEN_CHANGED,

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <tuple>
+#include <utility>
 
 #include "app/unitmain.h"
 #include "app/unitworkbookwindow.h"
@@ -14,6 +17,7 @@
 #include "forms/frames.h"
 #include "forms/layout.h"
 #include "gui_support.h"
+#include "unit/test_support.h"
 
 namespace corvanta::testing {
 namespace {
@@ -69,6 +73,65 @@ TEST(PageViewStartTest, TheWorkbookViewStartsAfterTheMainWindowsPage) {
       << "started before the main page loaded";
   EXPECT_TRUE(WaitFor([] { return frmWkbkWindow->WbBrwsrWkbk->RequestedPageLoaded(); }));
 }
+
+// A lesson chosen from inside the main view's first load report, on a busy
+// machine the moment a student clicks as the window comes: it shows in both
+// views, and neither says its page is there while it shows another. With
+// the welcome pages missing, the first load fails and the engine's own error
+// page is on its way as the lesson is asked for.
+class FirstLoadTest : public ::testing::TestWithParam<std::tuple<Engine, bool>> {
+ protected:
+  void SetUp() override { UseEngine(std::get<0>(GetParam())); }
+  void TearDown() override { UseEngine(Engine::kWebKit); }
+};
+
+TEST_P(FirstLoadTest, ALessonChosenAsTheFirstPageLoadsShowsInBothViews) {
+  const bool welcome = std::get<1>(GetParam());
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start);
+    const TempDir course;
+    std::filesystem::copy(COURSEWARE_SAMPLE_COURSE, course.path(),
+                          std::filesystem::copy_options::recursive);
+    if (!welcome) {
+      std::filesystem::remove(course.path() / "data" / "welcome.htm");
+      std::filesystem::remove(course.path() / "workbook" / "welcome.htm");
+    }
+    ProgramWindows windows(course.path());
+    bool chosen = false;
+    frmMain->WbBrwsrVideo->OnLoaded([&chosen](const std::string&) {
+      if (std::exchange(chosen, true)) return;
+      frmMain->LstVwLessons->Select(RowItem(1));
+      frmMain->LstVwLessonsChange();
+    });
+    windows.ShowMain();
+    const LessonEntry lesson = frmMain->Lessons().at(1);
+    bool early = false;
+    const bool shown = WaitFor([&] {
+      for (const PageView* view : {frmMain->WbBrwsrVideo.get(), frmWkbkWindow->WbBrwsrWkbk.get()}) {
+        if (view->RequestedPageLoaded() && !view->RequestedUrl().empty() &&
+            !SamePage(view->CurrentUrl(), view->RequestedUrl())) {
+          early = true;
+        }
+      }
+      return ShowsPages(lesson) && frmMain->WbBrwsrVideo->RequestedPageLoaded() &&
+             frmWkbkWindow->WbBrwsrWkbk->RequestedPageLoaded();
+    });
+    EXPECT_TRUE(chosen);
+    EXPECT_TRUE(shown) << "main view shows " << frmMain->WbBrwsrVideo->CurrentUrl()
+                       << ", workbook view " << frmWkbkWindow->WbBrwsrWkbk->CurrentUrl();
+    EXPECT_FALSE(early) << "a view said its page was there while it showed another";
+  }
+}
+
+std::string FirstLoadName(const ::testing::TestParamInfo<std::tuple<Engine, bool>>& run) {
+  return std::string(EngineName(std::get<0>(run.param))) +
+         (std::get<1>(run.param) ? "_WithWelcome" : "_NoWelcome");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, FirstLoadTest,
+                         ::testing::Combine(::testing::Values(Engine::kWebKit, Engine::kWindows),
+                                            ::testing::Bool()),
+                         FirstLoadName);
 
 // Whether a library whose file name holds `name` is mapped into this process.
 bool LibraryMapped(const std::string& name) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
@@ -43,6 +44,12 @@ class TempDir {
 // A '/'-separated path as the platform writes it ('\\' on Windows).
 inline std::string Native(const std::string& path) {
   return std::filesystem::path(path).make_preferred().string();
+}
+
+// A file's bytes, or "" when there is none.
+inline std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The program resolves course paths against the working directory, so the
