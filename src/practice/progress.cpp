@@ -15,14 +15,17 @@ namespace corvanta {
 namespace {
 
 // Version 2 adds each lesson's pause, zoom and its centre, and sections;
-// a version 1 file (without them) still reads.
-constexpr std::string_view kHeader = "Corvanta Courseware progress 2";
-constexpr std::string_view kHeaderVersion1 = "Corvanta Courseware progress 1";
+// a version 1 file (without them) still reads. A later version's file is
+// not this program's to read or to replace.
+constexpr std::string_view kHeaderStart = "Corvanta Courseware progress ";
+constexpr int kVersion = 2;
 constexpr std::string_view kEnd = "end";
 // No course's progress comes near this; a larger file is no progress file.
 constexpr std::size_t kMaxProgressBytes = 16u << 20;
-// Ten days of video: a place beyond it is no place in a lesson.
-constexpr double kLongestVideoSeconds = 864000;
+using practice::kLongestVideoSeconds;
+// Copies of unreadable files set aside beside the file, at most: past that
+// the last one is replaced.
+constexpr int kMostSetAside = 100;
 
 // Paths go in one field: the few bytes that would end it are written as
 // %XX, and so is '%' itself.
@@ -173,8 +176,14 @@ std::optional<std::pair<std::string, LessonProgress>> ReadLesson(
 
 }  // namespace
 
+LessonProgress AsKept(LessonProgress lesson) {
+  if (!lesson.loop.Looping()) lesson.loop = {};
+  return lesson;
+}
+
 std::string WriteProgressText(const CourseProgress& progress) {
-  std::string text = std::string(kHeader) + "\ncourse " + Escape(progress.course) + "\n";
+  std::string text = std::string(kHeaderStart) + std::to_string(kVersion) + "\ncourse " +
+                     Escape(progress.course) + "\n";
   if (!progress.lastPlayed.empty()) text += "last " + Escape(progress.lastPlayed) + "\n";
   for (const auto& [key, lesson] : progress.lessons) {
     const bool knownLength =
@@ -199,10 +208,13 @@ ProgressReading ReadProgressText(std::string_view text) {
     lines.push_back(text.substr(at, end - at));
     at = end + 1;
   }
-  if (lines.empty() || (lines.front() != kHeader && lines.front() != kHeaderVersion1)) {
-    return {.damage = "it is no progress file"};
+  const std::optional<int> version = lines.front().starts_with(kHeaderStart)
+                                         ? ReadWhole(lines.front().substr(kHeaderStart.size()))
+                                         : std::nullopt;
+  if (!version || *version < 1) return {.damage = "it is no progress file"};
+  if (*version > kVersion) {
+    return {.damage = "a newer version of the program wrote it", .newer = true};
   }
-  const int version = lines.front() == kHeaderVersion1 ? 1 : 2;
   if (lines.back() != kEnd) return {.damage = "it is cut short"};
   CourseProgress progress;
   for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
@@ -217,7 +229,7 @@ ProgressReading ReadProgressText(std::string_view text) {
       if (!last || last->empty()) return {.damage = where + " is no lesson"};
       progress.lastPlayed = std::move(*last);
     } else if (f[0] == "lesson") {
-      auto lesson = ReadLesson(f, version);
+      auto lesson = ReadLesson(f, *version);
       if (!lesson || !progress.lessons.insert(std::move(*lesson)).second) {
         return {.damage = where + " is no lesson's progress"};
       }
@@ -311,14 +323,19 @@ const CourseProgress& ProgressStore::Load() {
   } else {
     reading.damage = "it cannot be read as a file";
   }
+  if (reading.newer) {
+    WarnNewer();
+    return progress_;
+  }
   if (reading.progress && reading.progress->course != course) {
     reading = {.damage = "it belongs to another course"};
   }
   if (!reading.progress) {
-    const std::string aside = file_ + ".bad";
-    const std::string renamed = platform::RenameFile(file_, aside);
+    std::string why;
+    const std::string aside = SetAside(why);
     warn_("The progress file " + file_ + " is damaged (" + reading.damage + ")" +
-          (renamed.empty() ? ": it is set aside as " + aside : " and cannot be set aside") +
+          (!aside.empty() ? ": it is set aside as " + aside
+                          : " and cannot be set aside (" + why + ")") +
           ", and progress starts afresh");
     return progress_;
   }
@@ -326,11 +343,30 @@ const CourseProgress& ProgressStore::Load() {
   return progress_;
 }
 
+std::string ProgressStore::SetAside(std::string& why) {
+  std::string aside;
+  for (int n = 1; n <= kMostSetAside; ++n) {
+    aside = n == 1 ? file_ + ".bad" : file_ + "." + std::to_string(n) + ".bad";
+    if (platform::KindOf(aside) == platform::EntryKind::kMissing) break;
+  }
+  why = platform::RenameFile(file_, aside);
+  return why.empty() ? aside : std::string();
+}
+
+void ProgressStore::WarnNewer() {
+  if (!warnedNewer_) {
+    warn_("The progress file " + file_ +
+          " was written by a newer version of Corvanta Courseware: it is left as it is, and "
+          "this run's progress is kept only until the program ends");
+  }
+  warnedNewer_ = true;
+}
+
 void ProgressStore::Update(const std::string& lesson, const LessonProgress& value) {
   if (lesson.empty()) return;
   auto& kept = progress_.lessons[lesson];
-  if (kept == value) return;
-  kept = value;
+  if (kept == AsKept(value)) return;
+  kept = AsKept(value);
   changed_.insert(lesson);
   dirty_ = true;
 }
@@ -344,15 +380,51 @@ void ProgressStore::SetLastPlayed(const std::string& lesson) {
 
 bool ProgressStore::Save() {
   if (!dirty_) return true;
-  CourseProgress onDisk{.course = progress_.course};
-  const platform::FileContents file = platform::ReadRegularFile(file_, kMaxProgressBytes);
-  if (file.status == platform::FileContents::Status::kRead) {
-    ProgressReading reading = ReadProgressText(file.bytes);
-    if (reading.progress && reading.progress->course == progress_.course) {
-      onDisk = std::move(*reading.progress);
+  // What is on disk now: another program's lessons to keep, nothing, or a
+  // file that cannot be read, which is set aside before anything takes its
+  // place.
+  std::optional<CourseProgress> onDisk;
+  std::string damage;
+  if (platform::KindOf(file_) == platform::EntryKind::kMissing) {
+    onDisk = CourseProgress{.course = progress_.course};
+  } else {
+    const platform::FileContents file = platform::ReadRegularFile(file_, kMaxProgressBytes);
+    ProgressReading reading;
+    if (file.status == platform::FileContents::Status::kRead) {
+      reading = ReadProgressText(file.bytes);
+    } else {
+      reading.damage = "it cannot be read as a file";
     }
+    if (reading.newer) {
+      WarnNewer();
+      return false;
+    }
+    if (reading.progress && reading.progress->course != progress_.course) {
+      reading = {.damage = "it belongs to another course"};
+    }
+    onDisk = std::move(reading.progress);
+    damage = std::move(reading.damage);
   }
-  CourseProgress merged = MergeProgress(onDisk, progress_, changed_, lastChanged_);
+  CourseProgress merged;
+  if (onDisk) {
+    merged = MergeProgress(*onDisk, progress_, changed_, lastChanged_);
+  } else {
+    std::string why;
+    const std::string aside = SetAside(why);
+    if (aside.empty()) {
+      if (!warnedWrite_) {
+        warn_("Progress is not kept: the progress file " + file_ + " is damaged (" + damage +
+              ") and cannot be set aside (" + why + ")");
+      }
+      warnedWrite_ = true;
+      return false;
+    }
+    warn_("The progress file " + file_ + " was damaged (" + damage + "): it is set aside as " +
+          aside + ", and what this run knows is written in its place");
+    // Everything this run read at its start and changed since: the most
+    // that is left to keep.
+    merged = progress_;
+  }
   const std::string failed = platform::WriteFileAtomically(file_, WriteProgressText(merged));
   if (!failed.empty()) {
     if (!warnedWrite_) warn_("Progress is not kept: " + failed);

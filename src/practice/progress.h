@@ -41,13 +41,19 @@ struct CourseProgress {
   bool operator==(const CourseProgress&) const = default;
 };
 
+// What the file keeps of a lesson's progress: all of it but a loop marked
+// at its start only, which is the moment's, not the lesson's.
+LessonProgress AsKept(LessonProgress lesson);
+
 // The file's text, and back. A reading that is not a whole file of this
 // program's (missing header or end, a line it does not know, a value out of
-// range) is damaged, with the reason.
+// range) is damaged, with the reason; a file of a later version of the
+// program is not read, and says so.
 std::string WriteProgressText(const CourseProgress& progress);
 struct ProgressReading {
   std::optional<CourseProgress> progress = {};  // when whole
   std::string damage = {};                      // why not
+  bool newer = false;                           // a later version wrote it
 };
 ProgressReading ReadProgressText(std::string_view text);
 
@@ -78,13 +84,17 @@ ProgressRows RowsOfProgress(const LessonTable& lessons, const CourseProgress& pr
 
 // The progress of one course on disk. Every failure is one line for the
 // student's terminal (`warn`), never a box: progress is simply not kept.
+// No file is ever replaced unread: one that cannot be read is set aside
+// first (".bad", then ".2.bad", ".3.bad", ... beside it, the earlier ones
+// kept), and one that a later version of the program wrote is left as it
+// is, this run's progress kept in memory only.
 class ProgressStore {
  public:
   ProgressStore(std::string file, std::string courseRealPath,
                 std::function<void(const std::string&)> warn);
 
-  // Reads the file; a damaged or foreign one is set aside (".bad") and
-  // progress starts afresh.
+  // Reads the file; a damaged or foreign one is set aside and progress
+  // starts afresh.
   const CourseProgress& Load();
   const CourseProgress& Progress() const { return progress_; }
 
@@ -92,17 +102,25 @@ class ProgressStore {
   void SetLastPlayed(const std::string& lesson);
 
   // Writes what changed since the last save, merged with the file as it is
-  // now; false (and one warning, the first time) when it cannot.
+  // now (a file that cannot be read now is set aside, and all this run
+  // knows is written); false (and one warning, the first time) when it
+  // cannot, or must not.
   bool Save();
   bool Dirty() const { return dirty_; }
 
  private:
+  // Moves the file out of the way under the first free name for a copy set
+  // aside: that name, or "" when it could not be moved (with the reason).
+  std::string SetAside(std::string& why);
+  void WarnNewer();
+
   std::string file_;
   CourseProgress progress_;
   std::set<std::string> changed_;
   bool lastChanged_ = false;
   bool dirty_ = false;
   bool warnedWrite_ = false;
+  bool warnedNewer_ = false;
   std::function<void(const std::string&)> warn_;
 };
 

@@ -122,6 +122,11 @@ double FrameStep(std::optional<double> framesPerSecond) {
   return 1.0 / *framesPerSecond;
 }
 
+std::optional<double> VideoSeconds(double seconds) {
+  if (!std::isfinite(seconds) || seconds < 0 || seconds > kLongestVideoSeconds) return std::nullopt;
+  return std::round(seconds * 1e6) / 1e6;
+}
+
 namespace {
 
 bool Known(std::optional<double> duration) {

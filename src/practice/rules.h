@@ -103,6 +103,14 @@ PicturePoint ClampCentre(PicturePoint centre, double zoom);
 // second when it is not known).
 double FrameStep(std::optional<double> framesPerSecond);
 
+// No lesson's video is longer than ten days: a place or a length beyond it
+// is none that a lesson has.
+inline constexpr double kLongestVideoSeconds = 864000;
+// A place or a length in a video as the program keeps it, from a number a
+// page sent: finite, from 0 to kLongestVideoSeconds, to the microsecond (so
+// that it is written and read back the same); nothing otherwise.
+std::optional<double> VideoSeconds(double seconds);
+
 // Picking up where the student left off: from `position` when it is at
 // least 5 s in and before the last 5 % of the video.
 inline constexpr double kResumeFromSeconds = 5.0;

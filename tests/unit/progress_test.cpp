@@ -6,9 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <vector>
 
+#include "practice/keys.h"
+#include "practice/session.h"
 #include "test_support.h"
 
 namespace corvanta {
@@ -172,6 +175,46 @@ TEST(ProgressTest, TheListFindsItsRowsByVideoPage) {
   EXPECT_EQ(RowsOfProgress(lessons, CourseProgress{.course = "/c"}, "/c"), ProgressRows{});
 }
 
+// What a page reports goes through the session before it is kept: whatever
+// numbers a page sends, what the program writes its reader takes back the
+// same. (A place past any video's length was once written and then refused
+// at the next start, which set the whole file aside.)
+TEST(ProgressTest, WhatAPageReportsIsWrittenAsItReadsBack) {
+  const double huge = 1e300, inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    const char* what;
+    practice::VideoReport report;
+    double keptPosition;
+    std::optional<double> keptDuration;
+  } cases[] = {
+      {"ordinary", {.position = 12.5, .duration = 80}, 12.5, 80},
+      {"past ten days", {.position = 864000.5, .duration = 1e7}, 0, std::nullopt},
+      {"huge", {.position = huge, .duration = huge}, 0, std::nullopt},
+      {"infinite", {.position = inf, .duration = inf}, 0, std::nullopt},
+      {"not a number", {.position = nan, .duration = nan}, 0, std::nullopt},
+      {"negative", {.position = -3, .duration = -1}, 0, std::nullopt},
+      {"tiny", {.position = 4.9e-324, .duration = 1e-310}, 0, std::nullopt},
+      {"finer than a microsecond", {.position = 1.0000004, .duration = 2.0000006}, 1, 2.000001},
+      {"at the bound", {.position = 864000, .duration = 864000}, 864000, 864000},
+  };
+  for (const auto& c : cases) {
+    practice::Session session;
+    session.Report(c.report);
+    // The loop's marks and the zoom's point come from the page too.
+    session.Press('l', c.report);
+    session.Press('l', {.position = c.report.position + 1});
+    session.Press('z', {.pointer = practice::PicturePoint{.x = nan, .y = 2}});
+    const CourseProgress progress{.course = "/c",
+                                  .lessons = {{"data/l.htm", AsKept(session.Progress())}}};
+    const ProgressReading reading = ReadProgressText(WriteProgressText(progress));
+    ASSERT_TRUE(reading.progress) << c.what << ": " << reading.damage;
+    EXPECT_EQ(*reading.progress, progress) << c.what;
+    EXPECT_EQ(session.Progress().position, c.keptPosition) << c.what;
+    EXPECT_EQ(session.Progress().duration, c.keptDuration) << c.what;
+  }
+}
+
 // The store on a real folder: saved, loaded again, damage set aside, a
 // folder it cannot write.
 class ProgressStoreTest : public ::testing::Test {
@@ -225,6 +268,8 @@ TEST_F(ProgressStoreTest, ADamagedOrForeignFileIsSetAside) {
       {"truncated", WriteProgressText(Sample()).substr(0, 40)},
       {"foreign", WriteProgressText(Sample())},  // another course's
   };
+  // Each one set aside beside the ones before, none of them replaced.
+  std::vector<std::string> asides;
   for (const auto& c : cases) {
     warnings_.clear();
     std::filesystem::create_directories(dir_.path() / "state");
@@ -232,11 +277,79 @@ TEST_F(ProgressStoreTest, ADamagedOrForeignFileIsSetAside) {
     ProgressStore store = Store();
     EXPECT_TRUE(store.Load().lessons.empty()) << c.what;
     ASSERT_EQ(warnings_.size(), 1u) << c.what;
-    EXPECT_NE(warnings_[0].find(".bad"), std::string::npos) << warnings_[0];
-    EXPECT_TRUE(std::filesystem::exists(file_ + ".bad")) << c.what;
+    const std::string aside =
+        asides.empty() ? file_ + ".bad" : file_ + "." + std::to_string(asides.size() + 1) + ".bad";
+    EXPECT_NE(warnings_[0].find(aside), std::string::npos) << warnings_[0];
+    EXPECT_EQ(testing::ReadFile(aside), c.text) << c.what;
     EXPECT_FALSE(std::filesystem::exists(file_)) << c.what;
-    std::filesystem::remove(file_ + ".bad");
+    asides.push_back(aside);
   }
+  for (std::size_t i = 0; i < asides.size(); ++i) {
+    EXPECT_EQ(testing::ReadFile(asides[i]), cases[i].text) << "still there: " << asides[i];
+  }
+}
+
+// The file goes bad while the program runs (another program, a disk): the
+// save sets it aside and writes every lesson this run read and changed,
+// not only the changed ones.
+TEST_F(ProgressStoreTest, AFileDamagedSinceTheStartIsSetAsideNotWiped) {
+  {
+    ProgressStore first = Store();
+    first.Load();
+    first.Update("data/l1.htm", {.position = 42});
+    first.Update("data/l2.htm", {.position = 17, .watched = true});
+    ASSERT_TRUE(first.Save());
+  }
+  std::size_t lessons = 2;
+  for (const std::string& bad : {std::string("garbage\n"), std::string("Corvanta Cours")}) {
+    warnings_.clear();
+    ProgressStore store = Store();
+    ASSERT_EQ(store.Load().lessons.size(), lessons);
+    std::ofstream(file_, std::ios::binary | std::ios::trunc) << bad;
+    store.Update("data/new" + std::to_string(lessons) + ".htm", {.position = 5});
+    ++lessons;
+    ASSERT_TRUE(store.Save()) << bad;
+    ASSERT_EQ(warnings_.size(), 1u) << bad;
+    EXPECT_NE(warnings_[0].find("set aside as"), std::string::npos) << warnings_[0];
+    ProgressStore again = Store();
+    const CourseProgress& read = again.Load();
+    EXPECT_EQ(read.lessons.size(), lessons) << bad;
+    EXPECT_EQ(read.lessons.at("data/l1.htm").position, 42);
+    EXPECT_TRUE(read.lessons.at("data/l2.htm").watched);
+  }
+  EXPECT_EQ(testing::ReadFile(file_ + ".bad"), "garbage\n");
+  EXPECT_EQ(testing::ReadFile(file_ + ".2.bad"), "Corvanta Cours");
+}
+
+// A later version's file is neither read, replaced nor set aside: the
+// run's progress stays in memory, and the student is told why once.
+TEST_F(ProgressStoreTest, ANewerVersionsFileIsLeftAsItIs) {
+  const std::string newer = "Corvanta Courseware progress 9\ncourse /c\nsomething new\nend\n";
+  std::filesystem::create_directories(dir_.path() / "state");
+  std::ofstream(file_, std::ios::binary) << newer;
+  ProgressStore store = Store();
+  EXPECT_TRUE(store.Load().lessons.empty());
+  ASSERT_EQ(warnings_.size(), 1u);
+  EXPECT_NE(warnings_[0].find("newer version"), std::string::npos) << warnings_[0];
+  store.Update("data/l1.htm", {.position = 42});
+  store.SetLastPlayed("data/l1.htm");
+  EXPECT_FALSE(store.Save());
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(testing::ReadFile(file_), newer);
+  EXPECT_EQ(store.Progress().lessons.at("data/l1.htm").position, 42) << "kept in memory";
+  EXPECT_EQ(warnings_.size(), 1u) << "told once";
+  EXPECT_FALSE(std::filesystem::exists(file_ + ".bad"));
+
+  // One that a newer version writes while this one runs is left too.
+  std::filesystem::remove(file_);
+  warnings_.clear();
+  ProgressStore running = Store();
+  running.Load();
+  std::ofstream(file_, std::ios::binary) << newer;
+  running.Update("data/l1.htm", {.position = 1});
+  EXPECT_FALSE(running.Save());
+  EXPECT_EQ(testing::ReadFile(file_), newer);
+  EXPECT_EQ(warnings_.size(), 1u);
 }
 
 // A state folder that cannot be made (a file stands in its place; even
