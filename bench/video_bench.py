@@ -172,7 +172,7 @@ def main():
     with open(empty, "w") as f:
         f.write("(function () {}());\n")
     # The practice script as the page's clock times it: the title tells.
-    script = subprocess.run([os.path.join(os.path.dirname(floor), "practice_script")],
+    script = subprocess.run([os.path.join(os.path.dirname(floor), "practice_script"), url],
                             capture_output=True, text=True, check=True).stdout
     timed = os.path.join(state, "timed.js")
     with open(timed, "w") as f:

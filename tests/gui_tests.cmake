@@ -1,5 +1,6 @@
 add_executable(gui_tests
   gui/gui_support.cpp
+  gui/companion_test.cpp
   gui/main_window_test.cpp
   gui/practice_test.cpp
   gui/workbook_test.cpp
@@ -31,11 +32,12 @@ set_tests_properties(practice_course PROPERTIES FIXTURES_SETUP practice_course T
 # so the Windows path's tests run on the first only.
 # A text size changes the layout: the practice tests of how the bar, the
 # full screen and the zoomed picture look run at every size, those of what
-# the keys do over time (the keys from the list, resume, the loop and its
-# trainer, sections, the pause, a video that cannot play, one that stands
-# still) at the first size only.
+# the keys do over time (the keys from the list, resume, each lesson's own
+# place, Esc, the loop and its trainer, a loop to the end, sections, the
+# pause, a video that cannot play, one that stands still, a seek never told,
+# fields, Caps Lock) at the first size only.
 set(practice_over_time
-    "*KeysFromTheList*:*PicksUpWhereTheStudentLeftOff*:*TheLoopHolds*:*SectionsAreSaved*:*ABreathBetweenPasses*:*AVideoThatCannotPlay*:*StandsStill*")
+    "*KeysFromTheList*:*PicksUpWhereTheStudentLeftOff*:*EachLessonPicksUpAtItsOwnPlace*:*EscEndsTheFullScreen*:*ARestoredZoomFits*:*ThoughItsSeekIsNeverTold*:*ALoopToTheVideosEnd*:*TypingInThePagesFields*:*CapsLockIsNoShift*:*TheLoopHolds*:*SectionsAreSaved*:*ABreathBetweenPasses*:*AVideoThatCannotPlay*:*StandsStill*")
 # The sanitizer build watches the program's own code, which is the same on
 # every path: there the practice tests run the Linux path, as drawn without
 # a GPU, only.

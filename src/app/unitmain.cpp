@@ -155,10 +155,22 @@ void TfrmMain::Construct(MainWindowSetup setup) {
 bool TfrmMain::TakePracticeKey(const wxKeyEvent& event) {
   const int modifiers = event.GetModifiers();
   if (modifiers != wxMOD_NONE && modifiers != wxMOD_SHIFT) return false;
-  for (wxWindow* w = wxWindow::FindFocus(); w != nullptr; w = w->GetParent()) {
-    if (w == WbBrwsrVideo->Window()) return false;
-  }
   const int code = event.GetKeyCode();
+  // Esc ends the full screen wherever the focus rests (also on the page
+  // view's own box, where neither the page nor a control hears it), and
+  // whatever the page has said of it so far. (The engine's own full screen
+  // is not the window's: the engine ends it.)
+  if (code == WXK_ESCAPE && modifiers == wxMOD_NONE && IsFullScreen()) {
+    practice_->LeaveFullScreen();
+    FillScreenWithVideo(false);
+    return true;
+  }
+  // Inside the page its own script hears the keys; on the view's empty box
+  // nothing would.
+  wxWindow* view = WbBrwsrVideo->Window();
+  for (wxWindow* w = wxWindow::FindFocus(); w != nullptr && w != view; w = w->GetParent()) {
+    if (w->GetParent() == view) return false;
+  }
   const wxChar c = event.GetUnicodeKey();
   const char key = code == WXK_BACK                ? '\b'
                    : code == WXK_ESCAPE            ? '\x1b'
@@ -394,8 +406,9 @@ void TfrmMain::FillWithPageView() {
 void TfrmMain::FormCreate() {
   SetPosition(wxPoint(0, GetPosition().y));
   LoadLessons();
-  practice_->PageAsked("");
-  WbBrwsrVideo->Navigate(platform::ExpandPath(kWelcomePage));
+  const std::string welcome = platform::ExpandPath(kWelcomePage);
+  practice_->PageAsked(welcome, false);
+  WbBrwsrVideo->Navigate(welcome);
 }
 
 void TfrmMain::LoadLessons() {
@@ -437,7 +450,7 @@ void TfrmMain::SendLessonPages() {
   if (row == wxNOT_FOUND) return;
   const LessonEntry lesson = lessons_[static_cast<std::size_t>(row)];
   playingRow_ = row;
-  practice_->PageAsked(lesson.videoPage);
+  practice_->PageAsked(lesson.videoPage, true);
   WbBrwsrVideo->Navigate(lesson.videoPage);
   if (workbook_ != nullptr) workbook_->ShowPage(lesson.workbookPage);
   BBtnOpenInWord->Enable(!lesson.document.empty());

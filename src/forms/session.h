@@ -30,8 +30,8 @@ std::optional<std::string> AskForFolder(
 bool WindowsPageEngine();
 
 // The end of the user's session (a log-off, a shutdown, and on Linux a plain
-// `kill`: SIGTERM, SIGHUP), in one place. From the first line of the
-// program on, it ends the process at once with exit code 0, whatever the
+// `kill`: SIGTERM, SIGHUP, or Ctrl+C in its terminal: SIGINT), in one place.
+// From the first line of the program on, it ends the process at once with exit code 0, whatever the
 // program is doing (a box before any window, a catalogue being read): the
 // program has written nothing yet.
 void EndProcessOnSessionEnd();

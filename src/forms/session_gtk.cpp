@@ -82,7 +82,7 @@ void EndProcessOnSessionEnd() {
   action.sa_handler = SessionEnds;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (const int signal : {SIGTERM, SIGHUP}) ::sigaction(signal, &action, nullptr);
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(signal, &action, nullptr);
 }
 
 void OnSessionEnd(std::function<void()> end) {

@@ -1,5 +1,8 @@
 #include "practice/companion.h"
 
+#include <utility>
+
+#include "core/file_url.h"
 #include "practice/keys.h"
 #include "practice/protocol.h"
 #include "practice/script.h"
@@ -9,19 +12,43 @@ namespace {
 
 constexpr int kSaveEveryMs = 5000;
 constexpr int kTakeEveryMs = 150;
+// How long after a lesson's page has loaded its video may still be
+// reported (the script's message, or the next take on Windows' engine):
+// keys pressed until then wait for it.
+constexpr int kVideoLateMs = 1500;
+// Keys kept for a video still to come, at most.
+constexpr std::size_t kMostKeptKeys = 16;
 
 }  // namespace
 
 PracticeCompanion::PracticeCompanion(PageView& view, ProgressStore* store, std::string courseFolder,
                                      bool windowsEngine)
     : view_(view), store_(store), course_(std::move(courseFolder)), windowsEngine_(windowsEngine) {
-  view_.AddPageScript(practice::PageScript());
+  // Made for each page asked for, so that the page's reports say which
+  // page load they come from.
+  view_.AddPageScript([this] { return practice::PageScript(load_, page_); });
   view_.OnScriptMessage([this](const std::string& json) { Message(json); });
+  view_.OnLoaded([this](const std::string& shown) {
+    // A page the student went to from the lesson's (a link) is not the
+    // lesson's: its video, if any, gets none of the lesson's practice.
+    if (!SamePage(shown, page_)) hasVideo_ = false;
+    // Once the lesson's page is there, a video it has reports itself soon.
+    if (awaitingVideo_ && view_.RequestedPageLoaded() && !lateTimer_.IsRunning()) {
+      lateTimer_.StartOnce(kVideoLateMs);
+    }
+  });
   saveTimer_.SetOwner(&timers_);
   takeTimer_.SetOwner(&timers_);
+  lateTimer_.SetOwner(&timers_);
   timers_.Bind(wxEVT_TIMER, [this](wxTimerEvent& event) {
     if (event.GetId() == saveTimer_.GetId()) {
       Save();
+      return;
+    }
+    if (event.GetId() == lateTimer_.GetId()) {
+      // No video came: the keys were for none.
+      awaitingVideo_ = false;
+      keptKeys_.clear();
       return;
     }
     view_.RunScript(practice::TakeScript(), [this](std::optional<std::string> json) {
@@ -35,13 +62,19 @@ PracticeCompanion::PracticeCompanion(PageView& view, ProgressStore* store, std::
 PracticeCompanion::~PracticeCompanion() {
   saveTimer_.Stop();
   takeTimer_.Stop();
+  lateTimer_.Stop();
 }
 
-void PracticeCompanion::PageAsked(const std::string& videoPage) {
+void PracticeCompanion::PageAsked(const std::string& path, bool lesson) {
   Save();
   if (session_.FullScreen() && fullScreenChanged) fullScreenChanged(false);
-  lesson_ = videoPage.empty() ? std::string() : LessonKey(videoPage, course_);
+  ++load_;
+  page_ = FileUrlFromPath(path);
+  lesson_ = lesson ? LessonKey(path, course_) : std::string();
   hasVideo_ = false;
+  awaitingVideo_ = lesson;
+  keptKeys_.clear();
+  lateTimer_.Stop();
   LessonProgress start;
   if (store_ != nullptr && !lesson_.empty()) {
     const auto& lessons = store_->Progress().lessons;
@@ -52,12 +85,19 @@ void PracticeCompanion::PageAsked(const std::string& videoPage) {
 
 bool PracticeCompanion::WindowKey(char key) {
   const practice::KeyRow* row = practice::KeyOf(key);
-  if (!hasVideo_ || row == nullptr) return false;
+  if (row == nullptr) return false;
   // Esc is the window's own unless the video fills it.
   if (row->action == practice::Action::kLeaveFullScreen && !session_.FullScreen()) return false;
+  if (!hasVideo_) {
+    // A key pressed the moment a lesson is chosen is for its video, which
+    // the page has not reported yet: it waits for it.
+    if (!awaitingVideo_) return false;
+    if (keptKeys_.size() < kMostKeptKeys) keptKeys_.push_back(key);
+    return true;
+  }
   // The page reports the key back with where the video is this moment, as
   // if it had been pressed there.
-  view_.RunScript(practice::KeyScript(key), [](std::optional<std::string>) {});
+  view_.RunScript(practice::KeyScript(key, load_), [](std::optional<std::string>) {});
   return true;
 }
 
@@ -69,15 +109,31 @@ bool PracticeCompanion::TakeFullScreenRequest(bool on) {
   return true;
 }
 
+void PracticeCompanion::LeaveFullScreen() {
+  if (!session_.FullScreen()) return;
+  session_.Filled(false);
+  Apply({.fill = false});
+}
+
 void PracticeCompanion::Message(const std::string& json) {
   const std::optional<practice::PageEvent> event = practice::ReadPageEvent(json);
-  if (!event) return;
+  // A page left, or one the student went to from the lesson's page, has no
+  // say in the lesson's practice.
+  if (!event || event->load != load_) return;
   using Kind = practice::PageEvent::Kind;
+  if (event->kind == Kind::kReady) {
+    if (hasVideo_ || !SamePage(event->page, page_)) return;
+  } else if (!hasVideo_) {
+    return;
+  }
   switch (event->kind) {
     case Kind::kReady:
       hasVideo_ = true;
+      awaitingVideo_ = false;
+      lateTimer_.Stop();
       Apply(session_.Restore());
       if (store_ != nullptr) store_->SetLastPlayed(lesson_);
+      for (const char key : std::exchange(keptKeys_, {})) WindowKey(key);
       break;
     case Kind::kKey:
       Apply(session_.Press(event->key, event->video));
@@ -87,7 +143,6 @@ void PracticeCompanion::Message(const std::string& json) {
       break;
     case Kind::kProgress:
       Apply(session_.Report(event->video));
-      if (!event->video.paused && !saveTimer_.IsRunning()) saveTimer_.StartOnce(kSaveEveryMs);
       break;
     case Kind::kError:
       Apply({.note = practice::VideoErrorText(windowsEngine_, event->source, event->errorCode),
@@ -108,11 +163,15 @@ void PracticeCompanion::Message(const std::string& json) {
 void PracticeCompanion::Apply(const practice::Command& command) {
   if (command == practice::Command{}) return;
   if (command.watched && watchedChanged) watchedChanged(*command.watched);
-  view_.RunScript(practice::CommandScript(command), [](std::optional<std::string>) {});
+  view_.RunScript(practice::CommandScript(command, load_), [](std::optional<std::string>) {});
 }
 
 void PracticeCompanion::Keep() {
-  if (store_ != nullptr && !lesson_.empty()) store_->Update(lesson_, session_.Progress());
+  if (store_ == nullptr || lesson_.empty()) return;
+  store_->Update(lesson_, session_.Progress());
+  // Whatever changed reaches the file within a few seconds, whether the
+  // video plays or stands (a section saved, the pause, the zoom).
+  if (store_->Dirty() && !saveTimer_.IsRunning()) saveTimer_.StartOnce(kSaveEveryMs);
 }
 
 void PracticeCompanion::Save() {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "pageview/pageview.h"
 #include "practice/progress.h"
@@ -27,17 +28,22 @@ class PracticeCompanion {
   PracticeCompanion(const PracticeCompanion&) = delete;
   PracticeCompanion& operator=(const PracticeCompanion&) = delete;
 
-  // The view is asked for a page: a lesson's video page (its path), or a
-  // page of no lesson ("").
-  void PageAsked(const std::string& videoPage);
+  // The view is about to be asked for the page at `path`: a lesson's video
+  // page (`lesson`), or a page of no lesson. From now on only that page
+  // load's reports count: the page being left may still play and report.
+  void PageAsked(const std::string& path, bool lesson);
   // A practice key pressed in the window outside the page (as keys.h names
-  // it): true when the page has a video and so takes it.
+  // it): true when the page has a video and so takes it, or when a
+  // lesson's page is still to report its video (the key then waits for it).
   bool WindowKey(char key);
   // The page asks the engine for full screen (its video's own button), or
   // the engine ends it. A page with the practice video fills the window
   // itself instead, so that the bar stays over the video: true when the
   // request is taken so (the engine then leaves the window alone).
   bool TakeFullScreenRequest(bool on);
+  // The student ends the full screen at the window (Esc wherever the focus
+  // is): the page's video gives the window back.
+  void LeaveFullScreen();
   // Writes what changed now (a lesson change, the program's end).
   void Save();
 
@@ -57,11 +63,16 @@ class PracticeCompanion {
   std::string course_;
   bool windowsEngine_;
   std::string lesson_;  // the lesson's key, "" for a page of no lesson
+  int load_ = 0;        // the page load whose reports count: one a page asked for
+  std::string page_;    // that page's address
   practice::Session session_;
   bool hasVideo_ = false;
+  bool awaitingVideo_ = false;  // a lesson's page that has not reported its video yet
+  std::vector<char> keptKeys_;  // keys pressed meanwhile, for that video
   wxEvtHandler timers_;
-  wxTimer saveTimer_;  // at most every few seconds while a video plays
+  wxTimer saveTimer_;  // at most every few seconds while something changes
   wxTimer takeTimer_;  // where the engine has no messages: asks for them
+  wxTimer lateTimer_;  // how long a loaded lesson's page may take to report its video
 };
 
 }  // namespace corvanta

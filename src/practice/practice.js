@@ -8,10 +8,25 @@
 // it is tested for: Windows' page engine runs this too.
 (function (setup) {
   'use strict';
-  if (window.__corvantaPractice) {
+  // One page's address as the program and the engine may each write it:
+  // escapes read as what they stand for, no fragment, any letter case.
+  function pageOf(url) {
+    var page = String(url || '');
+    var hash = page.indexOf('#');
+    if (hash >= 0) {
+      page = page.substring(0, hash);
+    }
+    try {
+      page = decodeURIComponent(page);
+    } catch (e) {}
+    return page.toLowerCase();
+  }
+  // The script is for one page load of one page: a page that a link led to
+  // from there is not the lesson's, and gets none of its practice.
+  if (window.__corvantaPractice || pageOf(window.location.href) !== pageOf(setup.page)) {
     return;
   }
-  var practice = {queue: []};
+  var practice = {queue: [], load: setup.load};
   window.__corvantaPractice = practice;
 
   var texts = setup.texts;
@@ -50,6 +65,7 @@
   // A message where the engine has them, otherwise a queue that the
   // program empties with take().
   function send(event) {
+    event.load = setup.load;
     event.position = video ? video.currentTime : 0;
     event.duration = video && isFinite(video.duration) ? video.duration : null;
     event.paused = video ? video.paused : true;
@@ -100,6 +116,18 @@
     var tag = node && node.tagName ? node.tagName.toLowerCase() : '';
     return !!node && (node.isContentEditable || tag === 'input' || tag === 'textarea' ||
                       tag === 'select');
+  }
+
+  // Where a key was typed: a field inside a shadow root shows to the
+  // document only as its host, so the event's own path (where the engine
+  // has one) or the focus inside the shadow roots tells.
+  function typedIn(event) {
+    var path = event.composedPath ? event.composedPath() : null;
+    var node = path && path.length > 0 ? path[0] : event.target;
+    while (node && node.shadowRoot && node.shadowRoot.activeElement) {
+      node = node.shadowRoot.activeElement;
+    }
+    return node;
   }
 
   // Inline declarations that win over anything a page's style sheets say,
@@ -629,7 +657,14 @@
       var holder = make('span');
       holder.setAttribute('data-courseware', 'place');
       holder.setAttribute('aria-hidden', 'true');
+      // The place stands where the video stood: in the flow, or where the
+      // page put it (positioned on its own, or moved from its place).
+      var placed = look.position === 'absolute' || look.position === 'relative' ||
+                   look.position === 'fixed' || look.position === 'sticky';
       css(holder, {display: look.display === 'inline' ? 'inline-block' : look.display,
+                   position: placed ? look.position : 'static',
+                   left: placed ? look.left : 'auto', top: placed ? look.top : 'auto',
+                   right: placed ? look.right : 'auto', bottom: placed ? look.bottom : 'auto',
                    width: video.offsetWidth + 'px', height: video.offsetHeight + 'px',
                    'margin-top': look.marginTop, 'margin-right': look.marginRight,
                    'margin-bottom': look.marginBottom, 'margin-left': look.marginLeft,
@@ -660,12 +695,27 @@
       var r = pin.holder.getBoundingClientRect();
       var st = video.style;
       st.position = 'fixed';
-      st.left = r.left + 'px';
-      st.top = r.top + 'px';
+      st.left = '0px';
+      st.top = '0px';
       st.width = r.width + 'px';
       st.height = r.height + 'px';
       st.margin = '0';
       st.zIndex = '2147483640';
+      // A transformed box around the video holds its fixed boxes itself:
+      // where the video's corner lands at (0, 0), untransformed, says how
+      // far that box is from the window's corner.
+      var transform = st.transform, msTransform = st.msTransform;
+      st.transform = 'none';
+      if ('msTransform' in st) {
+        st.msTransform = 'none';
+      }
+      var origin = video.getBoundingClientRect();
+      st.left = (r.left - origin.left) + 'px';
+      st.top = (r.top - origin.top) + 'px';
+      st.transform = transform;
+      if ('msTransform' in st) {
+        st.msTransform = msTransform;
+      }
     }
   }
 
@@ -818,11 +868,19 @@
       return;
     }
     var t = video.currentTime;
-    if (t >= state.loopEnd) {
+    // A loop that ends where the video does finds it ended, and paused:
+    // it plays again from the loop's start.
+    var ended = video.ended;
+    if (t >= state.loopEnd || ended) {
       send({kind: 'pass'});
-      if (state.pause > 0 && !video.paused) {
+      if (state.pause > 0 && (!video.paused || ended)) {
         startCountdown();
       } else {
+        // (Ended, it plays first: a seek made in a player at its end may
+        // never finish.)
+        if (ended) {
+          play();
+        }
         video.currentTime = state.loopStart;
       }
     } else if (t < state.loopStart - 0.25) {
@@ -863,18 +921,38 @@
   // Not before the first picture is there: WebKitGTK's player can lose a
   // play that comes while it is still loading and a seek lands, and the
   // video then stands still. `then` runs once the video is at its place.
+  // The engine may never tell the seek's end (a seek it carried out as
+  // part of another, a page that swallows the event): after a few seconds
+  // `then` runs all the same.
+  var kSeekLatestMs = 4000;
   function seek(to, then) {
+    var finished = false, timer = 0, going = false;
     var done = function () {
+      if (finished) {
+        return;
+      }
+      finished = true;
+      clearTimeout(timer);
       video.removeEventListener('seeked', done, false);
       then();
     };
     var go = function () {
       video.removeEventListener('loadeddata', go, false);
+      if (going) {
+        return;
+      }
+      going = true;
       if (then) {
         video.addEventListener('seeked', done, false);
       }
       video.currentTime = Math.max(0, to);
     };
+    if (then) {
+      timer = setTimeout(function () {
+        go();
+        done();
+      }, kSeekLatestMs);
+    }
     if (video.readyState >= 2) {
       go();
     } else {
@@ -892,6 +970,31 @@
     if (started && started['catch']) {
       started['catch'](function () {});  // autoplay not allowed here
     }
+  }
+
+  // A play the script means to happen, made sure of: WebKitGTK's player
+  // can drop a play that comes while it is still busy with a seek, and the
+  // video then stands paused. Until the student pauses it, it is asked
+  // again a second and a half later, three times at most.
+  var surely = {timer: 0, tries: 0};
+  function playSurely() {
+    clearTimeout(surely.timer);
+    surely.tries = 0;
+    play();
+    surely.timer = setTimeout(checkPlaying, 1500);
+  }
+  function checkPlaying() {
+    surely.timer = 0;
+    if (!video.paused || video.ended || countdown || surely.tries >= 3) {
+      return;
+    }
+    surely.tries++;
+    play();
+    surely.timer = setTimeout(checkPlaying, 1500);
+  }
+  function notSurely() {
+    clearTimeout(surely.timer);
+    surely.timer = 0;
   }
 
   // On a busy machine WebKitGTK's player may stay where a seek left it
@@ -941,7 +1044,7 @@
     setSpeed(speed);
     seek(to, function () {
       if (playing) {
-        play();
+        playSurely();
       }
     });
   }
@@ -954,6 +1057,9 @@
   }
 
   practice.apply = function (command) {
+    if (command.load !== setup.load) {
+      return 'another page';
+    }
     if (!video) {
       return 'no video';
     }
@@ -1003,6 +1109,11 @@
     }
     if (typeof c.fill === 'boolean') {
       fill(c.fill);
+    }
+    // A loop made where the video has ended plays from the loop's start
+    // (playing first: a seek in a player at its end may never finish).
+    if (to !== null && video.ended && c.loop && state.loopEnd !== null) {
+      play();
     }
     if (to !== null) {
       if (c.play === true) {
@@ -1059,13 +1170,20 @@
       }
     }
     return JSON.stringify({
+      load: setup.load,
+      page: String(window.location.href),
       video: !!video,
       restored: state.restored,
       playbackRate: video ? video.playbackRate : null,
-      preservesPitch: video ? (video.preservesPitch !== false &&
-                               video.webkitPreservesPitch !== false) : null,
+      // Kept where the engine knows the setting (the script's own value on
+      // an engine that does not is no answer).
+      preservesPitch: video ? (('preservesPitch' in HTMLMediaElement.prototype &&
+                                video.preservesPitch === true) ||
+                               ('webkitPreservesPitch' in HTMLMediaElement.prototype &&
+                                video.webkitPreservesPitch === true)) : null,
       currentTime: video ? video.currentTime : null,
       paused: video ? video.paused : null,
+      ended: video ? video.ended : null,
       seeking: video ? video.seeking : null,
       readyState: video ? video.readyState : null,
       controls: video ? video.controls : null,
@@ -1095,7 +1213,10 @@
   };
 
   // A key that the program's window took while the page had no focus.
-  practice.key = function (key) {
+  practice.key = function (key, load) {
+    if (load !== setup.load) {
+      return 'another page';
+    }
     if (!video) {
       return 'no video';
     }
@@ -1120,8 +1241,13 @@
   }
 
   function keyOf(event) {
-    if (event.key && byName.hasOwnProperty(event.key)) {
-      return byName[event.key];
+    var name = event.key;
+    // A letter is small or capital as Shift says: Caps Lock is no Shift.
+    if (name && name.length === 1 && name.toLowerCase() !== name.toUpperCase()) {
+      name = event.shiftKey ? name.toUpperCase() : name.toLowerCase();
+    }
+    if (name && byName.hasOwnProperty(name)) {
+      return byName[name];
     }
     return byCode[event.keyCode + (event.shiftKey ? 's' : '')] || null;
   }
@@ -1132,7 +1258,7 @@
       return;
     }
     document.addEventListener('keydown', function (event) {
-      if (event.ctrlKey || event.altKey || event.metaKey || editable(event.target)) {
+      if (event.ctrlKey || event.altKey || event.metaKey || editable(typedIn(event))) {
         return;
       }
       var key = keyOf(event);
@@ -1189,7 +1315,20 @@
     video.addEventListener('ended', function () {
       watchStand(false);
       send({kind: 'progress'});
+      hold();
     }, false);
+    // The video's own size comes with its metadata, and may change: a view
+    // set before (a zoom restored with the lesson) is measured again.
+    var refit = function () {
+      if (state.view.zoom > 1 || state.mirrored) {
+        if (pin) {
+          pinnedNow(false);
+        }
+        view();
+      }
+    };
+    video.addEventListener('loadedmetadata', refit, false);
+    video.addEventListener('resize', refit, false);
     video.addEventListener('pause', function () {
       watchStand(false);
       redraw();
@@ -1197,8 +1336,12 @@
         quietPause = false;
         return;
       }
+      notSurely();
       send({kind: 'progress'});
     }, false);
+    // The page is there with its video: the program answers with the
+    // lesson's practice, and hears of the video's errors after this.
+    send({kind: 'ready', page: String(window.location.href)});
     // An error may have come before the script did (Windows' engine runs
     // it only once the page has loaded): it is told at once then.
     var failed = function () {
@@ -1235,7 +1378,6 @@
     for (var i = 0; i < changes.length; i++) {
       document.addEventListener(changes[i], engineFullScreen, false);
     }
-    send({kind: 'ready'});
   }
 
   if (document.readyState === 'loading') {

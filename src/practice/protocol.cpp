@@ -82,6 +82,11 @@ std::optional<PageEvent> ReadPageEvent(std::string_view text) {
   } else {
     return std::nullopt;
   }
+  // A page load is named by a whole number the program gave; anything else
+  // names none.
+  const double load = NumberOf(o, "load").value_or(0);
+  event.load = load >= 1 && load <= 1e9 && load == std::floor(load) ? static_cast<int>(load) : 0;
+  if (event.kind == PageEvent::Kind::kReady) event.page = TextOf(o, "page");
   const double position = NumberOf(o, "position").value_or(0);
   event.video = {.position = position > 0 ? position : 0,
                  .duration = NumberOf(o, "duration"),
@@ -102,8 +107,9 @@ std::vector<std::string> ReadQueuedEvents(std::string_view text) {
   return events;
 }
 
-std::string CommandScript(const Command& c) {
+std::string CommandScript(const Command& c, int load) {
   json::Object fields;
+  fields.Add("load", json::Number(load));
   if (c.speed) fields.Add("speed", json::Number(*c.speed));
   if (c.loop) {
     fields.Add("loop", json::Object()
@@ -154,7 +160,9 @@ std::string TakeScript() {
   return std::string(kScriptObject) + " ? " + std::string(kScriptObject) + ".take() : '[]'";
 }
 
-std::string KeyScript(char key) { return Call("key(" + json::Quote(std::string(1, key)) + ")"); }
+std::string KeyScript(char key, int load) {
+  return Call("key(" + json::Quote(std::string(1, key)) + "," + json::Number(load) + ")");
+}
 
 std::string VideoErrorText(bool windowsEngine, std::string_view source, int code) {
   std::string lower(source);

@@ -16,6 +16,10 @@ namespace corvanta::practice {
 struct PageEvent {
   enum class Kind { kReady, kKey, kPass, kProgress, kError, kFill, kView };
   Kind kind = Kind::kReady;
+  // The page load that sent it, as the program named it when it gave the
+  // page its script (0: none named); and, with kReady, the page's address.
+  int load = 0;
+  std::string page = {};
   char key = 0;  // kKey: the practice key, as keys.h names it
   VideoReport video = {};
   int errorCode = 0;         // kError: the media error's code (1 to 4; 0 when not known)
@@ -32,15 +36,17 @@ std::optional<PageEvent> ReadPageEvent(std::string_view json);
 // that is not such an array.
 std::vector<std::string> ReadQueuedEvents(std::string_view json);
 
-// The script call that carries `command` out in the page.
-std::string CommandScript(const Command& command);
+// The script call that carries `command` out in the page of the page load
+// `load`; a page of any other load leaves it.
+std::string CommandScript(const Command& command, int load);
 
 // Asks the page for what it has queued for the program.
 std::string TakeScript();
 
 // A key that the window took while the page had no focus, given to the
-// page, which reports it back as if it had been pressed there.
-std::string KeyScript(char key);
+// page of the page load `load`, which reports it back as if it had been
+// pressed there.
+std::string KeyScript(char key, int load);
 
 // What the student reads over a video that cannot play: the reason where it
 // is known, for the engine the program shows its pages with.

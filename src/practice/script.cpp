@@ -7,7 +7,7 @@
 namespace corvanta::practice {
 namespace {
 
-std::string Setup() {
+std::string Setup(int load, const std::string& pageUrl) {
   std::string keys;
   for (const KeyRow& row : KeyTable()) {
     for (const char key : row.keys) {
@@ -42,11 +42,18 @@ std::string Setup() {
                                    .Add("zoomLevel", json::Quote(texts::kZoomLevel))
                                    .Add("wholePicture", json::Quote(texts::kWholePicture))
                                    .Text();
-  return json::Object().Add("keys", "[" + keys + "]").Add("texts", textList).Text();
+  return json::Object()
+      .Add("load", json::Number(load))
+      .Add("page", json::Quote(pageUrl))
+      .Add("keys", "[" + keys + "]")
+      .Add("texts", textList)
+      .Text();
 }
 
 }  // namespace
 
-std::string PageScript() { return std::string(PageScriptText()) + "(" + Setup() + ");\n"; }
+std::string PageScript(int load, const std::string& page) {
+  return std::string(PageScriptText()) + "(" + Setup(load, page) + ");\n";
+}
 
 }  // namespace corvanta::practice

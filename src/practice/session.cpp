@@ -18,6 +18,14 @@ std::string Numbered(std::string_view text, int number) {
   return out;
 }
 
+// A point of the picture a page sent, when it is one: both numbers from 0 to
+// 1.
+std::optional<PicturePoint> PointOfPicture(PicturePoint point) {
+  const auto unit = [](double v) { return std::isfinite(v) && v >= 0 && v <= 1; };
+  if (!unit(point.x) || !unit(point.y)) return std::nullopt;
+  return point;
+}
+
 }  // namespace
 
 Session::Session(LessonProgress start) : progress_(std::move(start)) {
@@ -58,12 +66,16 @@ Command Session::Press(char key, const VideoReport& video) {
     case Action::kNormalSpeed:
       progress_.speed = kNormal;
       return {.speed = progress_.speed};
-    case Action::kLoop:
-      progress_.loop = PressLoopKey(progress_.loop, video.position);
+    case Action::kLoop: {
+      // A mark at no place a video has is no mark.
+      const std::optional<double> at = VideoSeconds(video.position);
+      if (!at) return {};
+      progress_.loop = PressLoopKey(progress_.loop, *at);
       if (progress_.loop.Looping()) {
         return {.loop = progress_.loop, .seekTo = *progress_.loop.start};
       }
       return {.loop = progress_.loop};
+    }
     case Action::kTrainer:
       trainer_ = !trainer_;
       return {.trainer = trainer_};
@@ -113,7 +125,7 @@ Command Session::Press(char key, const VideoReport& video) {
     }
     case Action::kRemoveSection: {
       const Section* looping = LoopingSection(progress_.sections, progress_.loop);
-      if (looping == nullptr) return {};
+      if (looping == nullptr) return {.note = std::string(texts::kNoSectionLoops)};
       progress_.sections = WithoutSection(progress_.sections, looping->number);
       return {.sections = progress_.sections};
     }
@@ -123,7 +135,9 @@ Command Session::Press(char key, const VideoReport& video) {
     case Action::kZoom:
       progress_.zoom = NextZoom(progress_.zoom);
       // On the point under the pointer, where it is over the picture.
-      progress_.centre = ClampCentre(video.pointer.value_or(PicturePoint{}), progress_.zoom);
+      progress_.centre = ClampCentre(
+          video.pointer ? PointOfPicture(*video.pointer).value_or(PicturePoint{}) : PicturePoint{},
+          progress_.zoom);
       return {.view = View{.zoom = progress_.zoom, .centre = progress_.centre}};
     case Action::kWholePicture:
       progress_.zoom = 1.0;
@@ -134,8 +148,9 @@ Command Session::Press(char key, const VideoReport& video) {
 }
 
 Command Session::Panned(PicturePoint centre) {
-  progress_.centre = ClampCentre(centre, progress_.zoom);
-  if (progress_.centre == centre) return {};
+  const std::optional<PicturePoint> point = PointOfPicture(centre);
+  progress_.centre = ClampCentre(point.value_or(progress_.centre), progress_.zoom);
+  if (point && progress_.centre == *point) return {};
   return {.view = View{.zoom = progress_.zoom, .centre = progress_.centre}};
 }
 
@@ -148,11 +163,15 @@ Command Session::PassCompleted() {
 }
 
 Command Session::Report(const VideoReport& video) {
-  if (std::isfinite(video.position) && video.position >= 0) progress_.position = video.position;
-  if (video.duration && std::isfinite(*video.duration) && *video.duration > 0) {
-    progress_.duration = video.duration;
-  }
-  if (!progress_.watched && CountsAsWatched(video.position, video.duration, video.ended)) {
+  // What the page says is taken where it can be a video's: a place or a
+  // length past any video's is left out, not kept to be refused later.
+  const std::optional<double> position = VideoSeconds(video.position);
+  const std::optional<double> duration =
+      video.duration ? VideoSeconds(*video.duration) : std::nullopt;
+  const std::optional<double> length = duration && *duration > 0 ? duration : std::nullopt;
+  if (position) progress_.position = *position;
+  if (length) progress_.duration = length;
+  if (!progress_.watched && CountsAsWatched(position.value_or(0), length, video.ended)) {
     progress_.watched = true;
     return {.watched = true};
   }

@@ -39,6 +39,8 @@ inline constexpr std::string_view kSectionsFull =
 inline constexpr std::string_view kNoSuchSection =
     "There is no section {number}: save a loop with s";
 inline constexpr std::string_view kAlreadySection = "This loop is section {number} already";
+inline constexpr std::string_view kNoSectionLoops =
+    "No section loops: Delete removes the one that loops (start it with its number)";
 
 // Over a lesson's video that cannot play, in place of an empty box.
 inline constexpr std::string_view kVideoWebmOnWindows =

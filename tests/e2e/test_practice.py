@@ -29,9 +29,8 @@ def progress_file_name(course):
     return f"course-{h:016x}.progress"
 
 
-def read_lesson(path, key=TAKE_KEY):
-    """(position, watched) of a lesson in a whole progress file; None when
-    the file is not whole or has no such lesson."""
+def read_fields(path, key=TAKE_KEY):
+    """The fields of a lesson's line in a whole progress file, or None."""
     try:
         with open(path, encoding="utf-8") as f:
             text = f.read()
@@ -42,8 +41,15 @@ def read_lesson(path, key=TAKE_KEY):
     for line in text.splitlines():
         fields = line.split(" ")
         if fields[0] == "lesson" and fields[1] == key:
-            return float(fields[2]), fields[4] == "1"
+            return fields
     return None
+
+
+def read_lesson(path, key=TAKE_KEY):
+    """(position, watched) of a lesson in a whole progress file; None when
+    the file is not whole or has no such lesson."""
+    fields = read_fields(path, key)
+    return (float(fields[2]), fields[4] == "1") if fields else None
 
 
 def lesson_cell(window, title):
@@ -63,14 +69,10 @@ def key(*keys):
 
 
 def mark_watched(main):
-    """Presses w until the lesson's row says watched: a key pressed the
-    moment the page shows may come before the program has the page's video,
-    and then it is the list's. A student would press it again."""
-    for _ in range(3):
-        key("w")
-        if wait_for(lambda: description(main, LONG_TAKE) == "watched", timeout=10):
-            return True
-    return False
+    """Presses w once, the moment the lesson's page shows: a key that comes
+    before the program has heard of the page's video waits for it."""
+    key("w")
+    return wait_for(lambda: description(main, LONG_TAKE) == "watched", timeout=30)
 
 
 class Practice(unittest.TestCase):
@@ -94,11 +96,17 @@ class Practice(unittest.TestCase):
         self.assertTrue(wait_for(lambda: any(d.name == LONG_TAKE
                                              for d in descendants(main, "document web"))))
 
-    def end_session(self, program):
-        program.process.send_signal(signal.SIGTERM)
+    def end_session(self, program, how=signal.SIGTERM):
+        program.process.send_signal(how)
         self.assertEqual(program.wait(), 0)
 
     def test_the_session_ends_mid_video_and_the_file_is_whole_and_current(self):
+        self.ends_mid_video(signal.SIGTERM)
+
+    def test_ctrl_c_in_the_terminal_saves_as_the_session_end_does(self):
+        self.ends_mid_video(signal.SIGINT)
+
+    def ends_mid_video(self, how):
         program, main = self.start()
         self.play_long_take(main)
         # Saved while it plays, at most five seconds apart.
@@ -108,13 +116,26 @@ class Practice(unittest.TestCase):
             read_lesson(self.file)), timeout=30)
         self.assertIsNotNone(second, "the progress was saved only once while the video played")
         time.sleep(1.5)  # the video plays on past the last periodic save
-        self.end_session(program)
+        self.end_session(program, how)
         last = read_lesson(self.file)
         self.assertIsNotNone(last, "the file is not whole after the session's end")
         self.assertGreater(last[0], second[0])
         self.assertEqual(program.errors(), [])
         self.assertEqual([n for n in os.listdir(os.path.dirname(self.file))],
                          [os.path.basename(self.file)], "a temporary file was left behind")
+
+    def test_a_change_made_while_the_video_stands_is_saved_soon(self):
+        program, main = self.start()
+        self.play_long_take(main)
+        key("k")
+        self.assertTrue(wait_for(lambda: read_lesson(self.file) is not None, timeout=30))
+        before = read_fields(self.file)
+        key("p")  # a pause before each repeat, chosen while the video stands
+        changed = wait_for(lambda: (lambda f: f if f and f[9] == "1" else None)(
+            read_fields(self.file)), timeout=30)
+        self.assertIsNotNone(changed, f"not saved while the video stood: {before}")
+        self.assertTrue(program.process.poll() is None, "saved only at the end")
+        self.end_session(program)
 
     def test_the_watched_mark_is_heard_and_kept_for_the_next_run(self):
         program, main = self.start()

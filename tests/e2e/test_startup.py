@@ -116,7 +116,7 @@ class StartUp(unittest.TestCase):
             self.assertEqual(program.wait(), 0)
 
     def test_the_end_of_the_session_ends_the_program(self):
-        for signal in ("TERM", "HUP"):
+        for signal in ("TERM", "HUP", "INT"):
             with self.subTest(signal), Program(copy_sample_course()) as program:
                 self.assertIsNotNone(program.window("Corvanta Courseware"))
                 subprocess.run(["kill", f"-{signal}", str(program.process.pid)], check=True)

@@ -213,27 +213,26 @@ void ClickRow(int row, bool withControl) {
   static auto lastClick = std::chrono::steady_clock::time_point();
   wxDataViewCtrl* list = frmMain->LstVwLessons;
   const int before = frmMain->SelectedRow();
-  // On a busy machine the window system may report the window's place late;
-  // a click that landed elsewhere is made again, as a user would.
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    const auto sinceLast = std::chrono::steady_clock::now() - lastClick;
-    if (sinceLast < std::chrono::milliseconds(700)) {
-      Settle(static_cast<int>(
-          700 - std::chrono::duration_cast<std::chrono::milliseconds>(sinceLast).count()));
-    }
-    const wxRect cell = list->GetItemRect(RowItem(row), list->GetColumn(0));
-    const wxPoint at =
-        list->ClientToScreen(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
-    std::vector<std::string> argv = {"xdotool", "mousemove", std::to_string(at.x),
-                                     std::to_string(at.y)};
-    if (withControl) argv.insert(argv.end(), {"keydown", "ctrl"});
-    argv.insert(argv.end(), {"click", "1"});
-    if (withControl) argv.insert(argv.end(), {"keyup", "ctrl"});
-    RunTool(argv);
-    lastClick = std::chrono::steady_clock::now();
-    const int expected = withControl && before == row ? wxNOT_FOUND : row;
-    if (before == expected || WaitFor([&] { return frmMain->SelectedRow() == expected; }, 2000))
-      return;
+  const auto sinceLast = std::chrono::steady_clock::now() - lastClick;
+  if (sinceLast < std::chrono::milliseconds(700)) {
+    Settle(static_cast<int>(
+        700 - std::chrono::duration_cast<std::chrono::milliseconds>(sinceLast).count()));
+  }
+  list->EnsureVisible(RowItem(row));
+  const wxRect cell = list->GetItemRect(RowItem(row), list->GetColumn(0));
+  const wxPoint at =
+      list->ClientToScreen(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
+  std::vector<std::string> argv = {"xdotool", "mousemove", std::to_string(at.x),
+                                   std::to_string(at.y)};
+  if (withControl) argv.insert(argv.end(), {"keydown", "ctrl"});
+  argv.insert(argv.end(), {"click", "1"});
+  if (withControl) argv.insert(argv.end(), {"keyup", "ctrl"});
+  RunTool(argv);
+  lastClick = std::chrono::steady_clock::now();
+  const int expected = withControl && before == row ? wxNOT_FOUND : row;
+  if (before != expected && !WaitFor([&] { return frmMain->SelectedRow() == expected; })) {
+    ADD_FAILURE() << "the click at " << at.x << "," << at.y << " on row " << row
+                  << " did not choose it: row " << frmMain->SelectedRow() << " is chosen";
   }
 }
 

@@ -44,6 +44,77 @@
   // The CSS scale property, and the CSS object (IE 11 has no CSS.supports).
   drop(owner(document.documentElement.style, 'scale'), 'scale');
   drop(window, 'CSS');
+  // A key's event path (IE 11 knows only the target).
+  drop(Event.prototype, 'composedPath');
+
+  // The mode IE 11 shows a page in, which only it tells.
+  Object.defineProperty(document, 'documentMode', {value: 11, configurable: true});
+
+  // Its own names of keys.
+  var keyOfEvent = Object.getOwnPropertyDescriptor(KeyboardEvent.prototype, 'key').get;
+  var ieKeyNames = {'Escape': 'Esc', 'Delete': 'Del', ' ': 'Spacebar', 'ArrowLeft': 'Left',
+                    'ArrowRight': 'Right', 'ArrowUp': 'Up', 'ArrowDown': 'Down'};
+  Object.defineProperty(KeyboardEvent.prototype, 'key', {configurable: true, get: function () {
+    var key = keyOfEvent.call(this);
+    return ieKeyNames.hasOwnProperty(key) ? ieKeyNames[key] : key;
+  }});
+
+  // Full screen only through its ms-prefixed calls and events.
+  var request = Element.prototype.webkitRequestFullscreen || Element.prototype.requestFullscreen;
+  var exit = Document.prototype.webkitExitFullscreen || Document.prototype.exitFullscreen;
+  var shownFull = (Object.getOwnPropertyDescriptor(Document.prototype, 'fullscreenElement') ||
+                   Object.getOwnPropertyDescriptor(Document.prototype,
+                                                   'webkitFullscreenElement')).get;
+  ['requestFullscreen', 'webkitRequestFullscreen', 'webkitRequestFullScreen'].forEach(
+      function (n) { drop(owner(document.body, n), n); });
+  ['exitFullscreen', 'webkitExitFullscreen', 'webkitCancelFullScreen', 'fullscreenElement',
+   'webkitFullscreenElement', 'webkitCurrentFullScreenElement', 'fullscreenEnabled',
+   'webkitFullscreenEnabled', 'webkitIsFullScreen', 'fullscreen'].forEach(
+      function (n) { drop(owner(document, n), n); });
+  Element.prototype.msRequestFullscreen = function () {
+    request.call(this);
+  };
+  Document.prototype.msExitFullscreen = function () {
+    exit.call(this);
+  };
+  Object.defineProperty(Document.prototype, 'msFullscreenElement', {configurable: true,
+    get: function () { return shownFull.call(this); }});
+  // The engine's events by IE's names: one for each change.
+  [['fullscreenchange', 'MSFullscreenChange'], ['fullscreenerror', 'MSFullscreenError'],
+   ['webkitfullscreenchange', null], ['webkitfullscreenerror', null]].forEach(function (names) {
+    window.addEventListener(names[0], function (event) {
+      event.stopImmediatePropagation();
+      if (names[1]) {
+        var ie = document.createEvent('Event');
+        ie.initEvent(names[1], true, false);
+        (event.target || document).dispatchEvent(ie);
+      }
+    }, true);
+  });
+
+  // play() gives nothing back: IE 11 has no promises.
+  var playMedia = HTMLMediaElement.prototype.play;
+  HTMLMediaElement.prototype.play = function () {
+    var started = playMedia.call(this);
+    if (started && started['catch']) {
+      started['catch'](function () {});
+    }
+  };
+
+  // No scale, also through a style's whole text.
+  var styleText = Object.getOwnPropertyDescriptor(CSSStyleDeclaration.prototype, 'cssText');
+  Object.defineProperty(CSSStyleDeclaration.prototype, 'cssText', {configurable: true,
+    get: function () { return styleText.get.call(this); },
+    set: function (text) {
+      styleText.set.call(this, String(text).replace(/(^|;)\s*scale\s*:[^;]*/gi, '$1'));
+    }});
+  var setProperty = CSSStyleDeclaration.prototype.setProperty;
+  CSSStyleDeclaration.prototype.setProperty = function (name) {
+    if (String(name).toLowerCase() !== 'scale') {
+      setProperty.apply(this, arguments);
+    }
+  };
+
   // What is gone, for the tests to check.
   window.__ie11Profile = [typeof Element.prototype.attachShadow, typeof window.webkit,
       typeof window.Promise, typeof window.fetch, typeof Object.assign, typeof [].find,
@@ -52,5 +123,16 @@
       typeof document.body.append, typeof document.body.prepend, typeof document.body.remove,
       typeof document.childNodes.forEach, typeof Number.isFinite, typeof Number.isNaN,
       typeof window.CustomEvent, typeof document.documentElement.style.scale,
-      typeof window.CSS].join(' ');
+      typeof window.CSS, typeof document.body.requestFullscreen,
+      typeof document.body.webkitRequestFullscreen, typeof document.exitFullscreen,
+      typeof document.webkitExitFullscreen, typeof Event.prototype.composedPath].join(' ');
+  // What IE 11 does its own way.
+  window.__ie11Ways = (function () {
+    var box = document.createElement('div');
+    box.style.cssText = 'scale: 2; color: red';
+    return [document.documentMode, typeof document.createElement('video').play(),
+            box.style.cssText, new KeyboardEvent('keydown', {key: 'Escape'}).key,
+            new KeyboardEvent('keydown', {key: 'Delete'}).key,
+            typeof document.body.msRequestFullscreen].join(' | ');
+  }());
 }());

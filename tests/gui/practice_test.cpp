@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/unitmain.h"
+#include "core/file_url.h"
 #include "core/json.h"
 #include "forms/layout.h"
 #include "forms/lessonlist.h"
@@ -119,7 +120,15 @@ std::optional<std::string> RunInPage(const std::string& script) {
 
 ::testing::AssertionResult Choose(int row) {
   ClickRow(row);
-  ::testing::AssertionResult restored = FlagSoon("restored", true);
+  // The lesson's own page, not the one it replaces, which may still be
+  // there and say the same.
+  const std::string page =
+      FileUrlFromPath(frmMain->Lessons().at(static_cast<std::size_t>(row)).videoPage);
+  ::testing::AssertionResult restored = Soon([&](const json::Value& s) {
+    const json::Value* shown = s.Member("page");
+    return Flag(s, "restored") && shown != nullptr && shown->String() != nullptr &&
+           SamePage(*shown->String(), page);
+  });
   if (!restored) {
     restored << " row " << frmMain->SelectedRow() << " page asked "
              << frmMain->WbBrwsrVideo->RequestedUrl() << " shown "
@@ -156,7 +165,10 @@ const forms::LessonListModel& ListModel() {
 constexpr int kReadingTab = 0;  // no video
 constexpr int kLongTake = 1;    // forty seconds of H.264, with the video's own controls
 constexpr int kDamaged = 2;     // a video file that is none
-constexpr int kQuietTake = 3;   // the same video without controls, on a green page
+constexpr int kQuietTake = 3;   // a checkerboard video without controls, on a green page
+constexpr int kSizeless = 4;    // the same, its size only its video's own
+constexpr int kStall = 5;       // the long take on a page that keeps the end of each seek
+constexpr int kFields = 6;      // the checkerboard, with text fields in and out of a shadow root
 
 void Press(const std::string& key) {
   RunTool({"xdotool", "windowactivate", "--sync", XWindowId(frmMain)});
@@ -186,14 +198,19 @@ TEST(PracticeWindowsPathTest, RunsWithoutWhatInternetExplorerLacks) {
   ASSERT_TRUE(Choose(kLongTake));
   const std::optional<std::string> gone = RunInPage("window.__ie11Profile");
   ASSERT_TRUE(gone);
-  const std::string undefinedTwentyTwo = [] {
+  const std::string undefinedTwentySeven = [] {
     std::string all;
-    for (int i = 0; i < 22; ++i) all += i == 0 ? "undefined" : " undefined";
+    for (int i = 0; i < 27; ++i) all += i == 0 ? "undefined" : " undefined";
     return all;
   }();
-  EXPECT_EQ(*gone, undefinedTwentyTwo);
-  EXPECT_EQ(RunInPage("typeof window.__corvantaPractice.take"), "function")
-      << "the script runs there all the same";
+  EXPECT_EQ(*gone, undefinedTwentySeven);
+  EXPECT_EQ(RunInPage("window.__ie11Ways"), "11 | undefined | color: red; | Esc | Del | function")
+      << "the document's mode, play() without a promise, no scale in a style's text, the "
+         "names of Esc and Delete, full screen by its ms- name";
+  // The script runs there all the same: a key goes from the page to the
+  // program (its queue, taken) and back (a command).
+  Press("h");
+  EXPECT_TRUE(FlagSoon("mirrored", true));
   UseEngine(Engine::kWebKit);
 }
 
@@ -386,6 +403,52 @@ TEST_P(PracticeTest, PicksUpWhereTheStudentLeftOffAfterARestart) {
       << mark << " " << Show(PageState());
 }
 
+// Two lessons played in turn, each left mid-play while its page still
+// reports: each picks up at its own place every time, also after a
+// restart, never at the place of the lesson just left.
+TEST_P(PracticeTest, EachLessonPicksUpAtItsOwnPlace) {
+  // Far apart in their videos (forty and twenty seconds).
+  struct Place {
+    int row;
+    double at;
+  };
+  Place places[] = {{kLongTake, 24}, {kQuietTake, 7}};
+  const auto pickedUp = [&](const Place& place) {
+    return WaitFor([&] {
+      const double now = Now();
+      return now >= place.at - 2 && now <= place.at + 4;
+    });
+  };
+  {
+    ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+    windows.ShowMain();
+    for (Place& place : places) {
+      ASSERT_TRUE(Playing(place.row));
+      RunInPage("document.querySelector('video').currentTime = " + json::Number(place.at));
+      ASSERT_TRUE(WaitFor([&] { return Now() >= place.at + 0.5; })) << Show(PageState());
+    }
+    for (int round = 0; round < 3; ++round) {
+      for (Place& place : places) {
+        SCOPED_TRACE("round " + std::to_string(round) + ", row " + std::to_string(place.row));
+        // The lesson left goes on playing until the next page is there.
+        ASSERT_TRUE(Choose(place.row));
+        EXPECT_TRUE(pickedUp(place)) << Show(PageState());
+        RunInPage("document.querySelector('video').play()");
+        ASSERT_TRUE(FlagSoon("paused", false));
+        place.at = Now();
+      }
+    }
+    frmMain->SaveProgress();
+  }
+  ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+  windows.ShowMain();
+  for (const Place& place : {places[1], places[0]}) {
+    SCOPED_TRACE("after the restart, row " + std::to_string(place.row));
+    ASSERT_TRUE(Choose(place.row));
+    EXPECT_TRUE(pickedUp(place)) << Show(PageState());
+  }
+}
+
 TEST_P(PracticeTest, TheLoopHoldsAndTheTrainerRaisesTheSpeedEachPass) {
   ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
   windows.ShowMain();
@@ -430,7 +493,10 @@ TEST_P(PracticeTest, FullScreenKeepsTheBarAndTheMirror) {
   ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
   windows.ShowMain();
   ASSERT_TRUE(Choose(kLongTake));
-  RunInPage("document.querySelector('video').webkitRequestFullscreen()");
+  // (IE 11 knows it as msRequestFullscreen.)
+  RunInPage(
+      "(function (v) { (v.webkitRequestFullscreen || v.msRequestFullscreen).call(v); }"
+      "(document.querySelector('video')))");
   ASSERT_TRUE(FlagSoon("fullScreen", true));
   ASSERT_TRUE(WaitFor([] { return frmMain->IsFullScreen() && !frmMain->Panel1->IsShown(); }));
   // The video fills the page view, which fills the screen.
@@ -459,6 +525,25 @@ TEST_P(PracticeTest, FullScreenKeepsTheBarAndTheMirror) {
   EXPECT_TRUE(WaitFor([] { return frmMain->IsFullScreen(); }));
   Press("f");
   EXPECT_TRUE(WaitFor([] { return !frmMain->IsFullScreen(); }));
+}
+
+// Esc ends the full screen also where the focus rests on the page view's
+// own box (around the page, not in it), where neither the page's script
+// nor a control of the window hears a key.
+TEST_P(PracticeTest, EscEndsTheFullScreenWhereverTheFocusRests) {
+  ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+  windows.ShowMain();
+  ASSERT_TRUE(Choose(kLongTake));
+  Press("f");
+  ASSERT_TRUE(WaitFor([] { return frmMain->IsFullScreen(); }));
+  ASSERT_TRUE(FlagSoon("fullScreen", true));
+  auto* box = dynamic_cast<wxPanel*>(frmMain->WbBrwsrVideo->Window());
+  ASSERT_NE(box, nullptr);
+  box->SetFocusIgnoringChildren();
+  ASSERT_TRUE(WaitFor([box] { return wxWindow::FindFocus() == box; }));
+  Press("Escape");
+  EXPECT_TRUE(WaitFor([] { return !frmMain->IsFullScreen() && frmMain->Panel1->IsShown(); }));
+  EXPECT_TRUE(FlagSoon("fullScreen", false));
 }
 
 TEST_P(PracticeTest, AVideoThatCannotPlaySaysWhyOverIt) {
@@ -764,6 +849,170 @@ TEST_P(PracticeTest, ACloserLookStaysInsideTheVideosBox) {
   EXPECT_TRUE(FlagSoon("controls", false)) << "a page without controls gets none";
   Settle(500);
   EXPECT_NEAR(Average(SquareRuns(PageState())) / squares, 1.0, 0.15);
+}
+
+// The video's box without the script's own transform: where the picture
+// stands, as CSS pixels of the page.
+std::optional<std::string> UntransformedBox() {
+  return RunInPage(
+      "(function () { var v = document.querySelector('video'); var t = v.style.transform;"
+      " v.style.transform = 'none'; var r = v.getBoundingClientRect(); v.style.transform = t;"
+      " return [r.left, r.top, r.width, r.height].map(Math.round).join(' '); }())");
+}
+
+// Zoomed, the picture stands over the video's own place wherever the page
+// put it: in the flow, placed by itself, inside a positioned or a
+// transformed box, in a scrolled page.
+TEST_P(PracticeTest, ACloserLookStandsOverTheVideosOwnPlace) {
+  const struct {
+    const char* what;
+    const char* layout;  // run in the page, before the zoom
+  } layouts[] = {
+      {"in the flow", ""},
+      {"placed by itself",
+       "var v = document.querySelector('video'); v.style.position = 'absolute';"
+       " v.style.margin = '0'; v.style.left = '12px'; v.style.top = '30px';"},
+      {"inside a positioned box",
+       "var v = document.querySelector('video'); var d = document.createElement('div');"
+       " d.style.cssText = 'position: relative; left: 10px; top: 20px;';"
+       " v.style.margin = '0'; v.parentNode.insertBefore(d, v); d.appendChild(v);"},
+      {"inside a transformed box",
+       "var v = document.querySelector('video'); var d = document.createElement('div');"
+       " d.style.cssText = 'transform: translate(14px, 40px);';"
+       " v.style.margin = '0'; v.parentNode.insertBefore(d, v); d.appendChild(v);"},
+      {"in a scrolled page",
+       "var v = document.querySelector('video'); v.style.marginTop = '500px';"
+       " document.body.style.height = '3000px'; window.scrollTo(0, 400);"},
+  };
+  ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+  windows.ShowMain();
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(layout.what);
+    // The lesson's page afresh each time.
+    ASSERT_TRUE(Choose(kLongTake));
+    ASSERT_TRUE(Playing(kQuietTake));
+    RunInPage(layout.layout);
+    const std::optional<std::string> before = UntransformedBox();
+    ASSERT_TRUE(before);
+    Press("z");
+    ASSERT_TRUE(NumberSoon("zoom", 1.5));
+    EXPECT_TRUE(WaitFor([&] { return UntransformedBox() == before; }))
+        << "stands at " << UntransformedBox().value_or("?") << ", its place is " << *before;
+    EXPECT_TRUE(PageAroundIsGreen(PageState()));
+    Press("shift+z");
+    ASSERT_TRUE(NumberSoon("zoom", 1));
+  }
+}
+
+// A zoom kept with the lesson is set as the page comes, maybe before the
+// video knows its own size: the picture still fills the video's box, which
+// is the size the video takes unzoomed.
+TEST_P(PracticeTest, ARestoredZoomFitsAVideoThatLearnsItsSizeLate) {
+  std::optional<std::string> place;
+  {
+    ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+    windows.ShowMain();
+    ASSERT_TRUE(Playing(kSizeless));
+    place = UntransformedBox();
+    ASSERT_EQ(place, "16 24 320 180") << "the video's own size, unzoomed";
+    Press("z");
+    Press("z");
+    ASSERT_TRUE(NumberSoon("zoom", 2));
+    frmMain->SaveProgress();
+  }
+  ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+  windows.ShowMain();
+  ASSERT_TRUE(Choose(kSizeless));
+  ASSERT_TRUE(NumberSoon("zoom", 2));
+  ASSERT_TRUE(Soon([](const json::Value& s) { return Number(s, "readyState").value_or(0) >= 2; }));
+  EXPECT_TRUE(WaitFor([&] { return UntransformedBox() == place; }))
+      << "stands at " << UntransformedBox().value_or("?") << ", its place is " << *place;
+  EXPECT_TRUE(PageAroundIsGreen(PageState()));
+}
+
+// A lesson picked up again on a page whose seeks never say they are done
+// (as an engine on a busy machine may not): it plays on all the same.
+TEST_P(PracticeTest, APickedUpLessonPlaysOnThoughItsSeekIsNeverTold) {
+  {
+    ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+    windows.ShowMain();
+    ASSERT_TRUE(Playing(kStall));
+    RunInPage("document.querySelector('video').currentTime = 20");
+    ASSERT_TRUE(WaitFor([] { return Now() >= 20.5; })) << Show(PageState());
+    frmMain->SaveProgress();
+  }
+  ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+  windows.ShowMain();
+  ASSERT_TRUE(Choose(kStall));
+  ASSERT_TRUE(WaitFor([] { return Now() >= 19; })) << Show(PageState());
+  EXPECT_TRUE(WaitFor([] { return Now() >= 22; })) << "it stands: " << Show(PageState());
+}
+
+// A loop whose end is the video's end plays again and again, not once.
+TEST_P(PracticeTest, ALoopToTheVideosEndPlaysAgain) {
+  ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+  windows.ShowMain();
+  ASSERT_TRUE(Playing(kLongTake));
+  RunInPage("document.querySelector('video').currentTime = 37");
+  ASSERT_TRUE(WaitFor([] { return Now() >= 37.2; })) << Show(PageState());
+  Press("l");
+  ASSERT_TRUE(Soon([](const json::Value& s) { return Number(s, "loopStart").has_value(); }));
+  // Its end marked where the video has ended.
+  ASSERT_TRUE(Soon([](const json::Value& s) { return Flag(s, "ended"); }));
+  Press("l");
+  ASSERT_TRUE(Soon([](const json::Value& s) { return Number(s, "loopEnd").has_value(); }));
+  int passes = 0;
+  double before = Now();
+  ASSERT_TRUE(WaitFor([&] {
+    const double at = Now();
+    if (at < before - 1) ++passes;
+    before = at;
+    return passes >= 2;
+  })) << Show(PageState());
+}
+
+// Typing in a page's own fields, in its light DOM and inside a shadow root,
+// moves nothing: the keys are the field's.
+TEST_P(PracticeTest, TypingInThePagesFieldsMovesNothing) {
+  ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+  windows.ShowMain();
+  ASSERT_TRUE(Playing(kFields));
+  const bool shadowRoots =
+      RunInPage("String(!!document.getElementById('host').shadowRoot)") == "true";
+  // (The page's own script runs before what IE 11 lacks is taken away, so
+  // it has its shadow root on both paths; the practice script, without the
+  // event's path there, finds the field through the focus.)
+  ASSERT_TRUE(shadowRoots);
+  const char* fields[] = {"document.getElementById('light')",
+                          "document.getElementById('host').shadowRoot.getElementById('shadowed')"};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(fields[i]);
+    frmMain->WbBrwsrVideo->Window()->SetFocus();
+    RunInPage(std::string(fields[i]) + ".focus()");
+    RunTool({"xdotool", "windowactivate", "--sync", XWindowId(frmMain)});
+    RunTool({"xdotool", "type", "--delay", "40", "lhz"});
+    ASSERT_TRUE(WaitFor([&] { return RunInPage(std::string(fields[i]) + ".value") == "lhz"; }))
+        << RunInPage(std::string(fields[i]) + ".value").value_or("?");
+    const json::Value state = PageState();
+    EXPECT_TRUE(state.Member("loopStart")->IsNull()) << Show(state);
+    EXPECT_FALSE(Flag(state, "mirrored")) << Show(state);
+    EXPECT_EQ(Number(state, "zoom"), 1.0) << Show(state);
+  }
+}
+
+// With Caps Lock on, a letter is the small letter's key: z looks closer, it
+// does not go back to the whole picture (Shift+Z).
+TEST_P(PracticeTest, CapsLockIsNoShift) {
+  ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+  windows.ShowMain();
+  ASSERT_TRUE(Playing(kQuietTake));
+  frmMain->WbBrwsrVideo->Window()->SetFocus();
+  RunInPage("document.body.tabIndex = -1; document.body.focus()");
+  RunTool({"xdotool", "windowactivate", "--sync", XWindowId(frmMain)});
+  RunTool({"xdotool", "key", "Caps_Lock"});
+  RunTool({"xdotool", "key", "z"});
+  RunTool({"xdotool", "key", "Caps_Lock"});
+  EXPECT_TRUE(NumberSoon("zoom", 1.5));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PracticeTest,

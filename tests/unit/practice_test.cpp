@@ -258,7 +258,8 @@ TEST(PracticeSessionTest, SectionsAreSavedLoopedAndRemoved) {
       << "from its start, at the speed there is";
   EXPECT_EQ(session.Press('1', at), (Command{.loop = Loop{}, .play = true}))
       << "its own number again ends the loop; the video plays on";
-  EXPECT_EQ(session.Press('\x7f', at), Command{}) << "no section loops: nothing to remove";
+  EXPECT_EQ(session.Press('\x7f', at), Command{.note = std::string(texts::kNoSectionLoops)})
+      << "no section loops: nothing to remove, and the student hears why";
   session.Press('1', at);
   EXPECT_EQ(session.Press('\x7f', at), (Command{.sections = Sections{}}));
   EXPECT_TRUE(session.Progress().loop.Looping()) << "the loop itself goes on";
@@ -407,6 +408,23 @@ TEST(PracticePageTest, ReportsAndQueuesAreReadAsTheScriptWritesThem) {
   EXPECT_EQ(ReadPageEvent(R"({"kind":"view","x":0.3,"y":0.6})")->centre,
             (PicturePoint{.x = 0.3, .y = 0.6}));
   EXPECT_FALSE(ReadPageEvent(R"({"kind":"view","x":"0.3","y":0.6})"));
+  // The page load a report comes from: a whole number the program gave, or
+  // none; a ready page says where it is.
+  const struct {
+    const char* json;
+    int load;
+  } loads[] = {
+      {R"({"kind":"pass","load":3})", 3},
+      {R"({"kind":"pass"})", 0},
+      {R"({"kind":"pass","load":2.5})", 0},
+      {R"({"kind":"pass","load":-3})", 0},
+      {R"({"kind":"pass","load":"3"})", 0},
+      {R"({"kind":"pass","load":1e300})", 0},
+      {R"({"kind":"pass","load":1000000000})", 1000000000},
+  };
+  for (const auto& l : loads) EXPECT_EQ(ReadPageEvent(l.json)->load, l.load) << l.json;
+  EXPECT_EQ(ReadPageEvent(R"({"kind":"ready","load":1,"page":"file:///c/a.htm"})")->page,
+            "file:///c/a.htm");
 
   const struct {
     const char* json;
@@ -435,20 +453,23 @@ TEST(PracticePageTest, ReportsAndQueuesAreReadAsTheScriptWritesThem) {
 }
 
 TEST(PracticePageTest, CommandsAreWrittenAsTheScriptReadsThem) {
-  EXPECT_EQ(CommandScript({.speed = 95, .loop = Loop{.start = 1.5}, .fill = true}),
+  // Each names the page load it is for: the page of any other leaves it.
+  EXPECT_EQ(CommandScript({.speed = 95, .loop = Loop{.start = 1.5}, .fill = true}, 3),
             "window.__corvantaPractice ? window.__corvantaPractice.apply("
-            R"({"speed":95,"loop":{"start":1.5,"end":null},"fill":true}) : 'no script')");
-  EXPECT_EQ(CommandScript({.note = "Say \"{time}\"", .noteTime = 65.0}),
+            R"({"load":3,"speed":95,"loop":{"start":1.5,"end":null},"fill":true}) : 'no script')");
+  EXPECT_EQ(CommandScript({.note = "Say \"{time}\"", .noteTime = 65.0}, 1),
             "window.__corvantaPractice ? window.__corvantaPractice.apply("
-            R"({"note":"Say \"{time}\"","noteTime":65,"noteMs":3000}) : 'no script')");
+            R"({"load":1,"note":"Say \"{time}\"","noteTime":65,"noteMs":3000}) : 'no script')");
   EXPECT_EQ(CommandScript({.sections = Sections{{1, 2.5, 4}},
                            .pause = 2,
-                           .view = View{.zoom = 2, .centre = {.x = 0.3, .y = 0.5}}}),
+                           .view = View{.zoom = 2, .centre = {.x = 0.3, .y = 0.5}}},
+                          12),
             "window.__corvantaPractice ? window.__corvantaPractice.apply("
-            R"({"sections":[{"number":1,"start":2.5,"end":4}],"pause":2,)"
+            R"({"load":12,"sections":[{"number":1,"start":2.5,"end":4}],"pause":2,)"
             R"("view":{"zoom":2,"x":0.3,"y":0.5,"low":0.25,"high":0.75}}) : 'no script')");
-  EXPECT_EQ(KeyScript('\b'),
-            R"(window.__corvantaPractice ? window.__corvantaPractice.key("\u0008") : 'no script')");
+  EXPECT_EQ(
+      KeyScript('\b', 7),
+      R"(window.__corvantaPractice ? window.__corvantaPractice.key("\u0008",7) : 'no script')");
 }
 
 // What a student reads over a video that cannot play, for each engine, by
