@@ -1,29 +1,78 @@
 #!/usr/bin/env bash
-# Builds Corvanta Courseware and runs the whole test suite in a desktop of its
+# Builds Corvanta Courseware and runs the whole test suite in desktops of its
 # own: first the unit and GUI tests and a fuzz run under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the Windows build under Wine, then every
 # test (the formatting check, unit, GUI at three text sizes, end-to-end, the
-# package) against the real build.
+# package) against the real build. The window and end-to-end tests run on
+# two desktops side by side, each test on one of its own.
 #
-#   --linux   the Linux stages only (sanitizers, then the full suite), for a
-#             quick loop; CI runs everything.
+#   --linux      the Linux stages only (sanitizers, then the full suite), for
+#                a quick loop; CI runs everything.
+#   --stress N   the window and end-to-end tests of the real build N times
+#                over with every core kept busy, then how often each test
+#                failed (exit code 1 when any did).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 linux_only=false
+stress=0
 case ${1:-} in
   --linux) linux_only=true ;;
+  --stress)
+    stress=${2:-}
+    [[ $stress =~ ^[1-9][0-9]*$ ]] || { echo "usage: $0 --stress N" >&2; exit 2; }
+    ;;
   "") ;;
-  *) echo "usage: $0 [--linux]" >&2; exit 2 ;;
+  *) echo "usage: $0 [--linux | --stress N]" >&2; exit 2 ;;
 esac
 bash scripts/install-deps.sh --test || exit 1
 jobs=$(nproc)
+desktops=2
 
-# Configures, builds and tests one preset, its tests in the desktop.
+# Runs ctest on the desktops, each window test on one of its own.
+on_desktops() {
+  bash scripts/with-desktop.sh --desktops "$desktops" \
+    bash -c 'ctest --resource-spec-file "$COURSEWARE_RESOURCE_SPEC" "$@"' ctest "$@"
+}
+
+# Configures, builds and tests one preset.
 preset() {
   cmake --preset "$1" >/dev/null \
     && cmake --build --preset "$1" -j "$jobs" \
-    && bash scripts/with-desktop.sh ctest --preset "$1" -j "$jobs"
+    && on_desktops --preset "$1" -j "$jobs"
 }
+
+if ((stress > 0)); then
+  cmake --preset dev >/dev/null && cmake --build --preset dev -j "$jobs" || exit 1
+  busy=()
+  for _ in $(seq "$jobs"); do
+    (while :; do :; done) &
+    busy+=($!)
+  done
+  trap 'kill "${busy[@]}" 2>/dev/null' EXIT
+  declare -A failures=()
+  failed_list=build/Testing/Temporary/LastTestsFailed.log
+  for pass in $(seq "$stress"); do
+    echo "== Stress pass $pass of $stress (both cores busy)"
+    rm -f "$failed_list"
+    on_desktops --preset dev -j "$jobs" -L 'gui|e2e' >"build/stress-$pass.log" 2>&1
+    tail -n 3 "build/stress-$pass.log"
+    if [[ -f $failed_list ]]; then
+      while IFS= read -r line; do
+        name=${line#*:}
+        failures[$name]=$(( ${failures[$name]:-0} + 1 ))
+      done <"$failed_list"
+    fi
+  done
+  echo "== Failures per test in $stress passes (logs: build/stress-*.log)"
+  if ((${#failures[@]} == 0)); then
+    echo "none"
+    exit 0
+  fi
+  for name in "${!failures[@]}"; do
+    printf '%3d of %d  %s\n' "${failures[$name]}" "$stress" "$name"
+  done | sort -rn
+  exit 1
+fi
 
 status=0
 echo "== Sanitizer build (ASan + UBSan): unit and GUI tests, fuzzing"

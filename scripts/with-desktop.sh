@@ -1,48 +1,101 @@
 #!/usr/bin/env bash
-# Runs a command inside a desktop of its own: an X server (Xvfb), a window
-# manager (Openbox) and a session bus with the accessibility bus, all ended
-# when the command ends. Used by the tests, which need real windows.
+# Runs a command inside desktops of its own: each an X server (Xvfb), a
+# window manager (Openbox) and a session bus with the accessibility bus, all
+# ended when the command ends. Used by the tests, which need real windows.
+#
+#   with-desktop.sh [--desktops N] COMMAND...
+#
+# The command runs on the first desktop. With N desktops (default 1) it also
+# finds, in COURSEWARE_RESOURCE_SPEC, a CTest resource file that offers them
+# as the resource "desktops" (one slot each), and in COURSEWARE_DESKTOPS the
+# folder whose desktop-<id>.env tells each one's DISPLAY and session bus:
+# tests/on-desktop.sh moves a test onto the desktop CTest gave it.
 set -euo pipefail
 
-display_no=$(( 90 + RANDOM % 400 ))
-while [[ -e /tmp/.X11-unix/X$display_no || -e /tmp/.X$display_no-lock ]]; do
-  display_no=$(( display_no + 1 ))
-done
-export DISPLAY=:$display_no
-Xvfb "$DISPLAY" -screen 0 2560x1600x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+count=1
+if [[ ${1:-} == --desktops ]]; then
+  count=${2:?--desktops needs a number}
+  shift 2
+fi
+(( count >= 1 )) || { echo "--desktops: at least 1" >&2; exit 2; }
+
+folder=$(mktemp -d "${TMPDIR:-/tmp}/courseware-desktops-XXXXXX")
+pids=()
 cleanup() {
-  kill "$wm" 2>/dev/null || true
-  wait "$wm" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  wait "$xvfb" 2>/dev/null || true
+  # Window managers and buses first, the X servers after them.
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill "${pids[i]}" 2>/dev/null || true
+    wait "${pids[i]}" 2>/dev/null || true
+  done
+  rm -rf "$folder"
 }
 trap cleanup EXIT
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start on $DISPLAY" >&2; exit 1; }
 
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
-chmod 700 "$XDG_RUNTIME_DIR"
-export NO_AT_BRIDGE=0 GTK_A11Y=atspi
-# The tests need the window manager: without it windows are never framed or
-# activated. A busy machine (a new Wine prefix setting itself up, say) may
-# keep it from coming up at the first try; it gets three, then the desktop
-# is refused instead of running the command without one.
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wm=
-for _ in 1 2 3; do
-  openbox --sm-disable >/dev/null 2>&1 &
-  wm=$!
-  for _ in $(seq 300); do
-    wm_ready && break 2
-    kill -0 "$wm" 2>/dev/null || break
-    sleep 0.1
+wm_ready() { DISPLAY=$1 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# One desktop: its X server, its window manager, its session bus; its
+# environment goes to desktop-<id>.env.
+start_desktop() {
+  local id=$1 display_no display
+  display_no=$(( 90 + RANDOM % 400 ))
+  while [[ -e /tmp/.X11-unix/X$display_no || -e /tmp/.X$display_no-lock ]]; do
+    display_no=$(( display_no + 1 ))
   done
-  kill "$wm" 2>/dev/null || true
-  wait "$wm" 2>/dev/null || true
-done
-wm_ready || { echo "The window manager did not start on $DISPLAY" >&2; exit 1; }
+  display=:$display_no
+  Xvfb "$display" -screen 0 2560x1600x24 -nolisten tcp >/dev/null 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  DISPLAY=$display xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start on $display" >&2; return 1; }
 
+  local runtime=$folder/runtime-$id
+  mkdir -m 700 "$runtime"
+  # The tests need the window manager: without it windows are never framed
+  # or activated. A busy machine (a new Wine prefix setting itself up, say)
+  # may keep it from coming up at the first try; it gets three, then the
+  # desktop is refused instead of running the command without one.
+  local wm=
+  for _ in 1 2 3; do
+    DISPLAY=$display openbox --sm-disable >/dev/null 2>&1 &
+    wm=$!
+    for _ in $(seq 300); do
+      wm_ready "$display" && break 2
+      kill -0 "$wm" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$wm" 2>/dev/null || true
+    wait "$wm" 2>/dev/null || true
+  done
+  wm_ready "$display" || { echo "The window manager did not start on $display" >&2; return 1; }
+  pids+=("$wm")
+
+  # The session bus starts the accessibility bus on demand, for this
+  # desktop's X server (the daemon hands its own environment on).
+  local bus
+  bus=$(DISPLAY=$display XDG_RUNTIME_DIR=$runtime \
+        dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 2>/dev/null)
+  local address pid
+  address=$(sed -n 1p <<<"$bus")
+  pid=$(sed -n 2p <<<"$bus")
+  [[ -n $address && -n $pid ]] || { echo "No session bus for $display" >&2; return 1; }
+  pids+=("$pid")
+  printf 'DISPLAY=%q\nDBUS_SESSION_BUS_ADDRESS=%q\nXDG_RUNTIME_DIR=%q\n' \
+    "$display" "$address" "$runtime" >"$folder/desktop-$id.env"
+}
+
+slots=()
+for ((id = 0; id < count; id++)); do
+  start_desktop "$id"
+  slots+=("{\"id\": \"$id\", \"slots\": 1}")
+done
+(IFS=,; printf '{"version": {"major": 1, "minor": 0}, "local": [{"desktops": [%s]}]}\n' \
+  "${slots[*]}") >"$folder/resources.json"
+
+export NO_AT_BRIDGE=0 GTK_A11Y=atspi
+export COURSEWARE_DESKTOPS=$folder COURSEWARE_RESOURCE_SPEC=$folder/resources.json
+set -a
+# shellcheck disable=SC1091
+source "$folder/desktop-0.env"
+set +a
 # The bus and accessibility daemons speak on stderr about their own start
 # and end; only the command's output is kept.
-dbus-run-session -- bash -c '"$@" 2>&3' desktop "$@" 3>&2 2>/dev/null
+"$@"

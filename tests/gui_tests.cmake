@@ -21,9 +21,12 @@ add_test(NAME practice_course
                  -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/practice-course
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/practice_course.cmake)
 set_tests_properties(practice_course PROPERTIES FIXTURES_SETUP practice_course TIMEOUT 120)
-# Each test in a process of its own, with the desktop that the test command
-# provides (DISPLAY, a window manager and the accessibility bus).
-# One desktop: these tests and the end-to-end ones take turns on it.
+# Each test in a process of its own, on a desktop that the test command
+# provides (DISPLAY, a window manager and the accessibility bus): it offers
+# two, side by side, as CTest's resource "desktops", and each test takes
+# one of them to itself (tests/on-desktop.sh moves it there).
+set(on_desktop ${CMAKE_CURRENT_SOURCE_DIR}/on-desktop.sh)
+set_property(TARGET gui_tests PROPERTY CROSSCOMPILING_EMULATOR ${on_desktop})
 # Every test runs at three text sizes of the desktop, so the layout is seen
 # at scales 1, 1.25 and 2.
 # Videos are drawn the way a desktop without a GPU gets (this machine's);
@@ -35,9 +38,11 @@ set_tests_properties(practice_course PROPERTIES FIXTURES_SETUP practice_course T
 # the keys do over time (the keys from the list, resume, each lesson's own
 # place, Esc, the loop and its trainer, a loop to the end, sections, the
 # pause, a video that cannot play, one that stands still, a seek never told,
-# fields, Caps Lock) at the first size only.
+# fields, Caps Lock) at the first size only, and so does the zoom over the
+# places a page puts its video (the layouts are the page's own, in CSS
+# pixels: at a larger text size the moved video no longer fits the view).
 set(practice_over_time
-    "*KeysFromTheList*:*PicksUpWhereTheStudentLeftOff*:*EachLessonPicksUpAtItsOwnPlace*:*EscEndsTheFullScreen*:*ARestoredZoomFits*:*ThoughItsSeekIsNeverTold*:*ALoopToTheVideosEnd*:*TypingInThePagesFields*:*CapsLockIsNoShift*:*TheLoopHolds*:*SectionsAreSaved*:*ABreathBetweenPasses*:*AVideoThatCannotPlay*:*StandsStill*")
+    "*KeysFromTheList*:*PicksUpWhereTheStudentLeftOff*:*EachLessonPicksUpAtItsOwnPlace*:*EscEndsTheFullScreen*:*ARestoredZoomFits*:*ACloserLookStandsOver*:*ThoughItsSeekIsNeverTold*:*ALoopToTheVideosEnd*:*TypingInThePagesFields*:*CapsLockIsNoShift*:*TheLoopHolds*:*SectionsAreSaved*:*ABreathBetweenPasses*:*AVideoThatCannotPlay*:*StandsStill*")
 # The sanitizer build watches the program's own code, which is the same on
 # every path: there the practice tests run the Linux path, as drawn without
 # a GPU, only.
@@ -57,14 +62,14 @@ foreach(scale IN LISTS COURSEWARE_GUI_TEST_SCALES)
   set(first_scale FALSE)
   gtest_discover_tests(gui_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "scale${tag}."
                        TEST_FILTER "*-${left_out}"
-                       PROPERTIES LABELS gui TIMEOUT 180 RESOURCE_LOCK desktop
+                       PROPERTIES LABELS gui TIMEOUT 180 RESOURCE_GROUPS desktops:1
                                   FIXTURES_REQUIRED practice_course
                                   ENVIRONMENT "GDK_DPI_SCALE=${scale};COURSEWARE_VIDEO_PATH=software")
 endforeach()
 if(COURSEWARE_GUI_TEST_BOTH_PATHS)
   gtest_discover_tests(gui_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "gpu_path."
                        TEST_FILTER "*Practice*/WebKitGTK"
-                       PROPERTIES LABELS gui TIMEOUT 180 RESOURCE_LOCK desktop
+                       PROPERTIES LABELS gui TIMEOUT 180 RESOURCE_GROUPS desktops:1
                                   FIXTURES_REQUIRED practice_course
                                   ENVIRONMENT "COURSEWARE_VIDEO_PATH=gpu")
 endif()
@@ -77,9 +82,9 @@ endif()
 foreach(module test_startup test_workbook test_commands test_pageview test_keyboard
                test_command_line test_package test_practice)
   add_test(NAME e2e.${module}
-           COMMAND /usr/bin/python3 -m unittest -v ${module}
+           COMMAND ${on_desktop} /usr/bin/python3 -m unittest -v ${module}
            WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
   set_tests_properties(e2e.${module} PROPERTIES
-    LABELS e2e TIMEOUT 300 RESOURCE_LOCK desktop FIXTURES_REQUIRED practice_course
+    LABELS e2e TIMEOUT 300 RESOURCE_GROUPS desktops:1 FIXTURES_REQUIRED practice_course
     ENVIRONMENT "COURSEWARE_PRACTICE_COURSE=${CMAKE_CURRENT_BINARY_DIR}/practice-course;COURSEWARE_BUILD_DIR=${PROJECT_BINARY_DIR};COURSEWARE_WEBKIT_SONAME=${COURSEWARE_WEBKIT_SONAME};COURSEWARE_APP_ID=${COURSEWARE_APP_ID};COURSEWARE_BIN=$<TARGET_FILE:corvanta-courseware>;COURSEWARE_SAMPLE_COURSE=${PROJECT_SOURCE_DIR}/sample-course;PYTHONDONTWRITEBYTECODE=1;PYTHONPATH=${CMAKE_CURRENT_SOURCE_DIR};XDG_STATE_HOME=${PROJECT_BINARY_DIR}/e2e-state")
 endforeach()

@@ -254,9 +254,9 @@ TEST(MainWindowTest, FollowsADarkDesktop) {
 TEST(MainWindowTest, MissingCatalogueIsReportedBeforeAnyWindowShows) {
   for (const bool asFolder : {false, true}) {
     SCOPED_TRACE(asFolder ? "a folder named lessons.ini" : "no catalogue");
-    const auto course = std::filesystem::temp_directory_path() /
-                        ("courseware-gui-empty" + std::to_string(asFolder));
-    std::filesystem::remove_all(course);
+    // A folder of this test's own: another test program may run beside it.
+    const TempDir folder;
+    const std::filesystem::path course = folder.path() / "empty";
     std::filesystem::create_directories(course / "data");
     if (asFolder) std::filesystem::create_directories(course / "data" / "lessons.ini");
     const int quitsBefore = TestApp().QuitsTaken();
@@ -274,7 +274,6 @@ TEST(MainWindowTest, MissingCatalogueIsReportedBeforeAnyWindowShows) {
               "file://" + course.string() + "/data/welcome.htm");
     EXPECT_TRUE(WaitFor([&] { return TestApp().QuitsTaken() > quitsBefore; }));
     windows.reset();
-    std::filesystem::remove_all(course);
   }
 }
 

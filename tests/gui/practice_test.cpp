@@ -28,22 +28,27 @@ namespace {
 
 namespace layout = forms::main_window;
 
-// What the page's practice script says of the video now.
-json::Value PageState() {
-  // A question the engine drops now and then on a busy machine (no answer,
-  // not even an empty one) is asked again.
-  std::optional<std::string> state;
+// The answer to a question put to the page (a script that changes
+// nothing). A question the engine drops now and then on a busy machine (no
+// answer, not even an empty one) is asked again.
+std::optional<std::string> Ask(const std::string& question) {
+  std::optional<std::string> answer;
   WaitFor([&] {
     bool answered = false;
-    frmMain->WbBrwsrVideo->RunScript(
-        "window.__corvantaPractice ? window.__corvantaPractice.state() : '{}'",
-        [&](std::optional<std::string> text) {
-          state = std::move(text);
-          answered = true;
-        });
+    frmMain->WbBrwsrVideo->RunScript(question, [&](std::optional<std::string> text) {
+      answer = std::move(text);
+      answered = true;
+    });
     WaitFor([&] { return answered; }, 5000);
-    return state.has_value();
+    return answer.has_value();
   });
+  return answer;
+}
+
+// What the page's practice script says of the video now.
+json::Value PageState() {
+  const std::optional<std::string> state =
+      Ask("window.__corvantaPractice ? window.__corvantaPractice.state() : '{}'");
   return json::Parse(state.value_or("{}")).value_or(json::Value{});
 }
 
@@ -810,9 +815,13 @@ TEST_P(PracticeTest, ACloserLookStaysInsideTheVideosBox) {
   EXPECT_TRUE(FlagSoon("controls", false));
   const double zoomedAt = Now();
   EXPECT_TRUE(WaitFor([&] { return Now() > zoomedAt + 1; })) << "it plays on, zoomed";
-  Settle(500);
-  const json::Value zoomed = PageState();
-  EXPECT_NEAR(Average(SquareRuns(zoomed)) / squares, 2.0, 0.25) << squares;
+  // The screen shows the zoomed frame once the engine has drawn it.
+  json::Value zoomed;
+  EXPECT_TRUE(WaitFor([&] {
+    zoomed = PageState();
+    return std::abs(Average(SquareRuns(zoomed)) / squares - 2.0) < 0.25;
+  })) << squares
+      << " " << Average(SquareRuns(zoomed));
   EXPECT_TRUE(PageAroundIsGreen(zoomed));
   for (const char* size : {"width", "height"}) {
     EXPECT_EQ(Number(*zoomed.Member("pageSize"), size), Number(*whole.Member("pageSize"), size))
@@ -847,14 +856,16 @@ TEST_P(PracticeTest, ACloserLookStaysInsideTheVideosBox) {
   Press("h");
   EXPECT_TRUE(FlagSoon("mirrored", false));
   EXPECT_TRUE(FlagSoon("controls", false)) << "a page without controls gets none";
-  Settle(500);
-  EXPECT_NEAR(Average(SquareRuns(PageState())) / squares, 1.0, 0.15);
+  EXPECT_TRUE(WaitFor([&] {
+    return std::abs(Average(SquareRuns(PageState())) / squares - 1.0) < 0.15;
+  })) << squares
+      << " " << Average(SquareRuns(PageState()));
 }
 
 // The video's box without the script's own transform: where the picture
 // stands, as CSS pixels of the page.
 std::optional<std::string> UntransformedBox() {
-  return RunInPage(
+  return Ask(
       "(function () { var v = document.querySelector('video'); var t = v.style.transform;"
       " v.style.transform = 'none'; var r = v.getBoundingClientRect(); v.style.transform = t;"
       " return [r.left, r.top, r.width, r.height].map(Math.round).join(' '); }())");
@@ -898,7 +909,9 @@ TEST_P(PracticeTest, ACloserLookStandsOverTheVideosOwnPlace) {
     ASSERT_TRUE(NumberSoon("zoom", 1.5));
     EXPECT_TRUE(WaitFor([&] { return UntransformedBox() == before; }))
         << "stands at " << UntransformedBox().value_or("?") << ", its place is " << *before;
-    EXPECT_TRUE(PageAroundIsGreen(PageState()));
+    // Once the engine has drawn the zoomed frame there.
+    EXPECT_TRUE(WaitFor([] { return static_cast<bool>(PageAroundIsGreen(PageState())); }))
+        << PageAroundIsGreen(PageState()).message();
     Press("shift+z");
     ASSERT_TRUE(NumberSoon("zoom", 1));
   }
