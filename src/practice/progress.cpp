@@ -313,22 +313,24 @@ ProgressStore::ProgressStore(std::string file, std::string courseRealPath,
   progress_.course = std::move(courseRealPath);
 }
 
-const CourseProgress& ProgressStore::Load() {
-  const std::string course = progress_.course;
-  if (platform::KindOf(file_) == platform::EntryKind::kMissing) return progress_;
+ProgressReading ProgressStore::ReadOnDisk() const {
   const platform::FileContents file = platform::ReadRegularFile(file_, kMaxProgressBytes);
-  ProgressReading reading;
-  if (file.status == platform::FileContents::Status::kRead) {
-    reading = ReadProgressText(file.bytes);
-  } else {
-    reading.damage = "it cannot be read as a file";
+  if (file.status != platform::FileContents::Status::kRead) {
+    return {.damage = "it cannot be read as a file"};
   }
+  ProgressReading reading = ReadProgressText(file.bytes);
+  if (reading.progress && reading.progress->course != progress_.course) {
+    return {.damage = "it belongs to another course"};
+  }
+  return reading;
+}
+
+const CourseProgress& ProgressStore::Load() {
+  if (platform::KindOf(file_) == platform::EntryKind::kMissing) return progress_;
+  ProgressReading reading = ReadOnDisk();
   if (reading.newer) {
     WarnNewer();
     return progress_;
-  }
-  if (reading.progress && reading.progress->course != course) {
-    reading = {.damage = "it belongs to another course"};
   }
   if (!reading.progress) {
     std::string why;
@@ -388,19 +390,10 @@ bool ProgressStore::Save() {
   if (platform::KindOf(file_) == platform::EntryKind::kMissing) {
     onDisk = CourseProgress{.course = progress_.course};
   } else {
-    const platform::FileContents file = platform::ReadRegularFile(file_, kMaxProgressBytes);
-    ProgressReading reading;
-    if (file.status == platform::FileContents::Status::kRead) {
-      reading = ReadProgressText(file.bytes);
-    } else {
-      reading.damage = "it cannot be read as a file";
-    }
+    ProgressReading reading = ReadOnDisk();
     if (reading.newer) {
       WarnNewer();
       return false;
-    }
-    if (reading.progress && reading.progress->course != progress_.course) {
-      reading = {.damage = "it belongs to another course"};
     }
     onDisk = std::move(reading.progress);
     damage = std::move(reading.damage);

@@ -109,6 +109,9 @@ class ProgressStore {
   bool Dirty() const { return dirty_; }
 
  private:
+  // The file as it is now: this course's progress, a later version's, or
+  // damaged (also when it cannot be read, or is another course's).
+  ProgressReading ReadOnDisk() const;
   // Moves the file out of the way under the first free name for a copy set
   // aside: that name, or "" when it could not be moved (with the reason).
   std::string SetAside(std::string& why);

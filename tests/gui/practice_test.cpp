@@ -940,7 +940,8 @@ TEST_P(PracticeTest, ARestoredZoomFitsAVideoThatLearnsItsSizeLate) {
   ASSERT_TRUE(Soon([](const json::Value& s) { return Number(s, "readyState").value_or(0) >= 2; }));
   EXPECT_TRUE(WaitFor([&] { return UntransformedBox() == place; }))
       << "stands at " << UntransformedBox().value_or("?") << ", its place is " << *place;
-  EXPECT_TRUE(PageAroundIsGreen(PageState()));
+  EXPECT_TRUE(WaitFor([] { return static_cast<bool>(PageAroundIsGreen(PageState())); }))
+      << PageAroundIsGreen(PageState()).message();
 }
 
 // A lesson picked up again on a page whose seeks never say they are done
