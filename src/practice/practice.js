@@ -722,6 +722,11 @@
   function view() {
     var v = state.view;
     var zoomed = v.zoom > 1;
+    // A video that does not know its size yet is measured once it does (its
+    // metadata): a box measured before would be the engine's stand-in.
+    if (zoomed && video.readyState < 1) {
+      return;
+    }
     var mine = state.mirrored || zoomed;
     if (mine && pageTransform === null) {
       pageTransform = video.style.transform || '';
@@ -1322,7 +1327,9 @@
     var refit = function () {
       if (state.view.zoom > 1 || state.mirrored) {
         if (pin) {
-          pinnedNow(false);
+          whileStill(function () {
+            pinnedNow(false);
+          });
         }
         view();
       }

@@ -776,6 +776,9 @@ double Average(const std::vector<int>& runs) {
 
 // The page's own colour just outside the video's box, all round.
 ::testing::AssertionResult PageAroundIsGreen(const json::Value& state) {
+  if (state.Member("videoRect") == nullptr || state.Member("videoRect")->IsNull()) {
+    return ::testing::AssertionFailure() << "no video: " << Show(state);
+  }
   const json::Value& box = *state.Member("videoRect");
   const double ratio = PageZoom(state);
   const wxPoint page = frmMain->WbBrwsrVideo->Window()->GetScreenPosition();
