@@ -4,7 +4,8 @@
 # UndefinedBehaviorSanitizer, then the Windows build under Wine, then every
 # test (the formatting check, unit, GUI at three text sizes, end-to-end, the
 # package) against the real build. The window and end-to-end tests run on
-# two desktops side by side, each test on one of its own.
+# one desktop, or side by side on COURSEWARE_TEST_DESKTOPS of them, each test
+# on one of its own.
 #
 #   --linux      the Linux stages only (sanitizers, then the full suite), for
 #                a quick loop; CI runs everything.
@@ -26,7 +27,11 @@ case ${1:-} in
 esac
 bash scripts/install-deps.sh --test || exit 1
 jobs=$(nproc)
-desktops=2
+# Two desktops side by side halve the window tests' time, but on two cores
+# the web engine then now and then stops answering for half a minute: one
+# stays the default until that is understood.
+desktops=${COURSEWARE_TEST_DESKTOPS:-1}
+[[ $desktops =~ ^[1-9]$ ]] || { echo "COURSEWARE_TEST_DESKTOPS: 1 to 9" >&2; exit 2; }
 
 # Runs ctest on the desktops, each window test on one of its own.
 on_desktops() {

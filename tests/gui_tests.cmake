@@ -23,8 +23,8 @@ add_test(NAME practice_course
 set_tests_properties(practice_course PROPERTIES FIXTURES_SETUP practice_course TIMEOUT 120)
 # Each test in a process of its own, on a desktop that the test command
 # provides (DISPLAY, a window manager and the accessibility bus): it offers
-# two, side by side, as CTest's resource "desktops", and each test takes
-# one of them to itself (tests/on-desktop.sh moves it there).
+# one or more, as CTest's resource "desktops", and each test takes one of
+# them to itself (tests/on-desktop.sh moves it there).
 set(on_desktop ${CMAKE_CURRENT_SOURCE_DIR}/on-desktop.sh)
 set_property(TARGET gui_tests PROPERTY CROSSCOMPILING_EMULATOR ${on_desktop})
 # Every test runs at three text sizes of the desktop, so the layout is seen
@@ -66,9 +66,13 @@ foreach(scale IN LISTS COURSEWARE_GUI_TEST_SCALES)
                                   FIXTURES_REQUIRED practice_course
                                   ENVIRONMENT "GDK_DPI_SCALE=${scale};COURSEWARE_VIDEO_PATH=software")
 endforeach()
+# What the keys and the page's fields do is the page script's alone, and the
+# same whichever way the engine draws: those run on the first path only.
+set(script_alone
+    "*KeysFromTheList*:*EachLessonPicksUpAtItsOwnPlace*:*EscEndsTheFullScreen*:*TypingInThePagesFields*:*CapsLockIsNoShift*")
 if(COURSEWARE_GUI_TEST_BOTH_PATHS)
   gtest_discover_tests(gui_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "gpu_path."
-                       TEST_FILTER "*Practice*/WebKitGTK"
+                       TEST_FILTER "*Practice*/WebKitGTK-${script_alone}"
                        PROPERTIES LABELS gui TIMEOUT 180 RESOURCE_GROUPS desktops:1
                                   FIXTURES_REQUIRED practice_course
                                   ENVIRONMENT "COURSEWARE_VIDEO_PATH=gpu")

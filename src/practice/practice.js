@@ -722,9 +722,11 @@
   function view() {
     var v = state.view;
     var zoomed = v.zoom > 1;
-    // A video that does not know its size yet is measured once it does (its
-    // metadata): a box measured before would be the engine's stand-in.
-    if (zoomed && video.readyState < 1) {
+    // A video is zoomed once it has its first picture: its size is known
+    // then (a box measured before would be the engine's stand-in), and
+    // WebKitGTK's player, still loading, can stand still for good when the
+    // video's box is made anew.
+    if (zoomed && video.readyState < 2) {
       return;
     }
     var mine = state.mirrored || zoomed;
@@ -1322,8 +1324,8 @@
       send({kind: 'progress'});
       hold();
     }, false);
-    // The video's own size comes with its metadata, and may change: a view
-    // set before (a zoom restored with the lesson) is measured again.
+    // The video's own size comes with its first picture, and may change: a
+    // view set before (a zoom restored with the lesson) is made then.
     var refit = function () {
       if (state.view.zoom > 1 || state.mirrored) {
         if (pin) {
@@ -1334,7 +1336,7 @@
         view();
       }
     };
-    video.addEventListener('loadedmetadata', refit, false);
+    video.addEventListener('loadeddata', refit, false);
     video.addEventListener('resize', refit, false);
     video.addEventListener('pause', function () {
       watchStand(false);
