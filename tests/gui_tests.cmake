@@ -42,7 +42,7 @@ set_property(TARGET gui_tests PROPERTY CROSSCOMPILING_EMULATOR ${on_desktop})
 # places a page puts its video (the layouts are the page's own, in CSS
 # pixels: at a larger text size the moved video no longer fits the view).
 set(practice_over_time
-    "*KeysFromTheList*:*PicksUpWhereTheStudentLeftOff*:*EachLessonPicksUpAtItsOwnPlace*:*EscEndsTheFullScreen*:*ARestoredZoomFits*:*ACloserLookStandsOver*:*ThoughItsSeekIsNeverTold*:*ALoopToTheVideosEnd*:*TypingInThePagesFields*:*CapsLockIsNoShift*:*TheLoopHolds*:*SectionsAreSaved*:*ABreathBetweenPasses*:*AVideoThatCannotPlay*:*StandsStill*")
+    "*KeysFromTheList*:*PicksUpWhereTheStudentLeftOff*:*EachLessonPicksUpAtItsOwnPlace*:*EscEndsTheFullScreen*:*ACloserLookStandsOver*:*ThoughItsSeekIsNeverTold*:*ALoopToTheVideosEnd*:*TypingInThePagesFields*:*CapsLockIsNoShift*:*TheLoopHolds*:*SectionsAreSaved*:*ABreathBetweenPasses*:*AVideoThatCannotPlay*:*StandsStill*")
 # The sanitizer build watches the program's own code, which is the same on
 # every path: there the practice tests run the Linux path, as drawn without
 # a GPU, only.
