@@ -36,7 +36,7 @@ desktops=${COURSEWARE_TEST_DESKTOPS:-1}
 # Runs ctest on the desktops, each window test on one of its own.
 on_desktops() {
   bash scripts/with-desktop.sh --desktops "$desktops" \
-    bash -c 'ctest --resource-spec-file "$COURSEWARE_RESOURCE_SPEC" "$@"' ctest "$@"
+    bash -c 'ctest --resource-spec-file "$COURSEWARE_DESKTOP_RESOURCES" "$@"' ctest "$@"
 }
 
 # Configures, builds and tests one preset.

@@ -6,7 +6,7 @@
 #   with-desktop.sh [--desktops N] COMMAND...
 #
 # The command runs on the first desktop. With N desktops (default 1) it also
-# finds, in COURSEWARE_RESOURCE_SPEC, a CTest resource file that offers them
+# finds, in COURSEWARE_DESKTOP_RESOURCES, a CTest resource file that offers them
 # as the resource "desktops" (one slot each), and in COURSEWARE_DESKTOPS the
 # folder whose desktop-<id>.env tells each one's DISPLAY and session bus:
 # tests/on-desktop.sh moves a test onto the desktop CTest gave it.
@@ -91,7 +91,7 @@ done
   "${slots[*]}") >"$folder/resources.json"
 
 export NO_AT_BRIDGE=0 GTK_A11Y=atspi
-export COURSEWARE_DESKTOPS=$folder COURSEWARE_RESOURCE_SPEC=$folder/resources.json
+export COURSEWARE_DESKTOPS=$folder COURSEWARE_DESKTOP_RESOURCES=$folder/resources.json
 set -a
 # shellcheck disable=SC1091
 source "$folder/desktop-0.env"

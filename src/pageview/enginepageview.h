@@ -39,6 +39,9 @@ class EnginePageView : public PageView {
   // asked for once more.
   void EngineFinished(const std::string& shown, bool loading);
 
+  // False once the view is gone: for an engine's answer that may come after.
+  std::shared_ptr<const bool> Alive() const { return alive_; }
+
  private:
   friend class EngineStarter;
   void StartEngine();

@@ -153,7 +153,6 @@ class WebKitPageView final : public EnginePageView {
       : EnginePageView(parent), delivery_(scripts) {}
 
   ~WebKitPageView() override {
-    *alive_ = false;
     if (view_ == nullptr) return;
     g_signal_handlers_disconnect_by_data(scripts_, this);
     g_signal_handlers_disconnect_by_data(view_, this);
@@ -230,10 +229,10 @@ class WebKitPageView final : public EnginePageView {
                        std::function<void(std::optional<std::string>)> done) override {
     // The answer may come after the view is gone: it then goes nowhere.
     struct Call {
-      std::shared_ptr<bool> alive;
+      std::shared_ptr<const bool> alive;
       std::function<void(std::optional<std::string>)> done;
     };
-    auto* call = new Call{alive_, std::move(done)};
+    auto* call = new Call{Alive(), std::move(done)};
     WebKit().webkit_web_view_evaluate_javascript(
         view_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
         +[](GObject* source, GAsyncResult* result, gpointer data) {
@@ -347,7 +346,6 @@ class WebKitPageView final : public EnginePageView {
   ScriptDelivery delivery_;
   WebKitWebView* view_ = nullptr;
   WebKitUserContentManager* scripts_ = nullptr;  // the view holds it
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace

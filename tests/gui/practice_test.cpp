@@ -188,6 +188,15 @@ void Press(const std::string& key) {
   return Soon([](const json::Value& s) { return Number(s, "readyState").value_or(0) >= 2; });
 }
 
+// Chooses a lesson, has its video playing and moves it to `at`: the test
+// goes on once the video has played on to `reached`.
+::testing::AssertionResult PlayingFrom(int row, double at, double reached) {
+  if (::testing::AssertionResult playing = Playing(row); !playing) return playing;
+  RunInPage("document.querySelector('video').currentTime = " + json::Number(at));
+  if (WaitFor([reached] { return Now() >= reached; })) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << Show(PageState());
+}
+
 class PracticeTest : public ::testing::TestWithParam<Engine> {
  protected:
   void SetUp() override { UseEngine(GetParam()); }
@@ -426,11 +435,7 @@ TEST_P(PracticeTest, EachLessonPicksUpAtItsOwnPlace) {
   {
     ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
     windows.ShowMain();
-    for (Place& place : places) {
-      ASSERT_TRUE(Playing(place.row));
-      RunInPage("document.querySelector('video').currentTime = " + json::Number(place.at));
-      ASSERT_TRUE(WaitFor([&] { return Now() >= place.at + 0.5; })) << Show(PageState());
-    }
+    for (Place& place : places) ASSERT_TRUE(PlayingFrom(place.row, place.at, place.at + 0.5));
     for (int round = 0; round < 3; ++round) {
       for (Place& place : places) {
         SCOPED_TRACE("round " + std::to_string(round) + ", row " + std::to_string(place.row));
@@ -925,9 +930,7 @@ TEST_P(PracticeTest, APickedUpLessonPlaysOnThoughItsSeekIsNeverTold) {
   {
     ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
     windows.ShowMain();
-    ASSERT_TRUE(Playing(kStall));
-    RunInPage("document.querySelector('video').currentTime = 20");
-    ASSERT_TRUE(WaitFor([] { return Now() >= 20.5; })) << Show(PageState());
+    ASSERT_TRUE(PlayingFrom(kStall, 20, 20.5));
     frmMain->SaveProgress();
   }
   ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
@@ -941,9 +944,7 @@ TEST_P(PracticeTest, APickedUpLessonPlaysOnThoughItsSeekIsNeverTold) {
 TEST_P(PracticeTest, ALoopToTheVideosEndPlaysAgain) {
   ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
   windows.ShowMain();
-  ASSERT_TRUE(Playing(kLongTake));
-  RunInPage("document.querySelector('video').currentTime = 37");
-  ASSERT_TRUE(WaitFor([] { return Now() >= 37.2; })) << Show(PageState());
+  ASSERT_TRUE(PlayingFrom(kLongTake, 37, 37.2));
   Press("l");
   ASSERT_TRUE(Soon([](const json::Value& s) { return Number(s, "loopStart").has_value(); }));
   // Its end marked where the video has ended.
