@@ -24,7 +24,10 @@ Figures:
 
 Run inside a desktop, from the dev build:
   scripts/with-desktop.sh bench/startup_bench.py build/src/corvanta-courseware \
-      build/bench/floor_program [ROUNDS] [--before OLD_BINARY]
+      build/bench/floor_program [ROUNDS] [--before OLD_BINARY] [--starts-only]
+
+--starts-only leaves out the lesson choices (the starts alone take a
+minute or two; the choices several).
 
 --before also starts another build of the program (an earlier version, say)
 on the 50 lessons in every round, and prints its start-up ratios beside
@@ -313,6 +316,9 @@ def median(values):
 def main():
     args = sys.argv[1:]
     before = None
+    starts_only = "--starts-only" in args
+    if starts_only:
+        args.remove("--starts-only")
     if "--before" in args:
         at = args.index("--before")
         before = os.path.abspath(args[at + 1])
@@ -346,7 +352,7 @@ def main():
                 starts["chromium"].append(chromium_start(chromium, course))
             starts["big"].append(program_start(binary, big))
             starts["absent"].append(program_start(binary, absent))
-        for _ in range(max(1, rounds // 2)):
+        for _ in range(0 if starts_only else max(1, rounds // 2)):
             choices["program"].append(choice_run([binary], choices_course,
                                                  "Corvanta Courseware", 230))
             floor_two = [floor, "two", url(choices_course, "data", "welcome.htm"),
@@ -444,6 +450,35 @@ def main():
                   ratio(median(loaded(name)), median(loaded("one"))), 1.0)
             check(f"{label}: PSS at rest / one-view floor",
                   ratio(median(pss(name)), median(pss("one"))), 1.0)
+    # The same ratios round by round: each start against the floor's start
+    # of its own round, so that a slow moment of the machine counts for
+    # both; the worst round is the one a student may meet.
+    def per_round(name, floor, figure):
+        values = []
+        for mine, theirs in zip(starts[name], starts[floor]):
+            a, b = figure(mine), figure(theirs)
+            if a is not None and b:
+                values.append(a / b)
+        return values
+
+    def main_loaded(run):
+        return run.loaded.get("main")
+
+    print("\n| ratio, round by round | median | worst | rounds |")
+    print("|---|---|---|---|")
+    for label, name, floor, figure in (
+            ("window shown / bare frame", "program", "bare", lambda r: r.shown),
+            ("welcome page loaded / one-view floor", "program", "one", main_loaded),
+            ("PSS at rest / one-view floor", "program", "one", lambda r: r.pss),
+            ("the --before build: window shown / bare frame", "before", "bare", lambda r: r.shown),
+            ("the --before build: welcome page loaded / one-view floor", "before", "one",
+             main_loaded),
+            ("the --before build: PSS at rest / one-view floor", "before", "one",
+             lambda r: r.pss)):
+        values = per_round(name, floor, figure)
+        if values:
+            print(f"| {label} | {statistics.median(values):.2f} | {max(values):.2f} "
+                  f"| {len(values)} |")
     ok = all(r["rapid_ok"] for r in choices["program"])
     print(f"\n200 changes: the program's views ended on the last lesson's pages in "
           f"{sum(r['rapid_ok'] for r in choices['program'])} of {len(choices['program'])} runs"

@@ -4,6 +4,7 @@ add_executable(gui_tests
   gui/main_window_test.cpp
   gui/practice_test.cpp
   gui/workbook_test.cpp
+  gui/windows_path_webkit.cpp
   gui/gui_x11.cpp)
 target_include_directories(gui_tests PRIVATE gui ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(gui_tests PRIVATE courseware_app GTest::gtest)
@@ -76,6 +77,39 @@ if(COURSEWARE_GUI_TEST_BOTH_PATHS)
                        PROPERTIES LABELS gui TIMEOUT 180 RESOURCE_GROUPS desktops:1
                                   FIXTURES_REQUIRED practice_course
                                   ENVIRONMENT "COURSEWARE_VIDEO_PATH=gpu")
+endif()
+
+# The Windows path once more through the page view the Windows build makes
+# (src/pageview/webpageview.cpp: the toolkit's web view, its load and error
+# events, its scripts after each load, its synchronous script calls), here
+# on the toolkit's WebKitGTK backend: a lesson's first load, and the keys'
+# and reports' round trips between the page and the program. Its own
+# program, since the toolkit's web view library links WebKitGTK, which the
+# GUI tests check the program does not; built where the Windows path is
+# tested (not in the sanitizer build).
+if(COURSEWARE_GUI_TEST_BOTH_PATHS)
+  find_package(wxWidgets 3.2 REQUIRED COMPONENTS webview core base)
+  add_executable(toolkit_view_tests
+    gui/gui_support.cpp
+    gui/practice_test.cpp
+    gui/workbook_test.cpp
+    gui/windows_path_toolkit.cpp
+    ${PROJECT_SOURCE_DIR}/src/pageview/webpageview.cpp
+    gui/gui_x11.cpp)
+  target_include_directories(toolkit_view_tests PRIVATE gui ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(toolkit_view_tests PRIVATE courseware_app GTest::gtest
+                                                   ${wxWidgets_LIBRARIES})
+  get_target_property(gui_test_definitions gui_tests COMPILE_DEFINITIONS)
+  target_compile_definitions(toolkit_view_tests PRIVATE ${gui_test_definitions})
+  courseware_warnings(toolkit_view_tests)
+  set_property(TARGET toolkit_view_tests PROPERTY CROSSCOMPILING_EMULATOR ${on_desktop})
+  set(round_trips
+      "*KeysFromTheList*/WindowsPath:*PicksUpWhereTheStudentLeftOff*/WindowsPath:*EachLessonPicksUpAtItsOwnPlace*/WindowsPath:*SectionsAreSaved*/WindowsPath")
+  gtest_discover_tests(toolkit_view_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "toolkit_view."
+                       TEST_FILTER "PracticeWindowsPathTest.*:${round_trips}:*FirstLoadTest*/WindowsPath_*"
+                       PROPERTIES LABELS gui TIMEOUT 180 RESOURCE_GROUPS desktops:1
+                                  FIXTURES_REQUIRED practice_course
+                                  ENVIRONMENT "COURSEWARE_VIDEO_PATH=software")
 endif()
 
 if(NOT COURSEWARE_E2E)

@@ -1,6 +1,9 @@
 #include <wx/log.h>
 #include <wx/msw/webview_ie.h>
+#include <wx/webview.h>
 
+#include "core/error.h"
+#include "core/messages.h"
 #include "pageview/engine.h"
 
 namespace corvanta {
@@ -19,6 +22,20 @@ void PrepareWebEngine() {
 const char* WebEngineBackend() {
   return wxWebView::IsBackendAvailable(wxWebViewBackendEdge) ? wxWebViewBackendEdge
                                                              : wxWebViewBackendIE;
+}
+
+// Windows' engines draw video their own way.
+VideoPath PageVideoPath() { return VideoPath::kEngine; }
+
+void CheckWebEngine() {
+  if (!wxWebView::IsBackendAvailable(WebEngineBackend())) {
+    throw Error(std::string(kNoWebEngineMessage));
+  }
+}
+
+// (On Windows the scripts always come after each load.)
+std::unique_ptr<PageView> CreateWebPageView(wxWindow* parent, ScriptDelivery) {
+  return CreateToolkitPageView(parent);
 }
 
 }  // namespace corvanta

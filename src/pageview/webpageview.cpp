@@ -1,5 +1,9 @@
 #include <wx/webview.h>
 
+#include <deque>
+#include <functional>
+#include <memory>
+
 #include "core/error.h"
 #include "core/messages.h"
 #include "pageview/engine.h"
@@ -27,12 +31,16 @@ class WebPageView final : public EnginePageView {
       NewWindowRequested(event.GetURL().utf8_string());
     });
     view_->Bind(wxEVT_WEBVIEW_LOADED, [this](wxWebViewEvent&) {
-      // The engine has no scripts of its own for every page: they run as
-      // each page has loaded, before the load is reported.
-      for (const std::string& script : PageScripts()) view_->RunScript(wxString::FromUTF8(script));
-      // Judged by what the engine shows now, not by the load reported: on
-      // a busy machine the two differ.
-      EngineFinished(view_->GetCurrentURL().utf8_string(), view_->IsBusy());
+      OneAtATime([this] {
+        // The engine has no scripts of its own for every page: they run as
+        // each page has loaded, before the load is reported.
+        for (const std::string& script : PageScripts()) {
+          view_->RunScript(wxString::FromUTF8(script));
+        }
+        // Judged by what the engine shows now, not by the load reported: on
+        // a busy machine the two differ.
+        EngineFinished(view_->GetCurrentURL().utf8_string(), view_->IsBusy());
+      });
     });
     // The engine shows its own error page whatever the program says; one
     // for a page given up is a page settled on in place of the one asked
@@ -40,7 +48,7 @@ class WebPageView final : public EnginePageView {
     view_->Bind(wxEVT_WEBVIEW_ERROR, [this](wxWebViewEvent& event) {
       // (A load given up for another has no error page.)
       if (event.GetInt() != wxWEBVIEW_NAV_ERR_USER_CANCELLED) {
-        PageFailed(event.GetURL().utf8_string());
+        OneAtATime([this, url = event.GetURL().utf8_string()] { PageFailed(url); });
       }
     });
     // Told after the fact: the engine's full screen cannot be refused here.
@@ -54,32 +62,46 @@ class WebPageView final : public EnginePageView {
 
   void EngineRunScript(const std::string& script,
                        std::function<void(std::optional<std::string>)> done) override {
-    // The toolkit gives the value as text; a script that answers with
-    // JSON.stringify(...) reads the same on every engine.
-    wxString output;
-    if (view_->RunScript(wxString::FromUTF8(script), &output)) {
-      done(output.utf8_string());
-    } else {
-      done(std::nullopt);
-    }
+    OneAtATime([this, script, done = std::move(done)] {
+      // The toolkit gives the value as text; a script that answers with
+      // JSON.stringify(...) reads the same on every engine.
+      wxString output;
+      if (view_->RunScript(wxString::FromUTF8(script), &output)) {
+        done(output.utf8_string());
+      } else {
+        done(std::nullopt);
+      }
+    });
   }
 
  private:
+  // The toolkit's script call waits for the page's answer, and on some
+  // engines (Edge, WebKitGTK) it handles the program's events meanwhile: a
+  // timer's question to the page, or the report of a load, can come in the
+  // middle of a call. What comes then waits until the call under way has
+  // its answer, and everything runs in the order it came.
+  void OneAtATime(std::function<void()> work) {
+    waiting_.push_back(std::move(work));
+    if (working_) return;
+    working_ = true;
+    const std::shared_ptr<const bool> alive = Alive();
+    while (!waiting_.empty()) {
+      std::function<void()> next = std::move(waiting_.front());
+      waiting_.pop_front();
+      next();
+      if (!*alive) return;  // closed meanwhile: the rest goes with it
+    }
+    working_ = false;
+  }
+
   wxWebView* view_ = nullptr;
+  std::deque<std::function<void()>> waiting_;
+  bool working_ = false;
 };
 
 }  // namespace
 
-// Windows' engines draw video their own way.
-VideoPath PageVideoPath() { return VideoPath::kEngine; }
-
-void CheckWebEngine() {
-  if (!wxWebView::IsBackendAvailable(WebEngineBackend())) {
-    throw Error(std::string(kNoWebEngineMessage));
-  }
-}
-
-std::unique_ptr<PageView> CreateWebPageView(wxWindow* parent, ScriptDelivery) {
+std::unique_ptr<PageView> CreateToolkitPageView(wxWindow* parent) {
   static const bool prepared = [] {
     PrepareWebEngine();
     return true;

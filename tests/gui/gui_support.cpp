@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <wx/dataview.h>
+#include <wx/log.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +62,9 @@ class FreshProgress final : public ::testing::EmptyTestEventListener {
 
 bool GuiTestApp::OnInit() {
   SetAppName("corvanta-courseware-tests");
+  // As the program has it: what the toolkit says goes to stderr, never into
+  // a box that would wait for an answer.
+  delete wxLog::SetActiveTarget(new wxLogStderr);
   ::testing::UnitTest::GetInstance()->listeners().Append(new FreshProgress(stateFolder_));
   // A failed wxWidgets assertion fails the test that made it, where it was
   // made, instead of asking in a box nobody answers.
@@ -263,7 +267,7 @@ void UseEngine(Engine engine) {
     return text.str();
   }();
   TestApp().SetPageViewFactory([](wxWindow* parent) {
-    std::unique_ptr<PageView> view = CreateWebPageView(parent, ScriptDelivery::kAfterLoad);
+    std::unique_ptr<PageView> view = WindowsPathPageView(parent);
     view->AddPageScript(profile);  // before the practice script
     return view;
   });

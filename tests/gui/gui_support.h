@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,13 @@ std::string CourseFixture(const std::string& name);
 enum class Engine { kWebKit, kWindows };
 void UseEngine(Engine engine);
 const char* EngineName(Engine engine);
+
+// A page view that works as Windows' engine does, before the profile of
+// what IE 11 lacks is added: WebKitGTK's own view with its scripts after
+// each load (the GUI tests), or the very C++ the Windows build shows its
+// pages with, the toolkit's web view, here on WebKitGTK (the toolkit view
+// tests). Each test program links one of the two.
+std::unique_ptr<PageView> WindowsPathPageView(wxWindow* parent);
 
 // A layout rectangle as the program puts it on this desktop.
 wxRect Scaled(const Rect& design);
