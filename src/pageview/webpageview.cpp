@@ -88,7 +88,14 @@ class WebPageView final : public EnginePageView {
     while (!waiting_.empty()) {
       std::function<void()> next = std::move(waiting_.front());
       waiting_.pop_front();
-      next();
+      try {
+        next();
+      } catch (...) {
+        // Reported where the program reports a handler's error; what waits
+        // runs with the next call.
+        if (*alive) working_ = false;
+        throw;
+      }
       if (!*alive) return;  // closed meanwhile: the rest goes with it
     }
     working_ = false;
