@@ -461,24 +461,17 @@ def main():
                 values.append(a / b)
         return values
 
-    def main_loaded(run):
-        return run.loaded.get("main")
-
     print("\n| ratio, round by round | median | worst | rounds |")
     print("|---|---|---|---|")
-    for label, name, floor, figure in (
-            ("window shown / bare frame", "program", "bare", lambda r: r.shown),
-            ("welcome page loaded / one-view floor", "program", "one", main_loaded),
-            ("PSS at rest / one-view floor", "program", "one", lambda r: r.pss),
-            ("the --before build: window shown / bare frame", "before", "bare", lambda r: r.shown),
-            ("the --before build: welcome page loaded / one-view floor", "before", "one",
-             main_loaded),
-            ("the --before build: PSS at rest / one-view floor", "before", "one",
-             lambda r: r.pss)):
-        values = per_round(name, floor, figure)
-        if values:
-            print(f"| {label} | {statistics.median(values):.2f} | {max(values):.2f} "
-                  f"| {len(values)} |")
+    for name, who in (("program", ""), ("before", "the --before build: ")):
+        for label, floor, figure in (
+                ("window shown / bare frame", "bare", lambda r: r.shown),
+                ("welcome page loaded / one-view floor", "one", lambda r: r.loaded.get("main")),
+                ("PSS at rest / one-view floor", "one", lambda r: r.pss)):
+            values = per_round(name, floor, figure)
+            if values:
+                print(f"| {who}{label} | {statistics.median(values):.2f} | {max(values):.2f} "
+                      f"| {len(values)} |")
     ok = all(r["rapid_ok"] for r in choices["program"])
     print(f"\n200 changes: the program's views ended on the last lesson's pages in "
           f"{sum(r['rapid_ok'] for r in choices['program'])} of {len(choices['program'])} runs"

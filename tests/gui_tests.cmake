@@ -1,18 +1,25 @@
-add_executable(gui_tests
+# What both GUI test programs share: the support, the practice tests and
+# the page views' tests, built once. Each program links its own view for
+# the Windows path (gui/windows_path_*.cpp).
+add_library(gui_test_common OBJECT
   gui/gui_support.cpp
-  gui/companion_test.cpp
-  gui/main_window_test.cpp
   gui/practice_test.cpp
   gui/workbook_test.cpp
-  gui/windows_path_webkit.cpp
   gui/gui_x11.cpp)
-target_include_directories(gui_tests PRIVATE gui ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(gui_tests PRIVATE courseware_app GTest::gtest)
-target_compile_definitions(gui_tests PRIVATE
+target_include_directories(gui_test_common PUBLIC gui ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(gui_test_common PUBLIC courseware_app GTest::gtest)
+target_compile_definitions(gui_test_common PUBLIC
   COURSEWARE_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
   COURSEWARE_SAMPLE_COURSE="${PROJECT_SOURCE_DIR}/sample-course"
   COURSEWARE_PRACTICE_COURSE="${CMAKE_CURRENT_BINARY_DIR}/practice-course"
   COURSEWARE_GUI_TESTS="${CMAKE_CURRENT_SOURCE_DIR}/gui")
+courseware_warnings(gui_test_common)
+
+add_executable(gui_tests
+  gui/companion_test.cpp
+  gui/main_window_test.cpp
+  gui/windows_path_webkit.cpp)
+target_link_libraries(gui_tests PRIVATE gui_test_common)
 courseware_warnings(gui_tests)
 
 # The practice tests' course, with a generated video: made before the first
@@ -89,18 +96,9 @@ endif()
 # tested (not in the sanitizer build).
 if(COURSEWARE_GUI_TEST_BOTH_PATHS)
   find_package(wxWidgets 3.2 REQUIRED COMPONENTS webview core base)
-  add_executable(toolkit_view_tests
-    gui/gui_support.cpp
-    gui/practice_test.cpp
-    gui/workbook_test.cpp
-    gui/windows_path_toolkit.cpp
-    ${PROJECT_SOURCE_DIR}/src/pageview/webpageview.cpp
-    gui/gui_x11.cpp)
-  target_include_directories(toolkit_view_tests PRIVATE gui ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(toolkit_view_tests PRIVATE courseware_app GTest::gtest
-                                                   ${wxWidgets_LIBRARIES})
-  get_target_property(gui_test_definitions gui_tests COMPILE_DEFINITIONS)
-  target_compile_definitions(toolkit_view_tests PRIVATE ${gui_test_definitions})
+  add_executable(toolkit_view_tests gui/windows_path_toolkit.cpp
+                                    ${PROJECT_SOURCE_DIR}/src/pageview/webpageview.cpp)
+  target_link_libraries(toolkit_view_tests PRIVATE gui_test_common ${wxWidgets_LIBRARIES})
   courseware_warnings(toolkit_view_tests)
   set_property(TARGET toolkit_view_tests PROPERTY CROSSCOMPILING_EMULATOR ${on_desktop})
   set(round_trips
