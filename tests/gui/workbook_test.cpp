@@ -8,6 +8,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -430,21 +432,38 @@ TEST_F(WorkbookTest, LeavingTheListWithoutASelection) {
       << "both views keep the last lesson's pages";
 }
 
+// The page's own answer to a script, waited for.
+std::optional<std::string> AskVideoPage(const std::string& script) {
+  bool done = false;
+  std::optional<std::string> answer;
+  frmMain->WbBrwsrVideo->RunScript(script, [&](std::optional<std::string> text) {
+    answer = std::move(text);
+    done = true;
+  });
+  WaitFor([&] { return done; });
+  return answer;
+}
+
 TEST_F(WorkbookTest, ChoosingTheSelectedRowAgainReloadsNothing) {
-  // Loads of the lesson's page; the view's first blank page may report late.
+  // Every finished load is told, also one given up for the lesson's page
+  // while the engine already names the lesson (the first blank page, or the
+  // welcome page, may report that late): only the lesson's own loads count.
   const std::string lessonPage = Url(frmMain->Lessons().at(0).videoPage);
   int loads = 0;
   frmMain->WbBrwsrVideo->OnLoaded([&loads, &lessonPage](const std::string& url) {
-    if (url == lessonPage) ++loads;
+    if (url == lessonPage && frmMain->WbBrwsrVideo->RequestedPageLoaded()) ++loads;
   });
   ClickRow(0);
   ASSERT_TRUE(WaitFor([&] { return loads > 0 && ShowsPages(frmMain->Lessons().at(0)); }));
+  // A mark in this very document: a reload would take it away.
+  ASSERT_EQ(AskVideoPage("window.__notReloaded = 'still here'"), "still here");
   const int after = loads;
   ClickRow(0);
   ClickRow(0);
   ASSERT_TRUE(InputHandled());
   // A page asked for again would be loading now, or have loaded.
   EXPECT_TRUE(frmMain->WbBrwsrVideo->RequestedPageLoaded()) << "asked for again";
+  EXPECT_EQ(AskVideoPage("window.__notReloaded"), "still here") << "the page was loaded anew";
   EXPECT_EQ(loads, after) << "a playing video is not reloaded";
   EXPECT_EQ(frmMain->SelectedRow(), 0);
 }
