@@ -58,6 +58,7 @@
   var pageTransform = null; // the video's own transform while the script sets one
   var pin = null;           // where the zoomed video stands, while it is zoomed
   var pointer = null;       // where the pointer is over the video
+  var pageLoops = false;    // the page asked for its video to loop (see start)
   var drag = null;          // a drag of the zoomed picture
 
   // ---- Talking to the program -------------------------------------------
@@ -1264,6 +1265,12 @@
     if (!video) {
       return;
     }
+    // The page's own loop is played here, not by the engine: WebKitGTK loops
+    // a video with seeks that wait for the page's thread, and a pause, a
+    // play or a seek made there meanwhile (a section drilled, a key, a
+    // video scrolled out of view) can lock the page up for good.
+    pageLoops = video.loop;
+    video.loop = false;
     document.addEventListener('keydown', function (event) {
       if (event.ctrlKey || event.altKey || event.metaKey || editable(typedIn(event))) {
         return;
@@ -1323,6 +1330,10 @@
       watchStand(false);
       send({kind: 'progress'});
       hold();
+      // (A play from the end starts from the beginning.)
+      if (pageLoops && !countdown && (state.loopStart === null || state.loopEnd === null)) {
+        play();
+      }
     }, false);
     // The video's own size comes with its first picture, and may change: a
     // view set before (a zoom restored with the lesson) is made then.
@@ -1341,6 +1352,10 @@
     video.addEventListener('pause', function () {
       watchStand(false);
       redraw();
+      // The end of a pass of the page's own loop: it plays on at once.
+      if (pageLoops && video.ended) {
+        return;
+      }
       if (quietPause) {
         quietPause = false;
         return;

@@ -940,6 +940,36 @@ TEST_P(PracticeTest, APickedUpLessonPlaysOnThoughItsSeekIsNeverTold) {
   EXPECT_TRUE(WaitFor([] { return Now() >= 22; })) << "it stands: " << Show(PageState());
 }
 
+// A page's own looping video (`loop`) takes pause after play after seek,
+// as a drilled section or a student's keys give them: the page keeps
+// answering, and the video still loops as the page asks. (The engine's own
+// way of looping, under load, could lock the page up for good.)
+TEST_P(PracticeTest, APagesOwnLoopTakesPausesPlaysAndSeeks) {
+  ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+  windows.ShowMain();
+  ASSERT_TRUE(Playing(kQuietTake));
+  // From the page's own timer, so that they come between the program's
+  // questions and the engine's reports as they may.
+  RunInPage(
+      "window.__steps = 0; window.__stepper = setInterval(function () {"
+      " var v = document.querySelector('video'); var n = window.__steps;"
+      " if (n % 3 === 0) { v.pause(); } else if (n % 3 === 1) { v.play(); }"
+      " else { v.currentTime = (n * 0.37) % 3; }"
+      " if (++window.__steps >= 150) clearInterval(window.__stepper); }, 120)");
+  ASSERT_TRUE(WaitFor([] { return RunInPage("window.__steps") == "150"; }, 60000))
+      << "the page stands at step " << RunInPage("window.__steps").value_or("(no answer)");
+  // Its last step played it.
+  ASSERT_TRUE(FlagSoon("paused", false));
+
+  const std::optional<std::string> length = RunInPage("document.querySelector('video').duration");
+  ASSERT_TRUE(length);
+  const double end = std::stod(*length);
+  RunInPage("document.querySelector('video').currentTime = " + json::Number(end - 1.5));
+  ASSERT_TRUE(WaitFor([&] { return Now() >= end - 1; })) << Show(PageState());
+  EXPECT_TRUE(WaitFor([] { return Now() > 0.5 && Now() < 3; })) << "loops: " << Show(PageState());
+  EXPECT_TRUE(FlagSoon("paused", false));
+}
+
 // A loop whose end is the video's end plays again and again, not once.
 TEST_P(PracticeTest, ALoopToTheVideosEndPlaysAgain) {
   ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
