@@ -46,11 +46,12 @@ set_property(TARGET gui_tests PROPERTY CROSSCOMPILING_EMULATOR ${on_desktop})
 # the keys do over time (the keys from the list, resume, each lesson's own
 # place, Esc, the loop and its trainer, a loop to the end, sections, the
 # pause, a video that cannot play, one that stands still, a seek never told,
-# fields, Caps Lock) at the first size only, and so does the zoom over the
+# a page's own loop under seeks, a page that answers nothing, fields, Caps
+# Lock) at the first size only, and so does the zoom over the
 # places a page puts its video (the layouts are the page's own, in CSS
 # pixels: at a larger text size the moved video no longer fits the view).
 set(practice_over_time
-    "*KeysFromTheList*:*PicksUpWhereTheStudentLeftOff*:*EachLessonPicksUpAtItsOwnPlace*:*EscEndsTheFullScreen*:*ACloserLookStandsOver*:*ThoughItsSeekIsNeverTold*:*ALoopToTheVideosEnd*:*TypingInThePagesFields*:*CapsLockIsNoShift*:*TheLoopHolds*:*SectionsAreSaved*:*ABreathBetweenPasses*:*AVideoThatCannotPlay*:*StandsStill*")
+    "*KeysFromTheList*:*PicksUpWhereTheStudentLeftOff*:*EachLessonPicksUpAtItsOwnPlace*:*EscEndsTheFullScreen*:*ARestoredZoomFits*:*ACloserLookStandsOver*:*APagesOwnLoop*:*APageThatAnswersNothing*:*ThoughItsSeekIsNeverTold*:*ALoopToTheVideosEnd*:*TypingInThePagesFields*:*CapsLockIsNoShift*:*TheLoopHolds*:*SectionsAreSaved*:*ABreathBetweenPasses*:*AVideoThatCannotPlay*:*StandsStill*")
 # The sanitizer build watches the program's own code, which is the same on
 # every path: there the practice tests run the Linux path, as drawn without
 # a GPU, only.

@@ -169,6 +169,14 @@ void EnginePageView::EngineFinished(const std::string& shown, bool loading) {
   });
 }
 
+void EnginePageView::EngineLost() {
+  wxTheApp->CallAfter([this, alive = alive_] {
+    if (!*alive || !started_ || requested_.empty()) return;
+    PageRequested(requested_);
+    Load(requested_);
+  });
+}
+
 std::string EnginePageView::CurrentUrl() const { return started_ ? EngineUrl() : std::string(); }
 
 wxWindow* EnginePageView::Window() { return box_; }

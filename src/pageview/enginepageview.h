@@ -39,6 +39,10 @@ class EnginePageView : public PageView {
   // asked for once more.
   void EngineFinished(const std::string& shown, bool loading);
 
+  // The engine's process for this view has ended: the page asked for is
+  // loaded anew (its scripts with it), from the event loop.
+  void EngineLost();
+
   // False once the view is gone: for an engine's answer that may come after.
   std::shared_ptr<const bool> Alive() const { return alive_; }
 

@@ -1,5 +1,6 @@
 #include <dlfcn.h>
 #include <webkit2/webkit2.h>
+#include <wx/log.h>
 #include <wx/nativewin.h>
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/error.h"
 #include "core/messages.h"
@@ -47,6 +49,7 @@ namespace {
   X(webkit_web_view_load_uri)                                    \
   X(webkit_web_view_get_uri)                                     \
   X(webkit_web_view_is_loading)                                  \
+  X(webkit_web_view_terminate_web_process)                       \
   X(webkit_navigation_action_get_request)                        \
   X(webkit_uri_request_get_uri)                                  \
   X(webkit_navigation_policy_decision_get_type)                  \
@@ -153,6 +156,7 @@ class WebKitPageView final : public EnginePageView {
       : EnginePageView(parent), delivery_(scripts) {}
 
   ~WebKitPageView() override {
+    if (watch_ != 0) g_source_remove(watch_);
     if (view_ == nullptr) return;
     g_signal_handlers_disconnect_by_data(scripts_, this);
     g_signal_handlers_disconnect_by_data(view_, this);
@@ -205,6 +209,8 @@ class WebKitPageView final : public EnginePageView {
     g_signal_connect(view_, "load-failed", G_CALLBACK(LoadFailed), this);
     g_signal_connect(view_, "enter-fullscreen", G_CALLBACK(EnterFullScreen), this);
     g_signal_connect(view_, "leave-fullscreen", G_CALLBACK(LeaveFullScreen), this);
+    g_signal_connect(view_, "web-process-terminated", G_CALLBACK(ProcessEnded), this);
+    watch_ = g_timeout_add_seconds(kAskEverySeconds, Watch, this);
     gtk_widget_show(widget);
     return new wxNativeWindow(box, wxID_ANY, widget);
   }
@@ -343,7 +349,60 @@ class WebKitPageView final : public EnginePageView {
     return self->FullScreenChanged(false) ? TRUE : FALSE;
   }
 
+  // The web process is asked a question that needs no page every few
+  // seconds. One that has answered nothing for long is stuck for good
+  // (WebKitGTK's media player can lock its main thread up when a pause, a
+  // play or a seek meets a frame waiting to be drawn): it is ended, and its
+  // views load their pages anew, the lesson picking up where it was.
+  static constexpr guint kAskEverySeconds = 5;
+  static constexpr gint64 kStuckAfterUs = 20 * G_USEC_PER_SEC;
+  // Pages loaded anew in a row, with no answer between: a page that ends
+  // its process each time is left as it is after these.
+  static constexpr int kMostLoadedAnew = 3;
+
+  static gboolean Watch(gpointer data) {
+    auto* self = static_cast<WebKitPageView*>(data);
+    const gint64 now = g_get_monotonic_time();
+    // A program that was itself held up (its own thread busy, the machine
+    // suspended) has not been listening: the question gets its time anew.
+    if (now - std::exchange(self->lastWatch_, now) > 2 * kAskEverySeconds * G_USEC_PER_SEC &&
+        self->askedAt_ != 0) {
+      self->askedAt_ = now;
+    }
+    if (self->askedAt_ != 0) {
+      if (now - self->askedAt_ >= kStuckAfterUs) {
+        self->askedAt_ = 0;
+        wxLogWarning("The page's web engine answered nothing for %d s: it is started again.",
+                     static_cast<int>(kStuckAfterUs / G_USEC_PER_SEC));
+        WebKit().webkit_web_view_terminate_web_process(self->view_);
+      }
+      return G_SOURCE_CONTINUE;
+    }
+    self->askedAt_ = now;
+    const int question = ++self->questions_;
+    self->EngineRunScript("0", [self, question](std::optional<std::string>) {
+      if (question != self->questions_) return;
+      self->askedAt_ = 0;
+      self->loadedAnew_ = 0;
+    });
+    return G_SOURCE_CONTINUE;
+  }
+
+  // The web process has ended (stuck and ended, or failed by itself).
+  static void ProcessEnded(WebKitWebView*, WebKitWebProcessTerminationReason,
+                           WebKitPageView* self) {
+    self->askedAt_ = 0;
+    ++self->questions_;  // an answer still on its way is no answer
+    if (++self->loadedAnew_ > kMostLoadedAnew) return;
+    self->EngineLost();
+  }
+
   ScriptDelivery delivery_;
+  guint watch_ = 0;
+  gint64 askedAt_ = 0;  // when the question still unanswered was asked
+  gint64 lastWatch_ = 0;
+  int questions_ = 0;
+  int loadedAnew_ = 0;
   WebKitWebView* view_ = nullptr;
   WebKitUserContentManager* scripts_ = nullptr;  // the view holds it
 };

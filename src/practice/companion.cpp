@@ -122,7 +122,10 @@ void PracticeCompanion::Message(const std::string& json) {
   if (!event || event->load != load_) return;
   using Kind = practice::PageEvent::Kind;
   if (event->kind == Kind::kReady) {
-    if (hasVideo_ || !SamePage(event->page, page_)) return;
+    // (Ready once more from this page load is the lesson's page in a new
+    // document, its engine started again: its video starts afresh and gets
+    // the lesson's practice again, from where the lesson was.)
+    if (!SamePage(event->page, page_)) return;
   } else if (!hasVideo_) {
     return;
   }

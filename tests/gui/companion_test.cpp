@@ -157,6 +157,21 @@ TEST_F(CompanionTest, APageALinkLedToGetsNoPractice) {
   EXPECT_NE(RunSince(from).find(R"("seekTo":12)"), std::string::npos) << RunSince(from);
 }
 
+// The lesson's page in a new document of the same page load (its engine
+// was started again): its video starts afresh and picks up where the
+// lesson was.
+TEST_F(CompanionTest, TheLessonsPageAnewPicksUpWhereItWas) {
+  Ask("data/a.htm");
+  Ready(1, "data/a.htm");
+  Report(1, "progress", 12);
+  const std::size_t from = view_->run.size();
+  Ready(1, "data/a.htm");
+  EXPECT_NE(RunSince(from).find(R"("seekTo":12)"), std::string::npos) << RunSince(from);
+  EXPECT_NE(RunSince(from).find(R"("load":1)"), std::string::npos) << RunSince(from);
+  Report(1, "progress", 14);
+  EXPECT_EQ(Kept("data/a.htm"), 14);
+}
+
 // Each page asked for gets a script made for it: its page load and its
 // address.
 TEST_F(CompanionTest, EachPageGetsAScriptThatNamesIt) {

@@ -171,6 +171,7 @@ constexpr int kReadingTab = 0;  // no video
 constexpr int kLongTake = 1;    // forty seconds of H.264, with the video's own controls
 constexpr int kDamaged = 2;     // a video file that is none
 constexpr int kQuietTake = 3;   // a checkerboard video without controls, on a green page
+constexpr int kSizeless = 4;    // the same, its size only its video's own
 constexpr int kStall = 5;       // the long take on a page that keeps the end of each seek
 constexpr int kFields = 6;      // the checkerboard, with text fields in and out of a shadow root
 
@@ -924,6 +925,33 @@ TEST_P(PracticeTest, ACloserLookStandsOverTheVideosOwnPlace) {
   }
 }
 
+// A zoom kept with the lesson is set as the page comes, maybe before the
+// video knows its own size: the picture still fills the video's box, which
+// is the size the video takes unzoomed.
+TEST_P(PracticeTest, ARestoredZoomFitsAVideoThatLearnsItsSizeLate) {
+  std::optional<std::string> place;
+  {
+    ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+    windows.ShowMain();
+    ASSERT_TRUE(Playing(kSizeless));
+    place = UntransformedBox();
+    ASSERT_EQ(place, "16 24 320 180") << "the video's own size, unzoomed";
+    Press("z");
+    Press("z");
+    ASSERT_TRUE(NumberSoon("zoom", 2));
+    frmMain->SaveProgress();
+  }
+  ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+  windows.ShowMain();
+  ASSERT_TRUE(Choose(kSizeless));
+  ASSERT_TRUE(NumberSoon("zoom", 2));
+  ASSERT_TRUE(Soon([](const json::Value& s) { return Number(s, "readyState").value_or(0) >= 2; }));
+  EXPECT_TRUE(WaitFor([&] { return UntransformedBox() == place; }))
+      << "stands at " << UntransformedBox().value_or("?") << ", its place is " << *place;
+  EXPECT_TRUE(WaitFor([] { return static_cast<bool>(PageAroundIsGreen(PageState())); }))
+      << PageAroundIsGreen(PageState()).message();
+}
+
 // A lesson picked up again on a page whose seeks never say they are done
 // (as an engine on a busy machine may not): it plays on all the same.
 TEST_P(PracticeTest, APickedUpLessonPlaysOnThoughItsSeekIsNeverTold) {
@@ -967,6 +995,28 @@ TEST_P(PracticeTest, APagesOwnLoopTakesPausesPlaysAndSeeks) {
   RunInPage("document.querySelector('video').currentTime = " + json::Number(end - 1.5));
   ASSERT_TRUE(WaitFor([&] { return Now() >= end - 1; })) << Show(PageState());
   EXPECT_TRUE(WaitFor([] { return Now() > 0.5 && Now() < 3; })) << "loops: " << Show(PageState());
+  EXPECT_TRUE(FlagSoon("paused", false));
+}
+
+// A page whose web process stops answering for good (here a script that
+// never ends; a stuck media player leaves it the same) is started again:
+// the lesson's page comes back and picks up where it was.
+TEST_P(PracticeTest, APageThatAnswersNothingIsStartedAgain) {
+  ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+  windows.ShowMain();
+  ASSERT_TRUE(PlayingFrom(kLongTake, 12, 12.5));
+  frmMain->WbBrwsrVideo->RunScript("for (;;) {}", [](std::optional<std::string>) {});
+  bool answered = false;
+  frmMain->WbBrwsrVideo->RunScript("0",
+                                   [&answered](std::optional<std::string>) { answered = true; });
+  ASSERT_FALSE(WaitFor([&] { return answered; }, 5000)) << "the page is stuck";
+  EXPECT_TRUE(WaitFor(
+      [] {
+        const json::Value state = PageState();
+        return Flag(state, "restored") && Number(state, "currentTime").value_or(0) >= 12;
+      },
+      120000))
+      << Show(PageState());
   EXPECT_TRUE(FlagSoon("paused", false));
 }
 
