@@ -11,7 +11,9 @@
 #                a quick loop; CI runs everything.
 #   --stress N   the window and end-to-end tests of the real build N times
 #                over with every core kept busy, then how often each test
-#                failed (exit code 1 when any did).
+#                failed (exit code 1 when any did); each pass's summary goes
+#                to build/stress-N.log, every test's output to
+#                build/stress-N-output.log.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 linux_only=false
@@ -61,6 +63,11 @@ if ((stress > 0)); then
     rm -f "$failed_list"
     on_desktops --preset dev -j "$jobs" -L 'gui|e2e' >"build/stress-$pass.log" 2>&1
     tail -n 3 "build/stress-$pass.log"
+    cp build/Testing/Temporary/LastTest.log "build/stress-$pass-output.log" 2>/dev/null
+    # A web process that answered nothing was started again: the test may
+    # have passed all the same, but it is told.
+    restarts=$(grep -c "answered nothing for" "build/stress-$pass-output.log" 2>/dev/null)
+    echo "   web processes started again after answering nothing: ${restarts:-0}"
     if [[ -f $failed_list ]]; then
       while IFS= read -r line; do
         name=${line#*:}
