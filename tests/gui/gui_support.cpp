@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "app/unitmain.h"
 #include "app/unitworkbookwindow.h"
@@ -292,6 +293,17 @@ wxRect Scaled(const Rect& design) {
 wxDataViewItem RowItem(int row) {
   auto* model = static_cast<wxDataViewVirtualListModel*>(frmMain->LstVwLessons->GetModel());
   return model->GetItem(static_cast<unsigned>(row));
+}
+
+std::optional<std::string> RunInPage(const std::string& script) {
+  bool done = false;
+  std::optional<std::string> answer;
+  frmMain->WbBrwsrVideo->RunScript(script, [&](std::optional<std::string> json) {
+    answer = std::move(json);
+    done = true;
+  });
+  WaitFor([&] { return done; });
+  return answer;
 }
 
 }  // namespace corvanta::testing

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -162,5 +163,9 @@ void ClickRow(int row, bool withControl = false);
 // main window has seen it, the clicks and keys sent earlier have been
 // handled. False when it never came.
 bool InputHandled();
+
+// Runs a script in the main window's page and waits until it has run: its
+// answer, or none when it failed or never came.
+std::optional<std::string> RunInPage(const std::string& script);
 
 }  // namespace corvanta::testing

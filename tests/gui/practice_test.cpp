@@ -111,18 +111,6 @@ double PageZoom(const json::Value& state) {
   });
 }
 
-// Runs a script in the lesson's page and waits until it has run.
-std::optional<std::string> RunInPage(const std::string& script) {
-  bool done = false;
-  std::optional<std::string> answer;
-  frmMain->WbBrwsrVideo->RunScript(script, [&](std::optional<std::string> json) {
-    answer = std::move(json);
-    done = true;
-  });
-  WaitFor([&] { return done; });
-  return answer;
-}
-
 ::testing::AssertionResult Choose(int row) {
   ClickRow(row);
   // The lesson's own page, not the one it replaces, which may still be

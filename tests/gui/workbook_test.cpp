@@ -432,18 +432,6 @@ TEST_F(WorkbookTest, LeavingTheListWithoutASelection) {
       << "both views keep the last lesson's pages";
 }
 
-// The page's own answer to a script, waited for.
-std::optional<std::string> AskVideoPage(const std::string& script) {
-  bool done = false;
-  std::optional<std::string> answer;
-  frmMain->WbBrwsrVideo->RunScript(script, [&](std::optional<std::string> text) {
-    answer = std::move(text);
-    done = true;
-  });
-  WaitFor([&] { return done; });
-  return answer;
-}
-
 TEST_F(WorkbookTest, ChoosingTheSelectedRowAgainReloadsNothing) {
   // Every finished load is told, also one given up for the lesson's page
   // while the engine already names the lesson (the first blank page, or the
@@ -456,14 +444,14 @@ TEST_F(WorkbookTest, ChoosingTheSelectedRowAgainReloadsNothing) {
   ClickRow(0);
   ASSERT_TRUE(WaitFor([&] { return loads > 0 && ShowsPages(frmMain->Lessons().at(0)); }));
   // A mark in this very document: a reload would take it away.
-  ASSERT_EQ(AskVideoPage("window.__notReloaded = 'still here'"), "still here");
+  ASSERT_EQ(RunInPage("window.__notReloaded = 'still here'"), "still here");
   const int after = loads;
   ClickRow(0);
   ClickRow(0);
   ASSERT_TRUE(InputHandled());
   // A page asked for again would be loading now, or have loaded.
   EXPECT_TRUE(frmMain->WbBrwsrVideo->RequestedPageLoaded()) << "asked for again";
-  EXPECT_EQ(AskVideoPage("window.__notReloaded"), "still here") << "the page was loaded anew";
+  EXPECT_EQ(RunInPage("window.__notReloaded"), "still here") << "the page was loaded anew";
   EXPECT_EQ(loads, after) << "a playing video is not reloaded";
   EXPECT_EQ(frmMain->SelectedRow(), 0);
 }
