@@ -3,9 +3,9 @@
 # own: first the unit and GUI tests and a fuzz run under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the Windows build under Wine, then every
 # test (the formatting check, unit, GUI at three text sizes, end-to-end, the
-# package) against the real build. The window and end-to-end tests run on
-# one desktop, or side by side on COURSEWARE_TEST_DESKTOPS of them, each test
-# on one of its own.
+# package) against the real build. The window and end-to-end tests run side
+# by side on two to four desktops (by the machine's cores), or on
+# COURSEWARE_TEST_DESKTOPS of them, each test on one of its own.
 #
 #   --linux      the Linux stages only (sanitizers, then the full suite), for
 #                a quick loop; CI runs everything.
@@ -29,10 +29,12 @@ case ${1:-} in
 esac
 bash scripts/install-deps.sh --test || exit 1
 jobs=$(nproc)
-# Two desktops side by side halve the window tests' time, but on two cores
-# the web engine then now and then stops answering for half a minute: one
-# stays the default until that is understood.
-desktops=${COURSEWARE_TEST_DESKTOPS:-1}
+# The window tests run side by side, each on a desktop of its own: two on a
+# small machine, one more for each four cores past eight, four at most.
+default_desktops=$(( jobs / 4 ))
+(( default_desktops < 2 )) && default_desktops=2
+(( default_desktops > 4 )) && default_desktops=4
+desktops=${COURSEWARE_TEST_DESKTOPS:-$default_desktops}
 [[ $desktops =~ ^[1-9]$ ]] || { echo "COURSEWARE_TEST_DESKTOPS: 1 to 9" >&2; exit 2; }
 
 # Runs ctest on the desktops, each window test on one of its own.
@@ -59,7 +61,7 @@ if ((stress > 0)); then
   declare -A failures=()
   failed_list=build/Testing/Temporary/LastTestsFailed.log
   for pass in $(seq "$stress"); do
-    echo "== Stress pass $pass of $stress (both cores busy)"
+    echo "== Stress pass $pass of $stress (every core busy)"
     rm -f "$failed_list"
     on_desktops --preset dev -j "$jobs" -L 'gui|e2e' >"build/stress-$pass.log" 2>&1
     tail -n 3 "build/stress-$pass.log"
