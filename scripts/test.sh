@@ -67,9 +67,12 @@ if ((stress > 0)); then
     tail -n 3 "build/stress-$pass.log"
     cp build/Testing/Temporary/LastTest.log "build/stress-$pass-output.log" 2>/dev/null
     # A web process that answered nothing was started again: the test may
-    # have passed all the same, but it is told.
-    restarts=$(grep -c "answered nothing for" "build/stress-$pass-output.log" 2>/dev/null)
-    echo "   web processes started again after answering nothing: ${restarts:-0}"
+    # have passed all the same, but it is told, with the tests it came in
+    # (APageThatAnswersNothingIsStartedAgain makes it happen on purpose).
+    restarts=$(awk '/^[0-9]+\/[0-9]+ Testing:/ { test = $3 }
+                    /answered nothing for/ { print test }' \
+                 "build/stress-$pass-output.log" 2>/dev/null | sort | uniq -c)
+    echo "   web processes started again after answering nothing:${restarts:+$'\n'}${restarts:- none}"
     if [[ -f $failed_list ]]; then
       while IFS= read -r line; do
         name=${line#*:}
