@@ -700,35 +700,46 @@ TEST_P(PracticeTest, ABreathBetweenPasses) {
   ASSERT_TRUE(FlagSoon("trainer", true));
   for (int i = 0; i < 5; ++i) Press("bracketleft");
   ASSERT_TRUE(NumberSoon("playbackRate", 0.75));
-  // Looking every 100 ms, for two stands (or twenty seconds): each stand
-  // at the start with the countdown lasts about two seconds.
-  std::vector<double> stands;
+  // How long each stand lasts is timed in the page, by its own clock: a
+  // question from here may take a good part of a second on a busy machine.
+  RunInPage(
+      "window.__stands = []; window.__standSince = null;"
+      " window.__standWatch = setInterval(function () {"
+      "  var counting = JSON.parse(window.__corvantaPractice.state()).countdown !== '';"
+      "  var at = performance.now();"
+      "  if (counting && window.__standSince === null) { window.__standSince = at; }"
+      "  if (!counting && window.__standSince !== null) {"
+      "   window.__stands.push((at - window.__standSince) / 1000); window.__standSince = null; }"
+      " }, 20)");
+  // Looking every 100 ms, for two stands (or twenty seconds): each stands
+  // at the loop's start with the countdown, about two seconds.
+  int stands = 0;
   bool standing = false;
-  auto since = std::chrono::steady_clock::now();
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (stands.size() < 2 && std::chrono::steady_clock::now() < until) {
+  while (stands < 2 && std::chrono::steady_clock::now() < until) {
     Settle(100);
     const json::Value s = PageState();
     if (s.Member("countdown") == nullptr) continue;
     if (!Text(*s.Member("countdown")).empty()) {
       EXPECT_TRUE(Flag(s, "paused")) << Show(s);
       EXPECT_NEAR(Number(s, "currentTime").value_or(-1), start, 0.3) << Show(s);
-      if (!standing) since = std::chrono::steady_clock::now();
       standing = true;
     } else if (standing) {
       standing = false;
-      stands.push_back(
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count());
+      ++stands;
       EXPECT_TRUE(FlagSoon("paused", false)) << "plays after the pause";
     }
   }
-  ASSERT_GE(stands.size(), 2u);
-  for (const double stand : stands) {
-    EXPECT_GT(stand, 1.5);
-    EXPECT_LT(stand, 3.2);
+  ASSERT_GE(stands, 2);
+  const json::Value timed = json::Parse(RunInPage("JSON.stringify(window.__stands)").value_or("[]"))
+                                .value_or(json::Value{});
+  ASSERT_NE(timed.Items(), nullptr);
+  ASSERT_GE(timed.Items()->size(), 2u) << "the page timed its stands";
+  for (const json::Value& stand : *timed.Items()) {
+    EXPECT_GT(stand.Number().value_or(0), 1.8);
+    EXPECT_LT(stand.Number().value_or(99), 3.0);
   }
-  EXPECT_GE(Number(PageState(), "playbackRate").value_or(0),
-            0.75 + 0.05 * static_cast<double>(stands.size()) - 0.001)
+  EXPECT_GE(Number(PageState(), "playbackRate").value_or(0), 0.75 + 0.05 * stands - 0.001)
       << "the trainer stepped at each pass";
 }
 
