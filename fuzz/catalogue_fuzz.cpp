@@ -7,8 +7,8 @@
 
 #include "core/catalogue.h"
 #include "platform/paths.h"
-#include "rules/ini.h"
-#include "rules/text.h"
+#include "wincompat/ini.h"
+#include "wincompat/text.h"
 
 namespace {
 
@@ -17,31 +17,32 @@ namespace {
 // run down, so the lessons read are capped while the count's text is still
 // parsed whole.
 constexpr std::int32_t kFuzzRows = 256;
-class CappedCount final : public corvanta::rules::IniFile {
+class CappedCount final : public corvanta::wincompat::IniFile {
  public:
-  explicit CappedCount(const corvanta::rules::IniFile& ini) : ini_(ini) {}
+  explicit CappedCount(const corvanta::wincompat::IniFile& ini) : ini_(ini) {}
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view defaultValue) const override {
     std::string value = ini_.ReadString(section, key, defaultValue);
     // Only the count is capped; every row's reads pass by first.
-    if (section.size() == 7 && key.size() == 5 && corvanta::rules::FoldCase(section) == "lessons" &&
-        corvanta::rules::FoldCase(key) == "count" && corvanta::ParseCount(value) > kFuzzRows) {
+    if (section.size() == 7 && key.size() == 5 &&
+        corvanta::wincompat::FoldCase(section) == "lessons" &&
+        corvanta::wincompat::FoldCase(key) == "count" && corvanta::ParseCount(value) > kFuzzRows) {
       value = std::to_string(kFuzzRows);
     }
     return value;
   }
 
  private:
-  const corvanta::rules::IniFile& ini_;
+  const corvanta::wincompat::IniFile& ini_;
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const std::string text = corvanta::rules::DecodeCourseText(bytes);
-  if (!corvanta::rules::IsValidUtf8(text)) std::abort();
-  const corvanta::rules::ParsedIni ini(text);
+  const std::string text = corvanta::wincompat::DecodeCourseText(bytes);
+  if (!corvanta::wincompat::IsValidUtf8(text)) std::abort();
+  const corvanta::wincompat::ParsedIni ini(text);
   (void)corvanta::ParseCount(bytes);
 
   // A small course held in memory: the rules of finding its files are the

@@ -13,7 +13,7 @@
 #include "check/media.h"
 #include "check/report.h"
 #include "platform/paths.h"
-#include "rules/text.h"
+#include "wincompat/text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   {"data/v.mp4", std::string(page)}});
   const corvanta::check::CheckResult result = corvanta::check::CheckCourse(course);
   const std::string json = corvanta::check::JsonReport(result);
-  if (!corvanta::rules::IsValidUtf8(json)) std::abort();
+  if (!corvanta::wincompat::IsValidUtf8(json)) std::abort();
   (void)corvanta::check::TextReport(result, true);
   return 0;
 }

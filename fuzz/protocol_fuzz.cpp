@@ -9,8 +9,8 @@
 
 #include "core/json.h"
 #include "practice/keys.h"
+#include "practice/lesson_session.h"
 #include "practice/protocol.h"
-#include "practice/session.h"
 
 namespace {
 

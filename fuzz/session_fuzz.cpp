@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "practice/keys.h"
+#include "practice/lesson_session.h"
 #include "practice/progress.h"
-#include "practice/session.h"
 
 namespace {
 

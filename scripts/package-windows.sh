@@ -46,7 +46,7 @@ list=$out/course-files.nsh
 } >"$list"
 
 makensis -V2 -INPUTCHARSET UTF8 \
-  -DEXE="$exe" -DVERSION="$version" -DICON="$root/src/forms/plectrum.ico" \
+  -DEXE="$exe" -DVERSION="$version" -DICON="$root/src/forms/pictures/plectrum.ico" \
   -DOUTFILE="$out/corvanta-courseware-setup.exe" -X"!include \"$list\"" \
   "$root/packaging/windows/installer.nsi" >&2
 echo "$out/corvanta-courseware-setup.exe"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Renders the window pictures in src/forms/ from their SVG sources to PNG at
+# Renders the window pictures in src/forms/pictures/ from their SVG sources to PNG at
 # 1x and 2x. Only needed when a picture changes: the PNGs are committed.
 # Needs rsvg-convert (librsvg2-bin) and the Liberation fonts.
 set -euo pipefail
-cd "$(dirname "$0")/../src/forms"
+cd "$(dirname "$0")/../src/forms/pictures"
 for svg in *.svg; do
   name=${svg%.svg}
   rsvg-convert "$svg" -z 1 -o "$name.png"

@@ -1,6 +1,6 @@
 # The windows' libraries: the toolkit they share, forms/, pageview/, the
-# practice room, the windows themselves (app/) and the program, which is
-# only its entry. Linked by the program and by the GUI tests.
+# practice room's companion, the windows themselves (app/) and the program,
+# which is only its entry. Linked by the program and by the GUI tests.
 if(CMAKE_CROSSCOMPILING AND COURSEWARE_WINDOWS_TOOLKIT)
   # The static wxWidgets for Windows that scripts/build-windows-toolkit.sh made.
   set(wxWidgets_CONFIG_EXECUTABLE ${COURSEWARE_WINDOWS_TOOLKIT}/bin/wx-config)
@@ -34,13 +34,13 @@ endif()
 add_subdirectory(forms)
 add_subdirectory(pageview)
 
-add_subdirectory(practice)
+add_subdirectory(practice/companion)
 add_subdirectory(app)
 
 add_executable(corvanta-courseware WIN32 MACOSX_BUNDLE main.cpp)
 if(WIN32)
   # The application icon and the version record of the program file.
-  set(COURSEWARE_ICON ${CMAKE_CURRENT_SOURCE_DIR}/forms/plectrum.ico)
+  set(COURSEWARE_ICON ${CMAKE_CURRENT_SOURCE_DIR}/forms/pictures/plectrum.ico)
   set(version_fields ${PROJECT_VERSION_MAJOR} ${PROJECT_VERSION_MINOR} ${PROJECT_VERSION_PATCH}
                      ${PROJECT_VERSION_TWEAK})
   list(TRANSFORM version_fields REPLACE "^$" "0")

@@ -14,19 +14,20 @@
 #include <utility>
 
 #include "app/unitmiscfuncs.h"
+#include "companion/companion.h"
 #include "core/course_paths.h"
 #include "core/messages.h"
 #include "core/pacing.h"
 #include "forms/accessibility.h"
+#include "forms/desktop_session.h"
 #include "forms/frames.h"
 #include "forms/framewait.h"
 #include "forms/layout.h"
 #include "forms/lessonlist.h"
 #include "forms/listcursor.h"
 #include "forms/pictures.h"
-#include "forms/session.h"
 #include "platform/paths.h"
-#include "practice/companion.h"
+#include "practice/keys.h"
 #include "practice/progress.h"
 
 namespace corvanta {
@@ -156,11 +157,19 @@ bool TfrmMain::TakePracticeKey(const wxKeyEvent& event) {
   const int modifiers = event.GetModifiers();
   if (modifiers != wxMOD_NONE && modifiers != wxMOD_SHIFT) return false;
   const int code = event.GetKeyCode();
-  // Esc ends the full screen wherever the focus rests (also on the page
-  // view's own box, where neither the page nor a control hears it), and
-  // whatever the page has said of it so far. (The engine's own full screen
-  // is not the window's: the engine ends it.)
-  if (code == WXK_ESCAPE && modifiers == wxMOD_NONE && IsFullScreen()) {
+  const wxChar c = event.GetUnicodeKey();
+  const char key = code == WXK_BACK                ? '\b'
+                   : code == WXK_ESCAPE            ? '\x1b'
+                   : code == WXK_DELETE            ? '\x7f'
+                   : c > 0 && c < 0x80 && c != ' ' ? static_cast<char>(c)
+                                                   : '\0';
+  // The key out of full screen ends it wherever the focus rests (also on
+  // the page view's own box, where neither the page nor a control hears
+  // it), and whatever the page has said of it so far. (The engine's own
+  // full screen is not the window's: the engine ends it.)
+  const practice::KeyRow* row = practice::KeyOf(key);
+  if (row != nullptr && row->action == practice::Action::kLeaveFullScreen &&
+      modifiers == wxMOD_NONE && IsFullScreen()) {
     practice_->LeaveFullScreen();
     FillScreenWithVideo(false);
     return true;
@@ -171,12 +180,6 @@ bool TfrmMain::TakePracticeKey(const wxKeyEvent& event) {
   for (wxWindow* w = wxWindow::FindFocus(); w != nullptr && w != view; w = w->GetParent()) {
     if (w->GetParent() == view) return false;
   }
-  const wxChar c = event.GetUnicodeKey();
-  const char key = code == WXK_BACK                ? '\b'
-                   : code == WXK_ESCAPE            ? '\x1b'
-                   : code == WXK_DELETE            ? '\x7f'
-                   : c > 0 && c < 0x80 && c != ' ' ? static_cast<char>(c)
-                                                   : '\0';
   // Letters come as capitals from the toolkit; the keys are the small ones.
   return key != '\0' && practice_->WindowKey(modifiers == wxMOD_SHIFT || key < 'A' || key > 'Z'
                                                  ? key

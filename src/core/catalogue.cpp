@@ -7,8 +7,8 @@
 
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "rules/ini.h"
-#include "rules/text.h"
+#include "wincompat/ini.h"
+#include "wincompat/text.h"
 
 namespace corvanta {
 namespace {
@@ -195,7 +195,7 @@ const std::string& Fallback(platform::FileSystem& fs, std::string& expanded,
   return expanded;
 }
 
-LessonEntry ReadLessonWith(const rules::IniFile& ini, platform::FileSystem& fs, std::int32_t n,
+LessonEntry ReadLessonWith(const wincompat::IniFile& ini, platform::FileSystem& fs, std::int32_t n,
                            Fallbacks& fallbacks) {
   const std::string section = "l" + std::to_string(n);
   LessonEntry row;
@@ -219,27 +219,27 @@ LessonEntry ReadLessonWith(const rules::IniFile& ini, platform::FileSystem& fs, 
 
 }  // namespace
 
-std::int32_t LessonCount(const rules::IniFile& ini) {
+std::int32_t LessonCount(const wincompat::IniFile& ini) {
   return std::clamp(ParseCount(ini.ReadString("lessons", "count", "")), 0, kMaxLessons);
 }
 
-void ReadLessons(const rules::IniFile& ini, platform::FileSystem& fs,
+void ReadLessons(const wincompat::IniFile& ini, platform::FileSystem& fs,
                  const std::function<void(LessonEntry&&)>& addRow) {
   Fallbacks fallbacks;
   const std::int32_t count = LessonCount(ini);
   for (std::int32_t n = 1; n <= count; ++n) addRow(ReadLessonWith(ini, fs, n, fallbacks));
 }
 
-std::unique_ptr<rules::IniFile> OpenIniFile(const std::string& path, std::size_t maxBytes) {
+std::unique_ptr<wincompat::IniFile> OpenIniFile(const std::string& path, std::size_t maxBytes) {
   platform::FileContents file = platform::ReadRegularFile(path, maxBytes);
   if (file.status == platform::FileContents::Status::kNotAFile) return nullptr;
   if (file.status != platform::FileContents::Status::kRead) file.bytes.clear();
-  return std::make_unique<rules::ParsedIni>(rules::DecodeCourseText(std::move(file.bytes)));
+  return std::make_unique<wincompat::ParsedIni>(wincompat::DecodeCourseText(std::move(file.bytes)));
 }
 
 std::optional<LessonTable> LoadCatalogue(std::shared_ptr<platform::FileSystem> fs) {
   if (!fs->Exists(kCataloguePath)) return std::nullopt;
-  std::shared_ptr<const rules::IniFile> ini =
+  std::shared_ptr<const wincompat::IniFile> ini =
       OpenIniFile(fs->Expand(kCataloguePath), kMaxCatalogueBytes);
   if (ini == nullptr) return std::nullopt;
   auto fallbacks = std::make_shared<Fallbacks>();

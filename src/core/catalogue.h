@@ -14,9 +14,9 @@
 namespace corvanta::platform {
 class FileSystem;
 }  // namespace corvanta::platform
-namespace corvanta::rules {
+namespace corvanta::wincompat {
 class IniFile;
-}  // namespace corvanta::rules
+}  // namespace corvanta::wincompat
 
 namespace corvanta {
 
@@ -117,12 +117,12 @@ CountReading ReadCount(std::string_view text);
 
 // The number of lessons an open catalogue lists: its count, capped at
 // kMaxLessons; 0 for a count that is not positive.
-std::int32_t LessonCount(const rules::IniFile& ini);
+std::int32_t LessonCount(const wincompat::IniFile& ini);
 
 // Reads lessons 1..LessonCount(ini) in order, putting the fallback pages in
 // place of missing ones. Each row is handed to `addRow` as soon as it is
 // complete.
-void ReadLessons(const rules::IniFile& ini, platform::FileSystem& fs,
+void ReadLessons(const wincompat::IniFile& ini, platform::FileSystem& fs,
                  const std::function<void(LessonEntry&&)>& addRow);
 
 // Reads and decodes an INI file of the course (see DecodeCourseText). A
@@ -130,7 +130,7 @@ void ReadLessons(const rules::IniFile& ini, platform::FileSystem& fs,
 // an empty INI, so every lookup gives its default. Anything that is not a
 // regular file (a folder, a named pipe, a device) gives nothing: it is no
 // INI file at all.
-std::unique_ptr<rules::IniFile> OpenIniFile(const std::string& path, std::size_t maxBytes);
+std::unique_ptr<wincompat::IniFile> OpenIniFile(const std::string& path, std::size_t maxBytes);
 
 // The catalogue of the course in the working directory, or nothing when
 // ".\data\lessons.ini" is missing or is not a regular file (a folder, a

@@ -3,7 +3,7 @@
 #include "core/catalogue.h"
 #include "core/messages.h"
 #include "platform/paths.h"
-#include "rules/text.h"
+#include "wincompat/text.h"
 
 namespace corvanta {
 
@@ -63,8 +63,8 @@ CourseArgument ResolveCourseArgument(std::string_view course, platform::FileSyst
   const std::string dataFolder = slash == std::string::npos ? std::string() : path.substr(0, slash);
   const std::size_t slash2 = dataFolder.find_last_of("/\\");
   if (slash2 != std::string::npos &&
-      rules::FoldCase(std::string_view(path).substr(slash + 1)) == "lessons.ini" &&
-      rules::FoldCase(std::string_view(dataFolder).substr(slash2 + 1)) == "data") {
+      wincompat::FoldCase(std::string_view(path).substr(slash + 1)) == "lessons.ini" &&
+      wincompat::FoldCase(std::string_view(dataFolder).substr(slash2 + 1)) == "data") {
     std::string folder = dataFolder.substr(0, slash2);
     return {folder.empty() ? std::string(1, path[0]) : folder, {}};
   }

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "rules/text.h"
+#include "wincompat/text.h"
 
 namespace corvanta::json {
 
@@ -13,7 +13,7 @@ std::string Quote(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (static_cast<unsigned char>(c) >= 0x80) {
-      const std::size_t length = rules::Utf8SequenceAt(text, i);
+      const std::size_t length = wincompat::Utf8SequenceAt(text, i);
       if (length == 0) {
         out += "\\ufffd";
       } else {
@@ -245,7 +245,7 @@ class Reader {
           } else if (*code >= 0xDC00 && *code < 0xE000) {
             *code = kReplacement;
           }
-          rules::AppendUtf8(out, *code);
+          wincompat::AppendUtf8(out, *code);
           break;
         }
         default:

@@ -20,7 +20,9 @@ namespace corvanta::json {
 // stays valid.
 std::string Quote(std::string_view text);
 
-// A JSON number; "null" for a value JSON has no number for (NaN, infinity).
+// A JSON number, the shortest text that reads back as the same double;
+// "null" for a value JSON has no number for (NaN, infinity). The progress
+// file writes its numbers with it too.
 std::string Number(double value);
 
 // Writes one object, its members in the order they are added.

@@ -2,7 +2,7 @@
 # a table of them by file name. Run at build time by the gui target.
 string(REPLACE "|" ";" INPUTS "${INPUTS}")
 set(table "")
-set(body "// Generated from src/forms/*.png; do not edit.\n#include \"forms/pictures_data.h\"\n\nnamespace corvanta::forms {\nnamespace {\n")
+set(body "// Generated from src/forms/pictures/*.png; do not edit.\n#include \"forms/pictures_data.h\"\n\nnamespace corvanta::forms {\nnamespace {\n")
 foreach(input IN LISTS INPUTS)
   get_filename_component(name "${input}" NAME)
   string(MAKE_C_IDENTIFIER "${name}" id)

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/file_url.h"
+#include "core/video_path.h"
 #include "core/wanted_page.h"
-#include "pageview/video_path.h"
 
 class wxWindow;
 

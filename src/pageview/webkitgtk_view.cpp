@@ -13,9 +13,9 @@
 
 #include "core/error.h"
 #include "core/messages.h"
+#include "core/video_path.h"
 #include "pageview/enginepageview.h"
 #include "pageview/gpu_probe.h"
-#include "pageview/video_path.h"
 
 namespace corvanta {
 namespace {

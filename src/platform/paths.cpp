@@ -5,7 +5,7 @@
 #include <fstream>
 #include <utility>
 
-#include "rules/text.h"
+#include "wincompat/text.h"
 
 namespace corvanta::platform {
 
@@ -70,7 +70,7 @@ void MemoryFileSystem::Add(const std::string& file, std::string bytes) {
   }
   folders_.insert("/");
   bytes_.insert_or_assign(expanded, std::move(bytes));
-  files_.emplace(rules::FoldCase(expanded), std::move(expanded));
+  files_.emplace(wincompat::FoldCase(expanded), std::move(expanded));
 }
 
 EntryKind MemoryFileSystem::KindOf(const std::string& path) {
@@ -102,7 +102,7 @@ std::uint64_t MemoryFileSystem::SizeOf(const std::string& path) {
 
 const std::string* MemoryFileSystem::Find(std::string_view path) const {
   if (path.empty() || IsDriveLetterPath(path)) return nullptr;
-  const auto found = files_.find(rules::FoldCase(LexicalExpand(path, workingDir_)));
+  const auto found = files_.find(wincompat::FoldCase(LexicalExpand(path, workingDir_)));
   return found != files_.end() ? &found->second : nullptr;
 }
 

@@ -7,8 +7,8 @@
 #include <system_error>
 
 #include "platform/paths.h"
-#include "rules/flat_index.h"
-#include "rules/text.h"
+#include "wincompat/flat_index.h"
+#include "wincompat/text.h"
 
 namespace corvanta::platform {
 
@@ -29,7 +29,7 @@ struct RealFileSystem::Impl {
     Listing& operator=(const Listing&) = delete;
     bool readable = false;
     std::vector<Entry> entries;
-    rules::FlatIndex<std::function<std::string_view(std::size_t)>> byFoldedName{
+    wincompat::FlatIndex<std::function<std::string_view(std::size_t)>> byFoldedName{
         [this](std::size_t i) { return std::string_view(entries[i].folded); }};
   };
   struct Found {
@@ -77,7 +77,7 @@ struct RealFileSystem::Impl {
       } else if (entries->is_directory(ec)) {
         kind = Kind::kDirectory;
       }
-      std::string folded = rules::FoldCase(name);
+      std::string folded = wincompat::FoldCase(name);
       it->second.entries.push_back({std::move(name), std::move(folded), kind});
       it->second.byFoldedName.Add(it->second.entries.size() - 1);
     }
@@ -96,7 +96,7 @@ struct RealFileSystem::Impl {
     }
     const Entry* best = nullptr;
     bool exact = false;
-    listing.byFoldedName.ForEach(rules::FoldCase(name), [&](std::size_t i) {
+    listing.byFoldedName.ForEach(wincompat::FoldCase(name), [&](std::size_t i) {
       const Entry& candidate = listing.entries[i];
       if (exact) return;
       if (candidate.name == name) {

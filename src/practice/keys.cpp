@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdlib>
 
 #include "practice/texts.h"
 
@@ -29,7 +30,7 @@ constexpr std::array kRows = {
     KeyRow{Action::kWatched, "w", "watched", "Watched", "the lesson marked watched, or not"},
     KeyRow{Action::kFullScreen, "f", "fullScreen", "Full screen",
            "the video full screen, and back"},
-    KeyRow{Action::kLeaveFullScreen, "\x1b", "leaveFullScreen", "", "out of full screen"},
+    KeyRow{Action::kLeaveFullScreen, "\x1b", "leaveFullScreen", "", "out of full screen", true},
     KeyRow{Action::kSaveSection, "s", "saveSection", "Save the loop as a section",
            "the loop saved as the lesson's next section, numbered 1 to 9"},
     KeyRow{Action::kSection, "123456789", "section", "",
@@ -41,6 +42,77 @@ constexpr std::array kRows = {
     KeyRow{Action::kZoom, "z", "zoom", "Zoom",
            "closer to the picture: 1.5\u00d7, 2\u00d7, 3\u00d7, then the whole picture again"},
     KeyRow{Action::kWholePicture, "Z", "wholePicture", "", "the whole picture again"},
+};
+
+// The bar, left to right. Slower and faster give way together.
+constexpr std::array kBar = {
+    BarItem{.part = BarPart::kButton,
+            .action = Action::kPlayPause,
+            .icon = "M4 2l10 6-10 6z",
+            .iconPlaying = "M3 2h4v12H3zm6 0h4v12H9z",
+            .givesWay = 10,
+            .shows = BarItem::Shows::kInPlaceOfControls},
+    BarItem{
+        .part = BarPart::kButton, .action = Action::kSlower, .icon = "M3 7h10v2H3z", .givesWay = 2},
+    BarItem{.part = BarPart::kSpeed, .action = Action::kNormalSpeed},
+    BarItem{.part = BarPart::kButton,
+            .action = Action::kFaster,
+            .icon = "M7 3h2v4h4v2H9v4H7V9H3V7h4z",
+            .givesWay = 2},
+    BarItem{.part = BarPart::kButton,
+            .action = Action::kLoop,
+            .icon = "M4 5h6V3l3 3-3 3V7H5v4H3V6a1 1 0 0 1 1-1zm8 6H6v2l-3-3 3-3v2h5V5h2v5a1 1 0 0 "
+                    "1-1 1z",
+            .lights = "loop"},
+    // The marks give way one by one after the amounts (see the script), the
+    // one that loops never.
+    BarItem{.part = BarPart::kSections, .action = Action::kSection, .givesWay = 7},
+    BarItem{.part = BarPart::kButton,
+            .action = Action::kSaveSection,
+            .icon = "M4 1h8v14l-4-3-4 3zm2 2v8l2-1.5 2 1.5V3z",
+            .givesWay = 3},
+    BarItem{.part = BarPart::kButton,
+            .action = Action::kTrainer,
+            .icon = "M2 12l4-4 3 3 4-5V8h1V3H9v1h2.6L9 8.2 6 5.2 1 10.2z",
+            .lights = "trainer"},
+    BarItem{.part = BarPart::kButton,
+            .action = Action::kPauseBeforeRepeat,
+            .icon = "M4 1h8v2h-1v2.5L8.6 8l2.4 2.5V13h1v2H4v-2h1v-2.5L7.4 8 5 5.5V3H4zm3 2v2.2L8 "
+                    "6.3l1-1.1V3z",
+            .lights = "pause",
+            .givesWay = 5,
+            .staysWhileLit = true},
+    BarItem{.part = BarPart::kButton,
+            .action = Action::kMirror,
+            .icon = "M7 1h2v14H7zM1 4l5 4-5 4zM15 4v8l-5-4z",
+            .lights = "mirrored"},
+    BarItem{.part = BarPart::kButton,
+            .action = Action::kZoom,
+            .icon =
+                "M6.5 1a5.5 5.5 0 0 1 4.4 8.8l4 4-1.4 1.4-4-4A5.5 5.5 0 1 1 6.5 1zm0 2a3.5 3.5 0 "
+                "1 0 0 7 3.5 3.5 0 0 0 0-7z",
+            .lights = "zoom",
+            .givesWay = 6,
+            .staysWhileLit = true},
+    BarItem{.part = BarPart::kPosition,
+            .action = std::nullopt,
+            .givesWay = 9,
+            .shows = BarItem::Shows::kInPlaceOfControls},
+    BarItem{.part = BarPart::kTime,
+            .action = std::nullopt,
+            .givesWay = 8,
+            .shows = BarItem::Shows::kInPlaceOfControls},
+    BarItem{.part = BarPart::kButton,
+            .action = Action::kWatched,
+            .icon = "M6 10.6L3 7.6 1.6 9 6 13.4 14.4 5 13 3.6z",
+            .lights = "watched",
+            .givesWay = 1},
+    BarItem{.part = BarPart::kButton,
+            .action = Action::kFullScreen,
+            .icon = "M1 1h5v2H3v3H1zm9 0h5v5h-2V3h-3zM1 10h2v3h3v2H1zm12 0h2v5h-5v-2h3z",
+            .lights = "fill",
+            .givesWay = 4,
+            .shows = BarItem::Shows::kWithoutControls},
 };
 
 // A key's name where it types no character of its own.
@@ -102,6 +174,38 @@ const KeyRow* KeyOf(char key) {
     if (row.keys.find(key) != std::string_view::npos) return &row;
   }
   return nullptr;
+}
+
+const KeyRow& RowOf(Action action) {
+  for (const KeyRow& row : kRows) {
+    if (row.action == action) return row;
+  }
+  // Every action has its row: the table is written with the enum.
+  std::abort();
+}
+
+bool KeyWorks(const KeyRow& row, bool fullScreen) { return fullScreen || !row.onlyInFullScreen; }
+
+std::string KeyShown(const KeyRow& row) {
+  return Shown(row, [](std::string_view key, bool) { return std::string(key); });
+}
+
+std::span<const BarItem> BarTable() { return kBar; }
+
+std::string_view BarName(const BarItem& item) {
+  switch (item.part) {
+    case BarPart::kButton:
+      return RowOf(*item.action).name;
+    case BarPart::kSpeed:
+      return "speed";
+    case BarPart::kSections:
+      return "sections";
+    case BarPart::kPosition:
+      return "position";
+    case BarPart::kTime:
+      return "time";
+  }
+  return {};
 }
 
 std::optional<PageKey> PageKeyOf(char key) {

@@ -1,8 +1,10 @@
 #pragma once
 
 // The practice keys: one table of every key, what it does, the bar's name
-// for its button and its line of help. The page script gets the table when
-// it is injected; --help, the README and the manual page show it.
+// for its button, its line of help and when it works; and the bar's
+// buttons, in one table that names each by its key's action. The page
+// script gets both tables when it is injected; --help, the README and the
+// manual page show the keys.
 #include <optional>
 #include <span>
 #include <string>
@@ -48,12 +50,57 @@ struct KeyRow {
   // What the key does, as help tells it. Rows next to each other with the
   // same help are told as one.
   std::string_view help;
+  // The key works only while the video fills the screen; otherwise it is
+  // the page's (Esc).
+  bool onlyInFullScreen = false;
 };
 
 std::span<const KeyRow> KeyTable();
 
 // A key pressed: its row, or none for a key that is no practice key.
 const KeyRow* KeyOf(char key);
+// The row of an action.
+const KeyRow& RowOf(Action action);
+// Whether the row's key is the practice room's now, with the video filling
+// the screen (`fullScreen`) or not.
+bool KeyWorks(const KeyRow& row, bool fullScreen);
+// The row's key as a text names it: "l", "Delete", "Shift+Z", "1 \u2026 9".
+std::string KeyShown(const KeyRow& row);
+
+// The bar over the video, its parts from left to right.
+enum class BarPart {
+  kButton,    // an action's button, with its icon
+  kSpeed,     // the speed as a number; a click is its action (normal speed)
+  kSections,  // the saved sections' marks; a click on one is its digit
+  kPosition,  // a slider of the video's position
+  kTime,      // the video's time
+};
+struct BarItem {
+  BarPart part;
+  // The action the part does, as the key table names it; none for the
+  // position and the time.
+  std::optional<Action> action;
+  // A 16 x 16 icon as one SVG path; a second one for while the video plays
+  // (play and pause).
+  std::string_view icon = {};
+  std::string_view iconPlaying = {};
+  // What the button lights up for, as the page script names the state:
+  // "loop", "trainer", "mirrored", "watched", "fill", "pause", "zoom".
+  std::string_view lights = {};
+  // Where the bar lacks room, parts give way by this rank, 1 first; parts
+  // of one rank go together. 0: never (the state always shows). A part
+  // that `staysWhileLit` keeps its place while it is lit.
+  int givesWay = 0;
+  bool staysWhileLit = false;
+  // When the part shows: always; in place of the video's own controls while
+  // they are hidden (play, the position, the time); or while the video has
+  // no controls of its own, whose buttons it would repeat.
+  enum class Shows { kAlways, kInPlaceOfControls, kWithoutControls };
+  Shows shows = Shows::kAlways;
+};
+std::span<const BarItem> BarTable();
+// The part's name in the page script: its action's, or the part's own.
+std::string_view BarName(const BarItem& item);
 
 // How a page names a key in its keyboard events: the `key` values
 // (Internet Explorer's older names too), the legacy key code, and whether

@@ -7,9 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/json.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "rules/text.h"
+#include "wincompat/text.h"
 
 namespace corvanta {
 namespace {
@@ -58,12 +59,6 @@ std::optional<std::string> Unescape(std::string_view text) {
     i += 2;
   }
   return out;
-}
-
-std::string Number(double value) {
-  char text[32];
-  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-  return error == std::errc() ? std::string(text, end) : "0";
 }
 
 std::optional<double> ReadNumber(std::string_view text) {
@@ -125,8 +120,8 @@ std::optional<practice::Sections> ReadSections(std::string_view text) {
 std::string WriteSections(const practice::Sections& sections) {
   std::string out;
   for (const practice::Section& s : sections) {
-    out += (out.empty() ? "" : ",") + std::to_string(s.number) + ":" + Number(s.start) + ":" +
-           Number(s.end);
+    out += (out.empty() ? "" : ",") + std::to_string(s.number) + ":" + json::Number(s.start) + ":" +
+           json::Number(s.end);
   }
   return out.empty() ? "-" : out;
 }
@@ -188,14 +183,15 @@ std::string WriteProgressText(const CourseProgress& progress) {
   for (const auto& [key, lesson] : progress.lessons) {
     const bool knownLength =
         lesson.duration && *lesson.duration > 0 && *lesson.duration <= kLongestVideoSeconds;
-    text += "lesson " + Escape(key) + " " + Number(lesson.position) + " " +
-            (knownLength ? Number(*lesson.duration) : std::string("-")) + " " +
+    text += "lesson " + Escape(key) + " " + json::Number(lesson.position) + " " +
+            (knownLength ? json::Number(*lesson.duration) : std::string("-")) + " " +
             (lesson.watched ? "1" : "0") + " " + std::to_string(lesson.speed) + " " +
-            (lesson.loop.Looping() ? Number(*lesson.loop.start) + " " + Number(*lesson.loop.end)
-                                   : std::string("- -")) +
+            (lesson.loop.Looping()
+                 ? json::Number(*lesson.loop.start) + " " + json::Number(*lesson.loop.end)
+                 : std::string("- -")) +
             " " + (lesson.mirrored ? "1" : "0") + " " + std::to_string(lesson.pause) + " " +
-            Number(lesson.zoom) + " " + Number(lesson.centre.x) + " " + Number(lesson.centre.y) +
-            " " + WriteSections(lesson.sections) + "\n";
+            json::Number(lesson.zoom) + " " + json::Number(lesson.centre.x) + " " +
+            json::Number(lesson.centre.y) + " " + WriteSections(lesson.sections) + "\n";
   }
   return text + std::string(kEnd) + "\n";
 }
@@ -279,7 +275,7 @@ std::string LessonKey(std::string_view videoPage, std::string_view courseFolder)
   // Windows names a folder in any letter case.
   const std::string_view prefix = videoPage.substr(0, courseFolder.size());
   if (prefix != courseFolder &&
-      (separator != '\\' || rules::FoldCase(prefix) != rules::FoldCase(courseFolder))) {
+      (separator != '\\' || wincompat::FoldCase(prefix) != wincompat::FoldCase(courseFolder))) {
     return "";
   }
   std::string key(videoPage.substr(courseFolder.size() + 1));

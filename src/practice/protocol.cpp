@@ -132,6 +132,7 @@ std::string CommandScript(const Command& c, int load) {
     }
     fields.Add("sections", "[" + list + "]");
   }
+  if (c.looping) fields.Add("looping", json::Number(*c.looping));
   if (c.pause) fields.Add("pause", json::Number(*c.pause));
   if (c.view) {
     // The page keeps a dragged view inside the range the rules give.
@@ -150,6 +151,7 @@ std::string CommandScript(const Command& c, int load) {
   if (!c.note.empty()) {
     fields.Add("note", json::Quote(c.note));
     if (c.noteTime) fields.Add("noteTime", json::Number(*c.noteTime));
+    if (c.noteNumber) fields.Add("noteNumber", json::Number(*c.noteNumber));
     fields.Add("noteMs", c.noteStays ? "0" : "3000");
   }
   if (c.restore) fields.Add("restore", "true");

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "practice/session.h"
+#include "practice/lesson_session.h"
 
 namespace corvanta::practice {
 

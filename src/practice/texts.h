@@ -2,7 +2,9 @@
 
 // Every text of the practice room that a student reads, in one place: the
 // page script gets the bar's texts when it is injected. "{...}" marks what
-// the script fills in (a time as the student reads it, a speed).
+// the script fills in (a time as the student reads it, a speed, a
+// section's number); "{key.loop}" is the key of the action that the key
+// table names "loop", so that no text names a key by hand.
 #include <string_view>
 
 namespace corvanta::practice::texts {
@@ -13,15 +15,16 @@ inline constexpr std::string_view kKeysHeading =
 
 // Over the video when a lesson picks up where it was left.
 inline constexpr std::string_view kContinuing =
-    "Continuing from {time}: press 0 to start from the beginning";
+    "Continuing from {time}: press {key.fromStart} to start from the beginning";
 
 // The bar. Its buttons are named in the key table; these name the state
 // they show.
 inline constexpr std::string_view kBarName = "Practice";
 inline constexpr std::string_view kSpeed = "Speed {speed} %";
-inline constexpr std::string_view kLoopNone = "Loop: press l at its start, then at its end";
-inline constexpr std::string_view kLoopFrom = "Loop from {start}: press l at its end";
-inline constexpr std::string_view kLoopSpan = "Loop {start} to {end}: press l to end it";
+inline constexpr std::string_view kLoopNone =
+    "Loop: press {key.loop} at its start, then at its end";
+inline constexpr std::string_view kLoopFrom = "Loop from {start}: press {key.loop} at its end";
+inline constexpr std::string_view kLoopSpan = "Loop {start} to {end}: press {key.loop} to end it";
 inline constexpr std::string_view kPlay = "Play";
 inline constexpr std::string_view kPause = "Pause";
 inline constexpr std::string_view kPosition = "Position";
@@ -33,14 +36,15 @@ inline constexpr std::string_view kZoomLevel = "Zoom {zoom}\u00d7: drag the pict
 inline constexpr std::string_view kWholePicture = "Zoom: the whole picture";
 
 // What the bar says when a key cannot do what it asks.
-inline constexpr std::string_view kSetLoopFirst = "Set a loop with l first";
+inline constexpr std::string_view kSetLoopFirst = "Set a loop with {key.loop} first";
 inline constexpr std::string_view kSectionsFull =
-    "Nine sections are kept: remove one first (Delete while it loops)";
+    "Nine sections are kept: remove one first ({key.removeSection} while it loops)";
 inline constexpr std::string_view kNoSuchSection =
-    "There is no section {number}: save a loop with s";
+    "There is no section {number}: save a loop with {key.saveSection}";
 inline constexpr std::string_view kAlreadySection = "This loop is section {number} already";
 inline constexpr std::string_view kNoSectionLoops =
-    "No section loops: Delete removes the one that loops (start it with its number)";
+    "No section loops: {key.removeSection} removes the one that loops (start it with its "
+    "number)";
 
 // Over a lesson's video that cannot play, in place of an empty box.
 inline constexpr std::string_view kVideoWebmOnWindows =

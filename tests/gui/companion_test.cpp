@@ -3,7 +3,7 @@
 // gives them (the page being left still playing and reporting after the
 // next lesson was asked for, a page a link led to, reports that waited in
 // Windows' queue), and reads what the companion keeps and tells the page.
-#include "practice/companion.h"
+#include "companion/companion.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>

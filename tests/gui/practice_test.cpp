@@ -631,14 +631,18 @@ TEST_P(PracticeTest, SectionsAreSavedDrilledAndKeptForTheNextDay) {
     windows.ShowMain();
     ASSERT_TRUE(Playing(kLongTake));
     Press("s");
-    EXPECT_TRUE(Soon([](const json::Value& s) {
-      return Text(*s.Member("note")) == practice::texts::kSetLoopFirst;
-    }));
+    // The note as the student reads it, its key written from the key table.
+    EXPECT_TRUE(Soon(
+        [](const json::Value& s) { return Text(*s.Member("note")) == "Set a loop with l first"; }));
     markLoop(4, 5.5);
     Press("s");
     ASSERT_TRUE(sectionsSoon(1));
     Press("l");  // no loop
     ASSERT_TRUE(Soon([](const json::Value& s) { return s.Member("loopStart")->IsNull(); }));
+    Press("3");
+    EXPECT_TRUE(Soon([](const json::Value& s) {
+      return Text(*s.Member("note")) == "There is no section 3: save a loop with s";
+    })) << "the number and the key filled in";
     markLoop(20, 21.5);
     Press("s");
     ASSERT_TRUE(sectionsSoon(2));

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/paths.h"
-#include "rules/ini.h"
 #include "test_support.h"
+#include "wincompat/ini.h"
 
 namespace corvanta {
 namespace {

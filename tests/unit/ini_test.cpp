@@ -1,11 +1,11 @@
-#include "rules/ini.h"
+#include "wincompat/ini.h"
 
 #include <gtest/gtest.h>
 
 #include "core/catalogue.h"
 #include "test_support.h"
 
-namespace corvanta::rules {
+namespace corvanta::wincompat {
 namespace {
 
 struct IniCase {
@@ -121,4 +121,4 @@ TEST(IniFileTest, FilesThatCannotBeReadGiveDefaultsAndOtherEntriesNothing) {
 }
 
 }  // namespace
-}  // namespace corvanta::rules
+}  // namespace corvanta::wincompat

@@ -7,16 +7,17 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "pageview/video_path.h"
+#include "core/video_path.h"
 #include "practice/keys.h"
+#include "practice/lesson_session.h"
 #include "practice/protocol.h"
 #include "practice/rules.h"
-#include "practice/session.h"
 #include "practice/texts.h"
 
 namespace corvanta::practice {
@@ -178,9 +179,9 @@ TEST(PracticeSessionTest, KeysChangeTheLessonsPracticeAndSayWhatThePageDoes) {
   EXPECT_EQ(session.Press(']', playing), (Command{.speed = 100}));
   session.Press('[', playing);
   EXPECT_EQ(session.Press('\b', playing), (Command{.speed = 100}));
-  EXPECT_EQ(session.Press('l', playing), (Command{.loop = Loop{.start = 12.0}}));
+  EXPECT_EQ(session.Press('l', playing), (Command{.loop = Loop{.start = 12.0}, .looping = 0}));
   EXPECT_EQ(session.Press('l', {.position = 20, .paused = false}),
-            (Command{.loop = Loop{.start = 12.0, .end = 20.0}, .seekTo = 12.0}));
+            (Command{.loop = Loop{.start = 12.0, .end = 20.0}, .looping = 0, .seekTo = 12.0}));
   EXPECT_EQ(session.Press('h', playing), (Command{.mirrored = true}));
   EXPECT_EQ(session.Press('.', playing), Command{}) << "only while paused";
   EXPECT_EQ(session.Press(',', paused), (Command{.seekBy = -1.0 / 30}));
@@ -188,7 +189,7 @@ TEST(PracticeSessionTest, KeysChangeTheLessonsPracticeAndSayWhatThePageDoes) {
   EXPECT_EQ(session.Press('k', playing), (Command{.play = false}));
   EXPECT_EQ(session.Progress().loop, (Loop{.start = 12.0, .end = 20.0}));
   EXPECT_TRUE(session.Progress().mirrored);
-  EXPECT_EQ(session.Press('l', playing), (Command{.loop = Loop{}})) << "cleared";
+  EXPECT_EQ(session.Press('l', playing), (Command{.loop = Loop{}, .looping = 0})) << "cleared";
   EXPECT_EQ(session.Press('x', playing), Command{}) << "no practice key";
   EXPECT_EQ(session.Press('L', playing), Command{}) << "the small letter only";
 }
@@ -249,19 +250,24 @@ TEST(PracticeSessionTest, SectionsAreSavedLoopedAndRemoved) {
   session.Press('l', {.position = 10});
   session.Press('l', {.position = 14});
   const Sections one{{.number = 1, .start = 10, .end = 14}};
-  EXPECT_EQ(session.Press('s', at), (Command{.sections = one}));
-  EXPECT_EQ(session.Press('s', at).note, "This loop is section 1 already");
+  EXPECT_EQ(session.Press('s', at), (Command{.sections = one, .looping = 1}))
+      << "the loop is the section now";
+  EXPECT_EQ(session.Press('s', at),
+            (Command{.note = std::string(texts::kAlreadySection), .noteNumber = 1}));
   session.Press('l', at);  // no loop
-  EXPECT_EQ(session.Press('2', at).note, "There is no section 2: save a loop with s");
-  EXPECT_EQ(session.Press('1', at),
-            (Command{.loop = Loop{.start = 10.0, .end = 14.0}, .seekTo = 10.0, .play = true}))
+  EXPECT_EQ(session.Press('2', at),
+            (Command{.note = std::string(texts::kNoSuchSection), .noteNumber = 2}));
+  EXPECT_EQ(
+      session.Press('1', at),
+      (Command{
+          .loop = Loop{.start = 10.0, .end = 14.0}, .looping = 1, .seekTo = 10.0, .play = true}))
       << "from its start, at the speed there is";
-  EXPECT_EQ(session.Press('1', at), (Command{.loop = Loop{}, .play = true}))
+  EXPECT_EQ(session.Press('1', at), (Command{.loop = Loop{}, .looping = 0, .play = true}))
       << "its own number again ends the loop; the video plays on";
   EXPECT_EQ(session.Press('\x7f', at), Command{.note = std::string(texts::kNoSectionLoops)})
       << "no section loops: nothing to remove, and the student hears why";
   session.Press('1', at);
-  EXPECT_EQ(session.Press('\x7f', at), (Command{.sections = Sections{}}));
+  EXPECT_EQ(session.Press('\x7f', at), (Command{.sections = Sections{}, .looping = 0}));
   EXPECT_TRUE(session.Progress().loop.Looping()) << "the loop itself goes on";
 
   Session full({.loop = {.start = 1.0, .end = 2.0}});
@@ -372,6 +378,94 @@ TEST(PracticeKeysTest, HelpReadmeAndManualPageTellTheTable) {
             std::string::npos)
       << "The manual page's practice keys should read:\n"
       << KeysRoff();
+}
+
+// A text names a key by its action ("{key.loop}"), never by hand: every
+// action named is one of the table's, and no text writes a key itself.
+TEST(PracticeKeysTest, TextsNameKeysOnlyThroughTheTable) {
+  const std::string texts = FileText(std::string(COURSEWARE_SOURCE) + "/src/practice/texts.h");
+  ASSERT_FALSE(texts.empty());
+  std::set<std::string> actions;
+  for (const KeyRow& row : KeyTable()) actions.insert(std::string(row.name));
+  int named = 0;
+  for (std::size_t at = texts.find("{key."); at != std::string::npos;
+       at = texts.find("{key.", at + 1)) {
+    const std::size_t end = texts.find('}', at);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_TRUE(actions.contains(texts.substr(at + 5, end - at - 5)))
+        << texts.substr(at, end - at + 1);
+    ++named;
+  }
+  EXPECT_GE(named, 6);
+  // "press l", "with s", "(Delete while": a key written by hand, in any
+  // text's words.
+  const std::regex literal(R"("([^"\\]|\\.)*")");
+  const std::regex byHand(
+      R"re((press |with )[^ {][ ,.:)"]|\b(Delete|Backspace|Esc|Shift\+\w)\b)re");
+  int literals = 0;
+  for (auto it = std::sregex_iterator(texts.begin(), texts.end(), literal);
+       it != std::sregex_iterator(); ++it, ++literals) {
+    const std::string words = it->str();
+    std::smatch found;
+    EXPECT_FALSE(std::regex_search(words, found, byHand)) << found.str() << " in " << words;
+  }
+  EXPECT_GE(literals, 20);
+  EXPECT_EQ(KeyShown(RowOf(Action::kLoop)), "l");
+  EXPECT_EQ(KeyShown(RowOf(Action::kRemoveSection)), "Delete");
+  EXPECT_EQ(KeyShown(RowOf(Action::kSection)), "1 \u2026 9");
+}
+
+// The README's prose names keys too: each key it writes in code outside
+// the table is one of the table's.
+TEST(PracticeKeysTest, TheReadmesProseNamesKeysOfTheTable) {
+  const std::string readme = FileText(std::string(COURSEWARE_SOURCE) + "/README.md");
+  const std::size_t from = readme.find("## Practising with a lesson's video");
+  ASSERT_NE(from, std::string::npos);
+  std::string prose = readme.substr(from, readme.find("\n## ", from + 1) - from);
+  const std::size_t table = prose.find(KeysMarkdown());
+  ASSERT_NE(table, std::string::npos);
+  prose.erase(table, KeysMarkdown().size());
+  const std::regex oneKey(R"(`(.)`|Shift\+([A-Z]))");
+  int keys = 0;
+  for (auto it = std::sregex_iterator(prose.begin(), prose.end(), oneKey);
+       it != std::sregex_iterator(); ++it) {
+    const std::string key = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
+    EXPECT_NE(KeyOf(key[0]), nullptr) << "the README names a key the table lacks: " << it->str();
+    ++keys;
+  }
+  EXPECT_GE(keys, 5);
+}
+
+// The bar's table names each button by an action of the key table, with
+// its label and icon; what lights a button is a state the script knows.
+TEST(PracticeKeysTest, EveryButtonOfTheBarIsAnActionOfTheTable) {
+  const std::set<std::string_view> states = {"",        "loop", "trainer", "mirrored",
+                                             "watched", "fill", "pause",   "zoom"};
+  std::set<std::string_view> names;
+  for (const BarItem& item : BarTable()) {
+    EXPECT_TRUE(names.insert(BarName(item)).second) << "twice: " << BarName(item);
+    EXPECT_TRUE(states.contains(item.lights)) << item.lights;
+    EXPECT_TRUE(!item.staysWhileLit || !item.lights.empty()) << BarName(item);
+    if (item.part == BarPart::kButton) {
+      ASSERT_TRUE(item.action) << BarName(item);
+      EXPECT_FALSE(item.icon.empty()) << BarName(item);
+      EXPECT_TRUE(!RowOf(*item.action).label.empty() || !item.iconPlaying.empty())
+          << "a button without a name for screen readers: " << BarName(item);
+      EXPECT_NE(RowOf(*item.action).keys.size(), 0u);
+    }
+    if (item.part == BarPart::kSpeed || item.part == BarPart::kSections) {
+      EXPECT_TRUE(item.action) << BarName(item);
+    }
+  }
+  EXPECT_TRUE(names.contains("loop") && names.contains("speed") && names.contains("position"));
+}
+
+// Esc is the page's own outside full screen, everywhere the table is read.
+TEST(PracticeKeysTest, OnlyTheKeyOutOfFullScreenWaitsForFullScreen) {
+  for (const KeyRow& row : KeyTable()) {
+    EXPECT_TRUE(KeyWorks(row, true)) << row.name;
+    EXPECT_EQ(KeyWorks(row, false), row.action != Action::kLeaveFullScreen) << row.name;
+  }
 }
 
 }  // namespace

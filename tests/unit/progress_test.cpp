@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "practice/keys.h"
-#include "practice/session.h"
+#include "practice/lesson_session.h"
 #include "test_support.h"
 
 namespace corvanta {

@@ -1,8 +1,8 @@
-#include "rules/text.h"
+#include "wincompat/text.h"
 
 #include <gtest/gtest.h>
 
-namespace corvanta::rules {
+namespace corvanta::wincompat {
 namespace {
 
 struct DecodeCase {
@@ -63,4 +63,4 @@ TEST(TextTest, FoldCaseMatchesWindowsNameComparison) {
 }
 
 }  // namespace
-}  // namespace corvanta::rules
+}  // namespace corvanta::wincompat

@@ -7,7 +7,7 @@
 #include <wx/frame.h>
 
 #include "event_wait.h"
-#include "forms/session.h"
+#include "forms/desktop_session.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "practice/keys.h"
 #include "practice/progress.h"
 #include "practice/rules.h"
 
@@ -38,15 +39,20 @@ struct Command {
   std::optional<bool> watched = {};
   std::optional<bool> fill = {};  // the video fills the window (full screen), or not
   std::optional<Sections> sections = {};
+  // The section whose marks the loop holds (0: none), told with every
+  // loop or sections told, so that the page lights the one the rules say.
+  std::optional<int> looping = {};
   std::optional<int> pause = {};  // seconds before each repeat of the loop
   std::optional<View> view = {};
   std::optional<double> seekTo = {};
   std::optional<double> seekBy = {};
   std::optional<bool> play = {};  // play (true) or pause (false)
-  // Shown over the video for a few seconds; a time in it ("{time}") is
-  // `noteTime` as the student reads it.
+  // Shown over the video for a few seconds, a text of texts.h that the page
+  // fills in: a time in it ("{time}") is `noteTime` as the student reads
+  // it, a section's number ("{number}") `noteNumber`.
   std::string note = {};
   std::optional<double> noteTime = {};
+  std::optional<int> noteNumber = {};
   bool noteStays = false;  // the note stays (a video that cannot play)
   bool restore = false;    // the lesson's own settings, as its page comes: nothing to show
 
@@ -78,6 +84,11 @@ class Session {
   bool FullScreen() const { return fill_; }
 
  private:
+  // `command` with the section that loops, where it tells the loop or the
+  // sections.
+  Command WithLooping(Command command) const;
+  Command Pressed(const KeyRow& row, char key, const VideoReport& video);
+
   LessonProgress progress_;
   bool trainer_ = false;
   bool fill_ = false;

@@ -1,10 +1,10 @@
-#include "rules/text.h"
+#include "wincompat/text.h"
 
 #include <array>
 #include <cstdint>
 #include <cstring>
 
-namespace corvanta::rules {
+namespace corvanta::wincompat {
 
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
@@ -213,4 +213,4 @@ std::string FoldCase(std::string_view utf8) {
   return out;
 }
 
-}  // namespace corvanta::rules
+}  // namespace corvanta::wincompat

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace corvanta::rules {
+namespace corvanta::wincompat {
 
 // An index from text keys to positions in a table kept elsewhere. Course
 // catalogues can name tens of thousands of files and sections; open slots
@@ -73,4 +73,4 @@ class FlatIndex {
   std::size_t count_ = 0;
 };
 
-}  // namespace corvanta::rules
+}  // namespace corvanta::wincompat

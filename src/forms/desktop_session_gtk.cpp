@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "forms/session.h"
+#include "forms/desktop_session.h"
 
 namespace corvanta::forms {
 

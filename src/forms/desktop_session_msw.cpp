@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "forms/session.h"
+#include "forms/desktop_session.h"
 
 namespace corvanta::forms {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "pageview/pageview.h"
+#include "practice/lesson_session.h"
 #include "practice/progress.h"
-#include "practice/session.h"
 
 namespace corvanta {
 

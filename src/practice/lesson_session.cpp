@@ -1,4 +1,4 @@
-#include "practice/session.h"
+#include "practice/lesson_session.h"
 
 #include <cmath>
 #include <string_view>
@@ -10,12 +10,9 @@
 namespace corvanta::practice {
 namespace {
 
-// A note of texts.h with the section's number in it.
-std::string Numbered(std::string_view text, int number) {
-  std::string out(text);
-  const std::size_t at = out.find("{number}");
-  if (at != std::string::npos) out.replace(at, 8, std::to_string(number));
-  return out;
+// A note of texts.h about the section numbered `number`.
+Command Numbered(std::string_view text, int number) {
+  return {.note = std::string(text), .noteNumber = number};
 }
 
 // A point of the picture a page sent, when it is one: both numbers from 0 to
@@ -35,6 +32,14 @@ Session::Session(LessonProgress start) : progress_(std::move(start)) {
   progress_.centre = ClampCentre(progress_.centre, progress_.zoom);
 }
 
+Command Session::WithLooping(Command command) const {
+  if (command.loop || command.sections) {
+    const Section* looping = LoopingSection(progress_.sections, progress_.loop);
+    command.looping = looping != nullptr ? looping->number : 0;
+  }
+  return command;
+}
+
 Command Session::Restore() const {
   Command command{.speed = progress_.speed,
                   .loop = progress_.loop,
@@ -50,13 +55,17 @@ Command Session::Restore() const {
     command.note = std::string(texts::kContinuing);
     command.noteTime = progress_.position;
   }
-  return command;
+  return WithLooping(command);
 }
 
 Command Session::Press(char key, const VideoReport& video) {
   const KeyRow* row = KeyOf(key);
-  if (row == nullptr) return {};
-  switch (row->action) {
+  if (row == nullptr || !KeyWorks(*row, fill_)) return {};
+  return WithLooping(Pressed(*row, key, video));
+}
+
+Command Session::Pressed(const KeyRow& row, char key, const VideoReport& video) {
+  switch (row.action) {
     case Action::kSlower:
       progress_.speed = Slower(progress_.speed);
       return {.speed = progress_.speed};
@@ -85,7 +94,7 @@ Command Session::Press(char key, const VideoReport& video) {
     case Action::kFrameBack:
     case Action::kFrameForward:
       if (!video.paused) return {};
-      return {.seekBy = (row->action == Action::kFrameBack ? -1 : 1) * FrameStep(std::nullopt)};
+      return {.seekBy = (row.action == Action::kFrameBack ? -1 : 1) * FrameStep(std::nullopt)};
     case Action::kPlayPause:
       return {.play = video.paused};
     case Action::kFromTheStart:
@@ -99,12 +108,11 @@ Command Session::Press(char key, const VideoReport& video) {
     case Action::kFullScreen:
       return {.fill = !fill_};
     case Action::kLeaveFullScreen:
-      if (!fill_) return {};
       return {.fill = false};
     case Action::kSaveSection: {
       if (!progress_.loop.Looping()) return {.note = std::string(texts::kSetLoopFirst)};
       if (const Section* same = LoopingSection(progress_.sections, progress_.loop)) {
-        return {.note = Numbered(texts::kAlreadySection, same->number)};
+        return Numbered(texts::kAlreadySection, same->number);
       }
       const std::optional<int> number = NextSectionNumber(progress_.sections);
       if (!number) return {.note = std::string(texts::kSectionsFull)};
@@ -114,7 +122,7 @@ Command Session::Press(char key, const VideoReport& video) {
     case Action::kSection: {
       const int number = key - '0';
       const Section* section = SectionNumbered(progress_.sections, number);
-      if (section == nullptr) return {.note = Numbered(texts::kNoSuchSection, number)};
+      if (section == nullptr) return Numbered(texts::kNoSuchSection, number);
       // Its own number again ends the section's loop, and the video plays on.
       if (LoopingSection(progress_.sections, progress_.loop) == section) {
         progress_.loop = {};

@@ -1,12 +1,12 @@
-#include "rules/ini.h"
+#include "wincompat/ini.h"
 
 #include <algorithm>
 #include <cstring>
 #include <unordered_set>
 
-#include "rules/text.h"
+#include "wincompat/text.h"
 
-namespace corvanta::rules {
+namespace corvanta::wincompat {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -217,4 +217,4 @@ std::string ParsedIni::ReadString(std::string_view section, std::string_view key
   return std::string(defaultValue);
 }
 
-}  // namespace corvanta::rules
+}  // namespace corvanta::wincompat

@@ -1,4 +1,4 @@
-#include "pageview/video_path.h"
+#include "core/video_path.h"
 
 #include <algorithm>
 #include <array>

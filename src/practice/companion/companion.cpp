@@ -1,4 +1,4 @@
-#include "practice/companion.h"
+#include "companion/companion.h"
 
 #include <utility>
 
@@ -85,9 +85,9 @@ void PracticeCompanion::PageAsked(const std::string& path, bool lesson) {
 
 bool PracticeCompanion::WindowKey(char key) {
   const practice::KeyRow* row = practice::KeyOf(key);
-  if (row == nullptr) return false;
-  // Esc is the window's own unless the video fills it.
-  if (row->action == practice::Action::kLeaveFullScreen && !session_.FullScreen()) return false;
+  // A key that is not the room's now (Esc outside full screen) is the
+  // window's own.
+  if (row == nullptr || !practice::KeyWorks(*row, session_.FullScreen())) return false;
   if (!hasVideo_) {
     // A key pressed the moment a lesson is chosen is for its video, which
     // the page has not reported yet: it waits for it.

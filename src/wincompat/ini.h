@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "rules/flat_index.h"
+#include "wincompat/flat_index.h"
 
-namespace corvanta::rules {
+namespace corvanta::wincompat {
 
 // A read-only INI file with the lookup rules of the Windows private-profile
 // functions: each value is looked up by itself, names compare without regard
@@ -86,4 +86,4 @@ class ParsedIni final : public IniFile {
   const Section* FindSection(std::string_view folded) const;
 };
 
-}  // namespace corvanta::rules
+}  // namespace corvanta::wincompat

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace corvanta::rules {
+namespace corvanta::wincompat {
 
 // Course files are authored on Windows, where an 8-bit text is in the ANSI
 // code page (Windows-1252 for the publishers we know of). Inside the program
@@ -39,4 +39,4 @@ std::string_view TruncateUtf8(std::string_view text, std::size_t maxChars);
 // Latin Extended-A letters; other characters compare as they are.
 std::string FoldCase(std::string_view utf8);
 
-}  // namespace corvanta::rules
+}  // namespace corvanta::wincompat

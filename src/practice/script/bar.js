@@ -1,0 +1,344 @@
+  // The practice script's bar over the top of the video.
+  // (One part of the script: begin.js opens the function all parts share.)
+
+  // The bar's parts, left to right, as the program's table gives them: each
+  // an action's button with its icon (a 16 x 16 path), or a part of the
+  // bar's own, what it lights up for and when it gives way.
+  var barParts = {};
+  (function () {
+    for (var i = 0; i < setup.bar.length; i++) {
+      barParts[setup.bar[i].name] = setup.bar[i];
+    }
+  }());
+
+  function icon(pathData, size) {
+    var svg = document.createElementNS('http://www.w3.org/2000/svg', 'svg');
+    svg.setAttribute('viewBox', '0 0 16 16');
+    svg.setAttribute('width', String(size));
+    svg.setAttribute('height', String(size));
+    svg.setAttribute('aria-hidden', 'true');
+    svg.setAttribute('focusable', 'false');
+    var path = document.createElementNS('http://www.w3.org/2000/svg', 'path');
+    path.setAttribute('d', pathData);
+    path.setAttribute('fill', 'currentColor');
+    svg.appendChild(path);
+    return svg;
+  }
+
+  function button(onClick) {
+    var b = make('button');
+    b.type = 'button';  // before it is in the page: Internet Explorer fixes it then
+    b.tabIndex = -1;    // the keys are the keyboard's way; the page keeps its own order
+    b.onclick = onClick;
+    b.onmousedown = stop;
+    return b;
+  }
+
+  // The bar stands over the video's top edge, away from the video's own
+  // controls, in a shadow root where the engine has one, so that its
+  // styles and the page's stay apart; elsewhere every element carries its
+  // own styles, set so that they win.
+  function makeUi() {
+    var host = make('div');
+    host.setAttribute('data-courseware', 'practice');
+    var root = host.attachShadow ? host.attachShadow({mode: 'closed'}) : host;
+    var bar = make('div', root);
+    bar.setAttribute('role', 'toolbar');
+    bar.setAttribute('aria-label', texts.bar);
+    var items = {};
+    for (var i = 0; i < setup.bar.length; i++) {
+      var part = setup.bar[i], name = part.name, item;
+      if (part.part === 'speed') {
+        item = button(click(part.action));
+        item.appendChild(document.createTextNode(''));
+      } else if (part.part === 'position') {
+        item = make('input');
+        item.type = 'range';  // before it is in the page, as for buttons
+        item.min = '0';
+        item.step = 'any';
+        item.setAttribute('aria-label', texts.position);
+        item.onchange = item.oninput = seekFromSlider;
+        item.onmousedown = stop;
+      } else if (part.part === 'time' || part.part === 'sections') {
+        item = make('span');
+        if (part.part === 'time') {
+          item.appendChild(document.createTextNode(''));
+        }
+      } else {
+        item = button(click(part.action));
+      }
+      bar.appendChild(item);
+      items[name] = item;
+    }
+    var note = make('div', root);
+    note.setAttribute('role', 'status');
+    note.appendChild(document.createTextNode(''));
+    var count = make('div', root);
+    count.setAttribute('aria-hidden', 'true');
+    count.appendChild(document.createTextNode(''));
+    document.body.appendChild(host);
+    ui = {host: host, bar: bar, items: items, note: note, countdown: count, marks: [],
+          amounts: []};
+  }
+
+  function stop(event) {
+    // A click on the bar is the bar's, not the video's or the page's.
+    if (event.stopPropagation) {
+      event.stopPropagation();
+    }
+  }
+
+  function click(action, key) {
+    return function (event) {
+      if (event.preventDefault) {
+        event.preventDefault();
+      }
+      var known = key || (byAction[action] && byAction[action].key);
+      if (known) {
+        press(known);
+      }
+    };
+  }
+
+  function seekFromSlider() {
+    if (video) {
+      video.currentTime = parseFloat(ui.items.position.value) || 0;
+    }
+  }
+
+  // The page's own controls give way while the picture is mirrored or
+  // zoomed: their time would read backwards, or they would stand over
+  // the picture. The bar offers play, the position and the time instead,
+  // and the page gets its controls back as it had them.
+  function followControls() {
+    var hideThem = state.mirrored || state.view.zoom > 1;
+    if (hideThem && pageControls === null) {
+      pageControls = video.controls;
+      video.controls = false;
+    } else if (!hideThem && pageControls !== null) {
+      video.controls = pageControls;
+      pageControls = null;
+    }
+  }
+
+  function labelled(element, label, pressed) {
+    element.setAttribute('aria-label', label);
+    element.title = label;
+    if (pressed !== undefined) {
+      element.setAttribute('aria-pressed', pressed ? 'true' : 'false');
+    }
+  }
+
+  function loopText() {
+    if (state.loopStart !== null && state.loopEnd !== null) {
+      return say(texts.loopSpan, {start: clock(state.loopStart), end: clock(state.loopEnd)});
+    }
+    if (state.loopStart !== null) {
+      return say(texts.loopFrom, {start: clock(state.loopStart)});
+    }
+    return texts.loopNone;
+  }
+
+  function drawMarks(size, font) {
+    var holder = ui.items.sections;
+    while (holder.firstChild) {
+      holder.removeChild(holder.firstChild);
+    }
+    ui.marks = [];
+    var looping = state.looping;
+    for (var i = 0; i < state.sections.length; i++) {
+      var s = state.sections[i];
+      var mark = button(click(barParts.sections.action, String(s.number)));
+      mark.appendChild(document.createTextNode(String(s.number)));
+      labelled(mark, say(texts.section, {number: s.number, start: clock(s.start),
+                                         end: clock(s.end)}), s.number === looping);
+      style(mark, {display: 'inline-block', height: size + 'px', 'line-height': size + 'px',
+                   width: Math.round(size * 0.62) + 'px', 'font-size': font + 'px',
+                   'font-weight': 'bold', 'text-align': 'center', cursor: 'pointer',
+                   color: s.number === looping ? '#1c1c24' : '#fff',
+                   background: s.number === looping ? '#ffd24d' : 'rgba(255, 255, 255, 0.16)',
+                   'border-radius': '3px', margin: '0 1px'});
+      holder.appendChild(mark);
+      ui.marks.push({number: s.number, element: mark, looping: s.number === looping});
+    }
+  }
+
+  // One line over the top of the video, never wider than it and at most a
+  // fifth of its height (a little more in full screen, where there is
+  // room). While the video shows its own controls, WebKit's stand in its
+  // top corners, and the bar stands between them. The state (speed, loop,
+  // trainer, mirror, and a pause or a zoom that is on) always shows; what
+  // does not fit gives way, the least needed first (a pair together), and
+  // the position takes what is left.
+  var CORNER = 56;  // WebKit's corner buttons, with their margin
+  var SLIDER = 48;  // the position at its narrowest
+
+  // What a button lights up for, by the state's name in the bar's table.
+  function lit(what) {
+    return what === 'loop' ? state.loopStart !== null :
+           what === 'trainer' ? state.trainer :
+           what === 'mirrored' ? state.mirrored :
+           what === 'watched' ? state.watched :
+           what === 'fill' ? state.fill :
+           what === 'pause' ? state.pause > 0 :
+           what === 'zoom' ? state.view.zoom > 1 : false;
+  }
+
+  // The parts that give way, the first first, those of one rank together.
+  // The sections' rank gives the pause's and the zoom's amounts, then the
+  // marks one by one from the highest number; the one that loops stays.
+  function giveWay() {
+    var ranks = [], byRank = {}, i, j, part;
+    for (i = 0; i < setup.bar.length; i++) {
+      part = setup.bar[i];
+      if (part.givesWay > 0 && !(part.staysWhileLit && lit(part.lights))) {
+        if (!byRank.hasOwnProperty(part.givesWay)) {
+          byRank[part.givesWay] = [];
+          ranks.push(part.givesWay);
+        }
+        byRank[part.givesWay].push(part);
+      }
+    }
+    ranks.sort(function (a, b) {
+      return a - b;
+    });
+    var order = [];
+    for (i = 0; i < ranks.length; i++) {
+      var names = [];
+      for (j = 0; j < byRank[ranks[i]].length; j++) {
+        part = byRank[ranks[i]][j];
+        if (part.part !== 'sections') {
+          names.push(part.name);
+          continue;
+        }
+        order.push(ui.amounts);
+        for (var k = ui.marks.length - 1; k >= 0; k--) {
+          if (!ui.marks[k].looping) {
+            order.push([ui.marks[k].element]);
+          }
+        }
+      }
+      if (names.length > 0) {
+        order.push(names);
+      }
+    }
+    return order;
+  }
+
+  function drawBar() {
+    var box = videoBox();
+    var items = ui.items;
+    var size = Math.max(12, Math.min(state.fill ? 40 : 28, Math.floor(box.height / 5)));
+    var font = Math.max(9, Math.round(size * 0.45));
+    var gap = Math.round(size / 6);
+    var active = '#ffd24d';
+    var controlsHidden = pageControls !== null;
+    var corners = video.controls && !document.documentMode ? CORNER : 0;
+    var room = box.width - 2 * corners;
+    style(ui.host, {position: 'fixed', left: box.left + 'px', top: box.top + 'px',
+                    width: box.width + 'px', height: size + 'px', 'z-index': '2147483647',
+                    display: 'block', 'pointer-events': 'none',
+                    'text-align': corners ? 'center' : 'left'});
+    style(ui.bar, {display: 'inline-block', height: size + 'px', 'max-width': room + 'px',
+                   overflow: 'hidden', background: 'rgba(20, 20, 28, 0.82)',
+                   'border-radius': corners ? '0 0 ' + Math.round(size / 4) + 'px ' +
+                                              Math.round(size / 4) + 'px'
+                                            : '0 0 ' + Math.round(size / 4) + 'px 0',
+                   'font-size': font + 'px', 'line-height': size + 'px',
+                   'pointer-events': 'auto'});
+    drawMarks(size, font);
+    ui.amounts = [];
+    for (var i = 0; i < setup.bar.length; i++) {
+      var part = setup.bar[i], name = part.name, item = items[name];
+      var on = lit(part.lights);
+      var visible = part.shows === 'inPlaceOfControls' ? controlsHidden :
+                    part.shows === 'withoutControls' ? !video.controls :
+                    part.part === 'sections' ? state.sections.length > 0 : true;
+      var look = {display: visible ? 'inline-block' : 'none', height: size + 'px',
+                  'line-height': size + 'px', color: on ? active : '#fff',
+                  'font-size': font + 'px', cursor: 'pointer', 'text-align': 'center'};
+      if (part.part === 'button') {
+        look['min-width'] = size + 'px';
+        while (item.firstChild) {
+          item.removeChild(item.firstChild);
+        }
+        var playing = part.iconPlaying && !video.paused;
+        item.appendChild(icon(playing ? part.iconPlaying : part.icon, Math.round(size * 0.6)));
+        // A pause or a zoom that is on says how much, in short.
+        var much = on && part.lights === 'pause' ? state.pause + 's' :
+                   on && part.lights === 'zoom' ? state.view.zoom + '\u00d7' : '';
+        if (much) {
+          var text = make('span', item);
+          ui.amounts.push(text);
+          text.appendChild(document.createTextNode(much));
+          style(text, {'font-size': font + 'px', 'font-weight': 'bold', color: active,
+                       'margin-left': '2px'});
+          look.padding = '0 ' + gap + 'px 0 ' + Math.round(gap / 2) + 'px';
+        }
+        // A button that plays and pauses says which it does now; one that
+        // shows a state says it.
+        var label = part.iconPlaying ? (video.paused ? texts.play : texts.pause) :
+                    part.lights === 'loop' ? loopText() :
+                    part.lights === 'pause' ? (on ? say(texts.pauseSeconds,
+                                                        {seconds: state.pause}) :
+                                               texts.pauseNone) :
+                    part.lights === 'zoom' ? (on ? say(texts.zoomLevel, {zoom: state.view.zoom}) :
+                                              texts.wholePicture) :
+                    byAction[part.action].label;
+        labelled(item, label, part.lights ? on : undefined);
+      } else if (part.part === 'speed') {
+        look.padding = '0 ' + gap + 'px';
+        look['font-weight'] = 'bold';
+        look.color = state.speed !== 100 ? active : '#fff';
+        item.firstChild.nodeValue = state.speed + '%';
+        labelled(item, say(texts.speed, {speed: state.speed}) + ' \u2013 ' +
+                 byAction[part.action].label);
+      } else if (part.part === 'time') {
+        look.padding = '0 ' + gap + 'px';
+        look.cursor = 'default';
+        item.firstChild.nodeValue = clock(video.currentTime);
+      } else if (part.part === 'position') {
+        look.width = SLIDER + 'px';
+        look.margin = '0 ' + gap + 'px';
+        item.max = String(isFinite(video.duration) ? video.duration : 0);
+        item.value = String(video.currentTime);
+      } else if (part.part === 'sections') {
+        look.padding = '0 ' + Math.round(gap / 2) + 'px';
+        look.cursor = 'default';
+      }
+      style(item, look);
+    }
+    var order = giveWay();
+    for (var i = 0; i < order.length && ui.bar.scrollWidth > room; i++) {
+      for (var j = 0; j < order[i].length; j++) {
+        var gone = order[i][j];
+        hide(typeof gone === 'string' ? items[gone] : gone);
+      }
+    }
+    if (shown(items.position)) {
+      var wider = Math.min(240, SLIDER + room - ui.bar.scrollWidth);
+      items.position.style.setProperty('width', wider + 'px', 'important');
+    }
+  }
+
+  function showBar() {
+    if (!video) {
+      return;
+    }
+    if (!ui) {
+      makeUi();
+    }
+    drawBar();
+    drawNote();
+    drawCountdown();
+    clearTimeout(hideTimer);
+    hideTimer = setTimeout(hideBar, 2000);
+  }
+
+  function hideBar() {
+    if (ui && !noteShown() && !countdown) {
+      hide(ui.host);
+    } else if (ui) {
+      ui.bar.style.setProperty('visibility', 'hidden', 'important');
+    }
+  }

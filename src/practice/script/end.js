@@ -1,0 +1,2 @@
+  // (The end of the function begin.js opens.)
+})

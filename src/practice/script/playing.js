@@ -1,0 +1,198 @@
+  // The practice script's playing: the loop held, seeks and plays made sure of.
+  // (One part of the script: begin.js opens the function all parts share.)
+
+  // The loop is held on a fast timer: the video's own time reports come
+  // only four times a second. At its end the pass is told; with a pause
+  // before each repeat the video stands at the loop's start for that long.
+  function hold() {
+    if (!video || countdown || state.loopStart === null || state.loopEnd === null) {
+      return;
+    }
+    var t = video.currentTime;
+    // A loop that ends where the video does finds it ended, and paused:
+    // it plays again from the loop's start.
+    var ended = video.ended;
+    if (t >= state.loopEnd || ended) {
+      send({kind: 'pass'});
+      if (state.pause > 0 && (!video.paused || ended)) {
+        startCountdown();
+      } else {
+        // (Ended, it plays first: a seek made in a player at its end may
+        // never finish.)
+        if (ended) {
+          play();
+        }
+        video.currentTime = state.loopStart;
+      }
+    } else if (t < state.loopStart - 0.25) {
+      video.currentTime = state.loopStart;
+    }
+  }
+
+  function startCountdown() {
+    quietPause = true;
+    video.pause();
+    video.currentTime = state.loopStart;
+    countdown = {until: now() + state.pause * 1000,
+                 timer: setInterval(tickCountdown, 100)};
+    showBar();
+  }
+
+  function tickCountdown() {
+    if (!countdown) {
+      return;
+    }
+    if (now() < countdown.until) {
+      drawCountdown();
+      return;
+    }
+    stopCountdown();
+    play();
+  }
+
+  function stopCountdown() {
+    if (!countdown) {
+      return;
+    }
+    clearInterval(countdown.timer);
+    countdown = null;
+    drawCountdown();
+  }
+
+  // Not before the first picture is there: WebKitGTK's player can lose a
+  // play that comes while it is still loading and a seek lands, and the
+  // video then stands still. `then` runs once the video is at its place.
+  // The engine may never tell the seek's end (a seek it carried out as
+  // part of another, a page that swallows the event): after a few seconds
+  // `then` runs all the same.
+  var kSeekLatestMs = 4000;
+  function seek(to, then) {
+    var finished = false, timer = 0, going = false;
+    var done = function () {
+      if (finished) {
+        return;
+      }
+      finished = true;
+      clearTimeout(timer);
+      video.removeEventListener('seeked', done, false);
+      then();
+    };
+    var go = function () {
+      video.removeEventListener('loadeddata', go, false);
+      if (going) {
+        return;
+      }
+      going = true;
+      if (then) {
+        video.addEventListener('seeked', done, false);
+      }
+      video.currentTime = Math.max(0, to);
+    };
+    if (then) {
+      timer = setTimeout(function () {
+        go();
+        done();
+      }, kSeekLatestMs);
+    }
+    if (video.readyState >= 2) {
+      go();
+    } else {
+      video.addEventListener('loadeddata', go, false);
+    }
+  }
+
+  // The page's autoplay has yet to start the video.
+  function autoplayToCome() {
+    return video.autoplay && video.paused && video.played.length === 0;
+  }
+
+  function play() {
+    var started = video.play();
+    if (started && started['catch']) {
+      started['catch'](function () {});  // autoplay not allowed here
+    }
+  }
+
+  // A play the script means to happen, made sure of: WebKitGTK's player
+  // can drop a play that comes while it is still busy with a seek, and the
+  // video then stands paused. Until the student pauses it, it is asked
+  // again a second and a half later, three times at most.
+  var surely = {timer: 0, tries: 0};
+  function playSurely() {
+    clearTimeout(surely.timer);
+    surely.tries = 0;
+    play();
+    surely.timer = setTimeout(checkPlaying, 1500);
+  }
+  function checkPlaying() {
+    surely.timer = 0;
+    if (!video.paused || video.ended || countdown || surely.tries >= 3) {
+      return;
+    }
+    surely.tries++;
+    play();
+    surely.timer = setTimeout(checkPlaying, 1500);
+  }
+  function notSurely() {
+    clearTimeout(surely.timer);
+    surely.timer = 0;
+  }
+
+  // On a busy machine WebKitGTK's player may stay where a seek left it
+  // though the video says it plays (its data came back at a moment the
+  // engine missed); another seek starts it. A video of the course's own
+  // files that plays yet has stood at one place for two seconds gets a
+  // seek to that place, three at most for one stand. Videos from the
+  // network are left alone: theirs may be a real wait for data.
+  var stand = {at: -1, since: 0, nudges: 0, timer: 0};
+
+  function watchStand(on) {
+    clearInterval(stand.timer);
+    stand.timer = on ? setInterval(checkStand, 500) : 0;
+    stand.at = -1;
+    stand.nudges = 0;
+  }
+
+  function checkStand() {
+    var at = video.currentTime;
+    if (video.paused || video.ended || video.readyState < 1 || video.playbackRate === 0 ||
+        /^(https?|blob):/i.test(video.currentSrc)) {
+      stand.at = -1;
+      return;
+    }
+    if (at !== stand.at) {
+      stand.at = at;
+      stand.since = now();
+      stand.nudges = 0;
+    } else if (stand.nudges < 3 && now() - stand.since >= 2000) {
+      stand.nudges++;
+      stand.since = now();
+      video.currentTime = at;
+    }
+  }
+
+  // A place and a speed at once (a lesson picked up again) are set while
+  // the video is paused, and it plays on from there once it is at its
+  // place: WebKitGTK changes the speed by a seek of its own, and a play
+  // that comes meanwhile (the page's autoplay, as it starts) can be lost.
+  function moveWithSpeed(to, speed, playAfter) {
+    var playing = !video.paused || autoplayToCome() || playAfter;
+    video.autoplay = false;
+    if (!video.paused) {
+      quietPause = true;
+      video.pause();
+    }
+    setSpeed(speed);
+    seek(to, function () {
+      if (playing) {
+        playSurely();
+      }
+    });
+  }
+
+  function setSpeed(speed) {
+    video.preservesPitch = true;
+    video.webkitPreservesPitch = true;
+    video.defaultPlaybackRate = speed / 100;
+    video.playbackRate = speed / 100;
+  }

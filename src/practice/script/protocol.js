@@ -1,0 +1,203 @@
+  // The practice script's talk with the program: its reports, the commands it
+  // gives and the state it asks for.
+  // (One part of the script: begin.js opens the function all parts share.)
+
+  // A message where the engine has them, otherwise a queue that the
+  // program empties with take().
+  function send(event) {
+    event.load = setup.load;
+    event.position = video ? video.currentTime : 0;
+    event.duration = video && isFinite(video.duration) ? video.duration : null;
+    event.paused = video ? video.paused : true;
+    event.ended = video ? video.ended : false;
+    var text = JSON.stringify(event);
+    var handlers = window.webkit && window.webkit.messageHandlers;
+    if (handlers && handlers.courseware) {
+      handlers.courseware.postMessage(text);
+    } else if (practice.queue.length < 200) {
+      // Nobody may be taking them (a page view that is not the program's).
+      practice.queue.push(text);
+    }
+  }
+  practice.take = function () {
+    var waiting = practice.queue;
+    practice.queue = [];
+    return JSON.stringify(waiting);
+  };
+
+  function press(key) {
+    showBar();
+    send({kind: 'key', key: key, pointer: pointedAt()});
+  }
+
+
+  practice.apply = function (command) {
+    if (command.load !== setup.load) {
+      return 'another page';
+    }
+    if (!video) {
+      return 'no video';
+    }
+    var c = command;
+    var to = typeof c.seekTo === 'number' ? c.seekTo :
+             typeof c.seekBy === 'number' ? video.currentTime + c.seekBy : null;
+    if (to !== null || typeof c.play === 'boolean' || c.loop) {
+      stopCountdown();
+    }
+    if (c.speed) {
+      state.speed = c.speed;
+      if (to !== null || (autoplayToCome() && c.speed / 100 !== video.playbackRate)) {
+        moveWithSpeed(to !== null ? to : video.currentTime, c.speed, c.play === true);
+        to = null;
+        c.play = null;
+      } else {
+        setSpeed(c.speed);
+      }
+    }
+    if (c.loop) {
+      state.loopStart = typeof c.loop.start === 'number' ? c.loop.start : null;
+      state.loopEnd = typeof c.loop.end === 'number' ? c.loop.end : null;
+      // The fast timer runs only while there is a loop to hold.
+      clearInterval(holdTimer);
+      holdTimer = state.loopEnd !== null ? setInterval(hold, 50) : 0;
+    }
+    if (c.sections) {
+      state.sections = c.sections;
+    }
+    if (typeof c.looping === 'number') {
+      state.looping = c.looping;
+    }
+    if (typeof c.pause === 'number') {
+      state.pause = c.pause;
+    }
+    if (typeof c.trainer === 'boolean') {
+      state.trainer = c.trainer;
+    }
+    if (typeof c.mirrored === 'boolean') {
+      state.mirrored = c.mirrored;
+    }
+    if (c.view) {
+      state.view = c.view;
+    }
+    if (typeof c.mirrored === 'boolean' || c.view) {
+      view();
+    }
+    if (typeof c.watched === 'boolean') {
+      state.watched = c.watched;
+    }
+    if (typeof c.fill === 'boolean') {
+      fill(c.fill);
+    }
+    // A loop made where the video has ended plays from the loop's start
+    // (playing first: a seek in a player at its end may never finish).
+    if (to !== null && video.ended && c.loop && state.loopEnd !== null) {
+      play();
+    }
+    if (to !== null) {
+      if (c.play === true) {
+        seek(to, play);
+        c.play = null;
+      } else {
+        seek(to);
+      }
+    }
+    if (c.play === true) {
+      play();
+    } else if (c.play === false) {
+      video.pause();
+    }
+    if (c.restore) {
+      state.restored = true;
+    }
+    if (c.note) {
+      showNote(say(c.note, {time: clock(c.noteTime), number: c.noteNumber}), c.noteMs || 0);
+    } else if (!c.restore) {
+      showBar();
+    }
+    return 'ok';
+  };
+
+  // For the program's own checks: what the page does now, and where its
+  // parts are on the screen.
+  function rect(element) {
+    if (!element || !shown(element) || !ui || !shown(ui.host)) {
+      return null;
+    }
+    var r = element.getBoundingClientRect();
+    return {left: r.left, top: r.top, width: r.width, height: r.height};
+  }
+
+  practice.state = function () {
+    var look = video ? window.getComputedStyle(video) : null;
+    var items = [], rows = [], marks = [];
+    if (ui && shown(ui.host)) {
+      for (var name in ui.items) {
+        if (ui.items.hasOwnProperty(name) && shown(ui.items[name])) {
+          items.push(name);
+          var top = Math.round(ui.items[name].getBoundingClientRect().top);
+          if (rows.indexOf(top) < 0) {
+            rows.push(top);
+          }
+        }
+      }
+      for (var i = 0; i < ui.marks.length; i++) {
+        if (shown(ui.marks[i].element)) {
+          marks.push({number: ui.marks[i].number, looping: ui.marks[i].looping,
+                      label: ui.marks[i].element.getAttribute('aria-label')});
+        }
+      }
+    }
+    return JSON.stringify({
+      load: setup.load,
+      page: String(window.location.href),
+      video: !!video,
+      restored: state.restored,
+      playbackRate: video ? video.playbackRate : null,
+      // Kept where the engine knows the setting (the script's own value on
+      // an engine that does not is no answer).
+      preservesPitch: video ? (('preservesPitch' in HTMLMediaElement.prototype &&
+                                video.preservesPitch === true) ||
+                               ('webkitPreservesPitch' in HTMLMediaElement.prototype &&
+                                video.webkitPreservesPitch === true)) : null,
+      currentTime: video ? video.currentTime : null,
+      paused: video ? video.paused : null,
+      ended: video ? video.ended : null,
+      seeking: video ? video.seeking : null,
+      readyState: video ? video.readyState : null,
+      controls: video ? video.controls : null,
+      transform: look ? look.transform || look.msTransform || '' : '',
+      fullScreen: state.fill,
+      loopStart: state.loopStart,
+      loopEnd: state.loopEnd,
+      trainer: state.trainer,
+      mirrored: state.mirrored,
+      watched: state.watched,
+      pause: state.pause,
+      zoom: state.view.zoom,
+      centre: {x: state.view.x, y: state.view.y},
+      countdown: countdown ? ui.countdown.firstChild.nodeValue : '',
+      sections: state.sections,
+      marks: marks,
+      bar: !!ui && shown(ui.host) && ui.bar.style.visibility !== 'hidden',
+      barRect: ui ? rect(ui.bar) : null,
+      barRows: rows.length,
+      barItems: items,
+      videoRect: video ? videoBox() : null,
+      viewWidth: document.documentElement.clientWidth,
+      pageSize: {width: document.documentElement.scrollWidth,
+                 height: document.documentElement.scrollHeight},
+      note: noteShown() ? noteWords : ''
+    });
+  };
+
+  // A key that the program's window took while the page had no focus.
+  practice.key = function (key, load) {
+    if (load !== setup.load) {
+      return 'another page';
+    }
+    if (!video) {
+      return 'no video';
+    }
+    press(key);
+    return 'ok';
+  };

@@ -1,0 +1,179 @@
+  // The practice script's start: the main video found, keys and the video's events heard.
+  // (One part of the script: begin.js opens the function all parts share.)
+
+  function mainVideo() {
+    var videos = document.getElementsByTagName('video');
+    var best = null, bestArea = -1, i, r, area;
+    for (i = 0; i < videos.length; i++) {
+      r = videos[i].getBoundingClientRect();
+      area = r.width * r.height;
+      if (area > bestArea) {
+        best = videos[i];
+        bestArea = area;
+      }
+    }
+    return best;
+  }
+
+  function keyOf(event) {
+    var name = event.key;
+    // A letter is small or capital as Shift says: Caps Lock is no Shift.
+    if (name && name.length === 1 && name.toLowerCase() !== name.toUpperCase()) {
+      name = event.shiftKey ? name.toUpperCase() : name.toLowerCase();
+    }
+    if (name && byName.hasOwnProperty(name)) {
+      return byName[name];
+    }
+    return byCode[event.keyCode + (event.shiftKey ? 's' : '')] || null;
+  }
+
+  function start() {
+    video = mainVideo();
+    if (!video) {
+      return;
+    }
+    // The page's own loop is played here, not by the engine: WebKitGTK loops
+    // a video with seeks that wait for the page's thread, and a pause, a
+    // play or a seek made there meanwhile (a section drilled, a key, a
+    // video scrolled out of view) can lock the page up for good.
+    pageLoops = video.loop;
+    video.loop = false;
+    document.addEventListener('keydown', function (event) {
+      if (event.ctrlKey || event.altKey || event.metaKey || editable(typedIn(event))) {
+        return;
+      }
+      var key = keyOf(event);
+      // A key that works only in full screen (Esc) is the page's own
+      // otherwise.
+      if (!key || (key.onlyInFullScreen && !state.fill)) {
+        return;
+      }
+      event.preventDefault();
+      event.stopPropagation();
+      press(key.key);
+    }, true);
+    var redraw = function () {
+      if (pin) {
+        pinned(true);
+      }
+      if (ui && shown(ui.host)) {
+        drawBar();
+        drawNote();
+        drawCountdown();
+      }
+    };
+    video.addEventListener('mousemove', function (event) {
+      pointer = {x: event.clientX, y: event.clientY};
+      showBar();
+    }, false);
+    video.addEventListener('mouseout', function () {
+      pointer = null;
+    }, false);
+    video.addEventListener('mousedown', startDrag, false);
+    document.addEventListener('mousemove', moveDrag, false);
+    document.addEventListener('mouseup', endDrag, false);
+    window.addEventListener('scroll', redraw, false);
+    window.addEventListener('resize', function () {
+      redraw();
+      if (state.mirrored || state.view.zoom > 1) {
+        view();
+      }
+    }, false);
+    video.addEventListener('timeupdate', function () {
+      if (ui && pageControls !== null) {
+        redraw();
+      }
+      var moment = now();
+      if (moment - lastProgress >= 1000) {
+        lastProgress = moment;
+        send({kind: 'progress'});
+      }
+    }, false);
+    video.addEventListener('play', function () {
+      stopCountdown();
+      redraw();
+      watchStand(true);
+    }, false);
+    video.addEventListener('ended', function () {
+      watchStand(false);
+      send({kind: 'progress'});
+      hold();
+      // (A play from the end starts from the beginning.)
+      if (pageLoops && !countdown && (state.loopStart === null || state.loopEnd === null)) {
+        play();
+      }
+    }, false);
+    // The video's own size comes with its first picture, and may change: a
+    // view set before (a zoom restored with the lesson) is made then.
+    var refit = function () {
+      if (state.view.zoom > 1 || state.mirrored) {
+        if (pin) {
+          whileStill(function () {
+            pinnedNow(false);
+          });
+        }
+        view();
+      }
+    };
+    video.addEventListener('loadeddata', refit, false);
+    video.addEventListener('resize', refit, false);
+    video.addEventListener('pause', function () {
+      watchStand(false);
+      redraw();
+      // The end of a pass of the page's own loop: it plays on at once.
+      if (pageLoops && video.ended) {
+        return;
+      }
+      if (quietPause) {
+        quietPause = false;
+        return;
+      }
+      notSurely();
+      send({kind: 'progress'});
+    }, false);
+    // The page is there with its video: the program answers with the
+    // lesson's practice, and hears of the video's errors after this.
+    send({kind: 'ready', page: String(window.location.href)});
+    // An error may have come before the script did (Windows' engine runs
+    // it only once the page has loaded): it is told at once then.
+    var failed = function () {
+      var error = video.error;
+      send({kind: 'error', code: error ? error.code : 0, source: video.currentSrc || ''});
+    };
+    video.addEventListener('error', failed, true);
+    var sources = video.getElementsByTagName('source');
+    var noSource = function () {
+      if (video.networkState === 3) {
+        send({kind: 'error', code: 4, source: sources.length > 0 ? sources[0].src || '' : ''});
+      }
+    };
+    if (sources.length > 0) {
+      sources[sources.length - 1].addEventListener('error', noSource, false);
+    }
+    // (Without an error, "no source" may only be the moment before the
+    // engine tries the first one: it counts once it has stayed a while.)
+    if (video.error) {
+      failed();
+    } else if (video.networkState === 3) {
+      setTimeout(function () {
+        if (!video.error && video.readyState === 0) {
+          noSource();
+        }
+      }, 1000);
+    }
+    // (A page's autoplay may have started before the script came.)
+    if (!video.paused) {
+      watchStand(true);
+    }
+    var changes = ['fullscreenchange', 'webkitfullscreenchange', 'MSFullscreenChange',
+                   'fullscreenerror', 'webkitfullscreenerror', 'MSFullscreenError'];
+    for (var i = 0; i < changes.length; i++) {
+      document.addEventListener(changes[i], engineFullScreen, false);
+    }
+  }
+
+  if (document.readyState === 'loading') {
+    document.addEventListener('DOMContentLoaded', start, false);
+  } else {
+    start();
+  }
