@@ -7,12 +7,12 @@
 #include "check/course_check.h"
 #include "core/catalogue.h"
 #include "platform/files.h"
-#include "rules/text.h"
+#include "wincompat/text.h"
 
 namespace corvanta::check {
 namespace {
 
-using rules::IniLine;
+using wincompat::IniLine;
 
 constexpr std::array<std::string_view, 4> kLessonKeys = {"title", "vsource", "hsource", "wsource"};
 
@@ -49,15 +49,15 @@ std::size_t Distance(std::string_view a, std::string_view b) {
   return d[n][m];
 }
 
-std::string_view EncodingName(rules::CourseEncoding encoding) {
+std::string_view EncodingName(wincompat::CourseEncoding encoding) {
   switch (encoding) {
-    case rules::CourseEncoding::kUtf16Le:
+    case wincompat::CourseEncoding::kUtf16Le:
       return "UTF-16 (little-endian)";
-    case rules::CourseEncoding::kUtf8:
+    case wincompat::CourseEncoding::kUtf8:
       return "UTF-8";
-    case rules::CourseEncoding::kUtf8WithBom:
+    case wincompat::CourseEncoding::kUtf8WithBom:
       return "UTF-8 with byte-order mark";
-    case rules::CourseEncoding::kWindows1252:
+    case wincompat::CourseEncoding::kWindows1252:
       break;
   }
   return "Windows-1252";
@@ -152,7 +152,7 @@ void Observe(CourseCheck& check, const IniLine& line) {
     case IniLine::Kind::kKey:
       break;
   }
-  const std::string key = rules::FoldCase(line.key);
+  const std::string key = wincompat::FoldCase(line.key);
   if (line.section == "lessons" && key == "count") check.countLine = number;
   if (line.cut) {
     check.Add({.kind = Kind::kValueCut,
@@ -199,13 +199,13 @@ bool CheckCatalogue(CourseCheck& check) {
     return false;
   }
   check.NoteCase(0, path, platform::LexicalExpand(written, check.result.course), "", "");
-  check.result.encoding = EncodingName(rules::DetectCourseEncoding(file.bytes));
+  check.result.encoding = EncodingName(wincompat::DetectCourseEncoding(file.bytes));
   check.Add({.kind = Kind::kEncoding,
              .path = "data/lessons.ini",
              .message = "The catalogue is read as " + check.result.encoding + " text"});
-  check.ini =
-      std::make_unique<rules::ParsedIni>(rules::DecodeCourseText(std::move(file.bytes)),
-                                         [&check](const IniLine& line) { Observe(check, line); });
+  check.ini = std::make_unique<wincompat::ParsedIni>(
+      wincompat::DecodeCourseText(std::move(file.bytes)),
+      [&check](const IniLine& line) { Observe(check, line); });
   return true;
 }
 

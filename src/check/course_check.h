@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -17,7 +18,7 @@
 #include "check/html_refs.h"
 #include "check/media.h"
 #include "platform/paths.h"
-#include "rules/ini.h"
+#include "wincompat/ini.h"
 
 namespace corvanta::check {
 
@@ -39,7 +40,7 @@ struct CourseCheck {
   explicit CourseCheck(platform::CourseFiles& files) : fs(files) {}
   platform::CourseFiles& fs;
   CheckResult result;
-  std::unique_ptr<rules::ParsedIni> ini;
+  std::unique_ptr<wincompat::ParsedIni> ini;
   std::vector<std::pair<int, int>> lessonSections;  // lesson, line
   int countLine = 0;
   std::int32_t count = 0;
@@ -47,6 +48,7 @@ struct CourseCheck {
   bool usesNopage = false;
   std::unordered_map<std::string, int> pages;  // page -> first lesson using it
   std::unordered_map<std::string, MediaFormat> formats;
+  std::unordered_set<std::string> chapterFiles;  // chapters files read so far
 
   void Add(Draft draft) {
     const KindInfo& info = InfoOf(draft.kind);
@@ -100,6 +102,8 @@ void NoteUnknownMedia(CourseCheck& check, const MediaFormat& format, const std::
                       const std::string& page, int lesson);
 void JudgeMedia(CourseCheck& check, const MediaElement& element, const std::string& page,
                 int lesson);
+void CheckChapters(CourseCheck& check, const std::string& path, std::optional<double> length,
+                   const std::string& page, int lesson);
 void CheckPlugin(CourseCheck& check, const PageReference& ref, const std::string& path,
                  const std::string& where, const std::string& page, int lesson);
 

@@ -11,8 +11,8 @@
 namespace corvanta::check {
 namespace {
 
-constexpr std::array<std::string_view, 9> kElements = {"video",  "audio",  "source", "img",  "link",
-                                                       "script", "iframe", "object", "embed"};
+constexpr std::array<std::string_view, 10> kElements = {
+    "video", "audio", "source", "track", "img", "link", "script", "iframe", "object", "embed"};
 
 bool Named(const GumboElement& element, std::string_view name) {
   const char* tag = gumbo_normalized_tagname(element.tag);
@@ -40,7 +40,7 @@ void Collect(const GumboNode* root, std::vector<PageReference>& out) {
     if (Named(element, "video") || Named(element, "audio")) {
       mediaElement = static_cast<int>(media.size());
       media.emplace(node, mediaElement);
-    } else if (Named(element, "source") && node->parent != nullptr) {
+    } else if ((Named(element, "source") || Named(element, "track")) && node->parent != nullptr) {
       if (const auto parent = media.find(node->parent); parent != media.end()) {
         mediaElement = parent->second;
       }
@@ -48,11 +48,12 @@ void Collect(const GumboNode* root, std::vector<PageReference>& out) {
     for (const std::string_view name : kElements) {
       if (!Named(element, name)) continue;
       const std::string type = Attribute(element, "type");
+      const std::string kind = name == "track" ? Attribute(element, "kind") : std::string();
       for (const char* attribute : {"src", "href", "data"}) {
         if (std::string_view(attribute) == "data" && name != "object") continue;
         std::string value = Attribute(element, attribute);
         if (!value.empty()) {
-          out.push_back({std::string(name), attribute, std::move(value), type, mediaElement});
+          out.push_back({std::string(name), attribute, std::move(value), type, mediaElement, kind});
         }
       }
     }

@@ -12,13 +12,15 @@ struct PageReference {
   std::string attribute;  // "src", "href", "data"
   std::string value;      // as written
   std::string type;       // the element's type attribute, if any
-  // For a <video> or <audio> and the <source> elements inside it: which
-  // media element of the page it belongs to (0, 1, ... in document order);
-  // -1 for every other element.
+  // For a <video> or <audio> and the <source> and <track> elements inside
+  // it: which media element of the page it belongs to (0, 1, ... in
+  // document order); -1 for every other element.
   int mediaElement = -1;
+  // A <track>'s kind attribute as written ("chapters", "subtitles", ...).
+  std::string kind = {};
 };
 
-// Every src and href of video, audio, source, img, link, script, iframe,
+// Every src and href of video, audio, source, track, img, link, script, iframe,
 // object (and its data) and embed in the page, in document order, read by a
 // real HTML parser: the page as the engine sees it, comments and scripts'
 // text excluded.

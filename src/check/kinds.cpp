@@ -17,7 +17,7 @@ constexpr std::string_view kWillNotMove = "the course will not move to another c
 constexpr std::string_view kReferenceNotThere =
     "a file a page uses is not there, or only in another letter case";
 
-constexpr std::array<KindInfo, 38> kTable = {{
+constexpr std::array<KindInfo, 45> kTable = {{
     {kCatalogueMissing, "catalogue-missing", kError, "", kNoCatalogue},
     {kCatalogueUnreadable, "catalogue-unreadable", kError, "", kNoCatalogue},
     {kCatalogueTooLarge, "catalogue-too-large", kError, "", kNoCatalogue},
@@ -64,6 +64,18 @@ constexpr std::array<KindInfo, 38> kTable = {{
     {kMediaUnknown, "media-unknown", kWarning, "",
      "a media file in a format the checker does not know"},
     {kPluginContent, "plugin-content", kError, "", "object or embed content that needs a plug-in"},
+    {kChaptersNoHeader, "chapters-no-header", kError, "",
+     "a chapters track's file does not begin with WEBVTT, so no chapter shows"},
+    {kChaptersTimestamp, "chapters-timestamp", kError, "",
+     "a chapter's timing line is unreadable or ends before it starts; the chapter does not show"},
+    {kChaptersOrder, "chapters-order", kWarning, "", "a chapter starts before the one before it"},
+    {kChaptersOverlap, "chapters-overlap", kWarning, "",
+     "a chapter starts before the one before it ends"},
+    {kChaptersEmptyTitle, "chapters-empty-title", kWarning, "",
+     "a chapter without a title; it does not show"},
+    {kChaptersPastEnd, "chapters-past-end", kWarning, "", "a chapter ends after the video does"},
+    {kChaptersTooMany, "chapters-too-many", kWarning, "",
+     "more chapters than the program shows (500)"},
 }};
 
 constexpr bool InEnumOrder() {
@@ -73,7 +85,7 @@ constexpr bool InEnumOrder() {
   return true;
 }
 static_assert(InEnumOrder(), "the table lists the kinds in the enumeration's order");
-static_assert(kTable.size() == static_cast<std::size_t>(kPluginContent) + 1);
+static_assert(kTable.size() == static_cast<std::size_t>(kChaptersTooMany) + 1);
 
 }  // namespace
 

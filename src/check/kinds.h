@@ -47,6 +47,13 @@ enum class Kind {
   kMediaNotEverywhere,
   kMediaUnknown,
   kPluginContent,
+  kChaptersNoHeader,
+  kChaptersTimestamp,
+  kChaptersOrder,
+  kChaptersOverlap,
+  kChaptersEmptyTitle,
+  kChaptersPastEnd,
+  kChaptersTooMany,
 };
 
 struct KindInfo {

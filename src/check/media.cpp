@@ -64,6 +64,24 @@ void CollectCodecs(std::string_view moov, std::uint64_t from, std::uint64_t to, 
   }
 }
 
+// The movie's length from its header (mvhd), when it has one.
+std::optional<double> MovieSeconds(std::string_view moov) {
+  Box box;
+  for (std::uint64_t at = 0; BoxAt(moov, at, moov.size(), box); at = box.end) {
+    if (box.type != "mvhd" || box.body + 4 > box.end) continue;
+    const bool wide = moov[box.body] == 1;  // version 1: 64-bit times
+    const std::uint64_t scaleAt = box.body + (wide ? 20 : 12);
+    const std::size_t width = wide ? 8 : 4;
+    if (scaleAt + 4 + width > box.end) return std::nullopt;
+    const std::uint64_t scale = BigEndian(moov, scaleAt, 4);
+    const std::uint64_t duration = BigEndian(moov, scaleAt + 4, width);
+    // All ones: a length not known.
+    if (scale == 0 || duration == (wide ? ~0ull : 0xffffffffull)) return std::nullopt;
+    return static_cast<double>(duration) / static_cast<double>(scale);
+  }
+  return std::nullopt;
+}
+
 // Where a track's codec plays: {Linux, Windows}.
 struct Engines {
   bool onLinux = false;
@@ -84,7 +102,7 @@ Engines CodecEngines(const std::string& codec) {
 }
 
 MediaFormat Media(std::string name, bool onLinux, bool onWindows) {
-  return {std::move(name), Playback::kMedia, onLinux, onWindows};
+  return {std::move(name), Playback::kMedia, onLinux, onWindows, std::nullopt};
 }
 
 MediaFormat IsoMedia(const ReadAt& read, std::uint64_t fileSize, std::string_view head) {
@@ -124,7 +142,9 @@ MediaFormat IsoMedia(const ReadAt& read, std::uint64_t fileSize, std::string_vie
     all.onWindows = all.onWindows && e.onWindows;
     names += (names.empty() ? "" : ", ") + codec;
   }
-  return Media(container + " (" + names + ")", all.onLinux, all.onWindows);
+  MediaFormat format = Media(container + " (" + names + ")", all.onLinux, all.onWindows);
+  format.seconds = MovieSeconds(moov);
+  return format;
 }
 
 }  // namespace

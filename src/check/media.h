@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,8 @@ struct MediaFormat {
   // Explorer engine (IE 11 mode), which plays H.264 and AAC in MP4, and MP3.
   bool onLinux = false;
   bool onWindows = false;
+  // How long it plays, where the file says (an MP4's movie header).
+  std::optional<double> seconds = {};
 };
 
 // Reads `size` bytes of the file from `offset`; fewer at its end.

@@ -9,7 +9,8 @@
 
 #include "check/course_check.h"
 #include "platform/files.h"
-#include "rules/text.h"
+#include "practice/chapters.h"
+#include "wincompat/text.h"
 
 namespace corvanta::check {
 namespace {
@@ -38,7 +39,7 @@ PageScan ScanPage(platform::CourseFiles& fs, const std::string& page) {
   scan.read = true;
   const std::string folder = Folder(page);
   std::set<std::string> seen;
-  for (PageReference& ref : FindReferences(rules::DecodeCourseText(std::move(file.bytes)))) {
+  for (PageReference& ref : FindReferences(wincompat::DecodeCourseText(std::move(file.bytes)))) {
     const std::string target = LocalTarget(ref.value);
     if (target.empty()) {
       if (ref.mediaElement >= 0) scan.mediaOnTheWeb.insert(ref.mediaElement);
@@ -64,6 +65,7 @@ void ReportPage(CourseCheck& check, const std::string& page, int lesson, const P
     return Draft{.kind = kind, .lesson = lesson, .path = name, .message = std::move(message)};
   };
   std::map<int, MediaElement> media;
+  std::vector<const ScannedReference*> chapters;
   for (const ScannedReference& scanned : scan.refs) {
     const PageReference& ref = scanned.ref;
     const std::string& path = scanned.path;
@@ -83,10 +85,14 @@ void ReportPage(CourseCheck& check, const std::string& page, int lesson, const P
       } else {
         check.Add(about(Kind::kReferenceMissing, where + " does not exist"));
       }
-      if (ref.mediaElement >= 0) media[ref.mediaElement].unjudged = true;
+      if (ref.mediaElement >= 0 && ref.element != "track") media[ref.mediaElement].unjudged = true;
       continue;
     }
     if (scanned.kind == platform::EntryKind::kFolder) continue;
+    if (ref.element == "track") {
+      if (wincompat::FoldCase(ref.kind) == "chapters") chapters.push_back(&scanned);
+      continue;
+    }
     if (ref.mediaElement >= 0) {
       MediaElement& element = media[ref.mediaElement];
       if (ref.element != "source") element.element = ref.element;
@@ -104,9 +110,55 @@ void ReportPage(CourseCheck& check, const std::string& page, int lesson, const P
   for (auto& [id, element] : media) {
     if (!scan.mediaOnTheWeb.contains(id)) JudgeMedia(check, element, name, lesson);
   }
+  for (const ScannedReference* track : chapters) {
+    // The video's length, where one of its sources tells it.
+    std::optional<double> length;
+    if (const auto it = media.find(track->ref.mediaElement); it != media.end()) {
+      for (const auto& [value, format] : it->second.sources) {
+        if (format->seconds) length = format->seconds;
+        if (length) break;
+      }
+    }
+    CheckChapters(check, track->path, length, name, lesson);
+  }
 }
 
 }  // namespace
+
+// A chapters track's file: every problem that the reader finds, with its
+// line. (The program shows what reads; the rest is left out.)
+void CheckChapters(CourseCheck& check, const std::string& path, std::optional<double> length,
+                   const std::string& page, int lesson) {
+  // A file shared by several pages is read once.
+  if (!check.chapterFiles.insert(path).second) return;
+  const platform::FileContents file = check.fs.Read(path, practice::kMostChapterFileBytes);
+  const std::string name = Relative(path, check.result.course);
+  if (file.status != platform::FileContents::Status::kRead) {
+    check.Add({.kind = Kind::kChaptersNoHeader,
+               .lesson = lesson,
+               .path = name,
+               .message = name + " (the chapters of " + page +
+                          ") could not be read, or is larger than a chapters file can be"});
+    return;
+  }
+  using Problem = practice::ChapterProblem::Kind;
+  for (const practice::ChapterProblem& problem :
+       practice::ReadChapters(file.bytes, length).problems) {
+    const Kind kind = problem.kind == Problem::kNoHeader       ? Kind::kChaptersNoHeader
+                      : problem.kind == Problem::kBadTimestamp ? Kind::kChaptersTimestamp
+                      : problem.kind == Problem::kOutOfOrder   ? Kind::kChaptersOrder
+                      : problem.kind == Problem::kOverlap      ? Kind::kChaptersOverlap
+                      : problem.kind == Problem::kEmptyTitle   ? Kind::kChaptersEmptyTitle
+                      : problem.kind == Problem::kPastEnd      ? Kind::kChaptersPastEnd
+                                                               : Kind::kChaptersTooMany;
+    check.Add(
+        {.kind = kind,
+         .lesson = lesson,
+         .path = name,
+         .line = problem.line,
+         .message = name + " (line " + std::to_string(problem.line) + "): " + problem.message});
+  }
+}
 
 void CheckPages(CourseCheck& check) {
   // In the order of first use, so that a report reads from lesson 1 on.

@@ -41,10 +41,33 @@ std::string Mp4(std::string_view brand, std::string_view codec) {
          BoxOf("mdat", std::string(100, '\x55')) + moov;
 }
 
+// An MP4 of `seconds` whose movie header tells its length.
+std::string Mp4Lasting(double seconds) {
+  const auto duration = static_cast<std::uint32_t>(seconds * 1000);
+  std::string mvhd(100, '\0');
+  mvhd[12] = 0;  // a time scale of 1000 a second
+  mvhd[13] = 0;
+  mvhd[14] = 0x03;
+  mvhd[15] = static_cast<char>(0xE8);
+  for (int i = 0; i < 4; ++i) mvhd[16 + i] = static_cast<char>(duration >> (24 - 8 * i));
+  const std::string stsd =
+      BoxOf("stsd", std::string(7, '\0') + '\1' + BoxOf("avc1", std::string(16, '\0')));
+  const std::string moov =
+      BoxOf("moov",
+            BoxOf("mvhd", mvhd) + BoxOf("trak", BoxOf("mdia", BoxOf("minf", BoxOf("stbl", stsd)))));
+  return BoxOf("ftyp", "isom" + std::string(4, '\0')) + moov;
+}
+
 const std::string kAsf("\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16);
 
 std::string Page(const std::string& body) {
   return "<!DOCTYPE html><html><head><title>Lesson</title></head><body>" + body + "</body></html>";
+}
+
+// A lesson page whose video has a chapters track.
+std::string ChapteredPage(const std::string& kind = "chapters") {
+  return Page("<video controls><source src='l1.mp4' type='video/mp4'><track kind='" + kind +
+              "' src='l1.vtt'></video>");
 }
 
 // A complete one-lesson course that checks clean.
@@ -277,6 +300,51 @@ INSTANTIATE_TEST_SUITE_P(
                                         "<source src='https://cdn.example/l1.mp4'></video>")},
                    {"data/l1.webm", std::string("\x1A\x45\xDF\xA3\x9F\x42\x82\x84webm", 12)}},
                   {}},
+        CheckCase{"chapters_that_read_clean",
+                  {{"data/l1.htm", ChapteredPage("Chapters")},
+                   {"data/l1.mp4", Mp4Lasting(90)},
+                   {"data/l1.vtt", "WEBVTT\r\n\r\n00:00.000 --> 00:30.000\r\nIntro\r\n"}},
+                  {}},
+        CheckCase{"chapters_file_missing",
+                  {{"data/l1.htm", ChapteredPage()}},
+                  {{E, "reference-missing", 1}}},
+        CheckCase{"chapters_file_in_another_letter_case",
+                  {{"data/l1.htm", ChapteredPage()}, {"data/L1.VTT", "WEBVTT\n"}},
+                  {{E, "reference-case", 1}}},
+        CheckCase{"subtitles_are_not_read_as_chapters",
+                  {{"data/l1.htm", ChapteredPage("subtitles")}, {"data/l1.vtt", "not vtt"}},
+                  {}},
+        CheckCase{
+            "chapters_without_a_header",
+            {{"data/l1.htm", ChapteredPage()}, {"data/l1.vtt", "00:00.000 --> 00:30.000\nIntro\n"}},
+            {{E, "chapters-no-header", 1}}},
+        CheckCase{"chapters_with_a_bad_timestamp",
+                  {{"data/l1.htm", ChapteredPage()},
+                   {"data/l1.vtt", "WEBVTT\n\n00:00,000 --> 00:30.000\nIntro\n"}},
+                  {{E, "chapters-timestamp", 1}}},
+        CheckCase{"chapters_out_of_order",
+                  {{"data/l1.htm", ChapteredPage()},
+                   {"data/l1.vtt",
+                    "WEBVTT\n\n00:30.000 --> 00:40.000\nSolo\n\n00:00.000 --> 00:10.000\nIntro\n"}},
+                  {{W, "chapters-order", 1}}},
+        CheckCase{"chapters_overlapping",
+                  {{"data/l1.htm", ChapteredPage()},
+                   {"data/l1.vtt",
+                    "WEBVTT\n\n00:00.000 --> 00:40.000\nIntro\n\n00:30.000 --> 00:50.000\nSolo\n"}},
+                  {{W, "chapters-overlap", 1}}},
+        CheckCase{"a_chapter_without_a_title",
+                  {{"data/l1.htm", ChapteredPage()},
+                   {"data/l1.vtt", "WEBVTT\n\n00:00.000 --> 00:40.000\n<i></i>\n"}},
+                  {{W, "chapters-empty-title", 1}}},
+        CheckCase{"a_chapter_past_the_videos_end",
+                  {{"data/l1.htm", ChapteredPage()},
+                   {"data/l1.mp4", Mp4Lasting(90)},
+                   {"data/l1.vtt", "WEBVTT\n\n00:00.000 --> 02:00.000\nAll of it\n"}},
+                  {{W, "chapters-past-end", 1}}},
+        CheckCase{"past_the_end_is_not_told_without_a_length",
+                  {{"data/l1.htm", ChapteredPage()},
+                   {"data/l1.vtt", "WEBVTT\n\n00:00.000 --> 02:00.000\nAll of it\n"}},
+                  {}},
         CheckCase{"flash_in_a_plug_in",
                   {{"data/l1.htm", Page("<embed src='intro.swf'><object data='x.swf'></object>")},
                    {"data/intro.swf", "FWS\x0A"},
@@ -291,6 +359,30 @@ INSTANTIATE_TEST_SUITE_P(
                    {"workbook/l1.htm", Page("<img src='gone.png'>")}},
                   {{E, "reference-missing", 1}}}),
     [](const auto& tp) { return std::string(tp.param.name); });
+
+// A chapters finding names the chapters file and its line, in the text
+// report and in the JSON one.
+TEST(CheckCourseTest, AChaptersFindingNamesItsFileAndLine) {
+  TempDir course;
+  for (const auto& [path, content] : CleanCourse()) course.Write(path, content);
+  course.Write("data/l1.htm", ChapteredPage());
+  course.Write("data/l1.vtt",
+               "WEBVTT\r\n\r\n00:00.000 --> 00:10.000\r\nIntro\r\n\r\nsolo\r\n"
+               "00:10.000 -> 00:20.000\r\nSolo\r\n");
+  const CheckResult result = CheckIn(course);
+  const auto found = std::find_if(result.findings.begin(), result.findings.end(),
+                                  [](const Finding& f) { return f.kind == "chapters-timestamp"; });
+  ASSERT_NE(found, result.findings.end()) << TextReport(result, false);
+  EXPECT_EQ(found->path, "data/l1.vtt");
+  EXPECT_EQ(found->line, 7);
+  EXPECT_EQ(found->lesson, 1);
+  EXPECT_NE(TextReport(result, false).find("data/l1.vtt (line 7): the timing line"),
+            std::string::npos)
+      << TextReport(result, false);
+  const std::string json = JsonReport(result);
+  EXPECT_NE(json.find("\"kind\": \"chapters-timestamp\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"path\": \"data/l1.vtt\", \"line\": 7"), std::string::npos) << json;
+}
 
 TEST(CheckCourseTest, SampleCourseChecksClean) {
   ScopedChdir in(COURSEWARE_SAMPLE_COURSE);
