@@ -155,10 +155,14 @@ void TfrmMain::Construct(MainWindowSetup setup) {
 
 bool TfrmMain::TakePracticeKey(const wxKeyEvent& event) {
   const int modifiers = event.GetModifiers();
-  if (modifiers != wxMOD_NONE && modifiers != wxMOD_SHIFT) return false;
   const int code = event.GetKeyCode();
+  // Ctrl only with the arrows (the chapters); the rest of Ctrl is the
+  // window's own.
+  const bool ctrlArrow = modifiers == wxMOD_CONTROL && (code == WXK_LEFT || code == WXK_RIGHT);
+  if (modifiers != wxMOD_NONE && modifiers != wxMOD_SHIFT && !ctrlArrow) return false;
   const wxChar c = event.GetUnicodeKey();
-  const char key = code == WXK_BACK                ? '\b'
+  const char key = ctrlArrow                       ? (code == WXK_LEFT ? '\x11' : '\x12')
+                   : code == WXK_BACK              ? '\b'
                    : code == WXK_ESCAPE            ? '\x1b'
                    : code == WXK_DELETE            ? '\x7f'
                    : c > 0 && c < 0x80 && c != ' ' ? static_cast<char>(c)

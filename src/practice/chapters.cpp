@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/file_url.h"
 #include "practice/rules.h"
 #include "wincompat/text.h"
 
@@ -142,6 +143,39 @@ std::string VttTime(double seconds) {
   std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld.%03lld", ms / 3600000, ms / 60000 % 60,
                 ms / 1000 % 60, ms % 1000);
   return text;
+}
+
+std::optional<std::string> ChaptersPath(std::string_view address, const std::string& courseFolder) {
+  const std::string folder = FileUrlFromPath(courseFolder);
+  if (folder.empty()) return std::nullopt;
+  // A fragment or a query names no other file.
+  address = address.substr(0, std::min(address.find('#'), address.find('?')));
+  const std::string decoded = PercentDecoded(address);
+  std::string prefix = PercentDecoded(folder);
+  if (!prefix.ends_with('/')) prefix += '/';
+  const auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return text;
+  };
+  // The engine may write the scheme or a drive letter in other letter
+  // cases; the file read is the course folder's own path with the rest.
+  if (decoded.size() <= prefix.size() || lower(decoded.substr(0, prefix.size())) != lower(prefix)) {
+    return std::nullopt;
+  }
+  const std::string rest = decoded.substr(prefix.size());
+  if (!lower(rest).ends_with(".vtt") || rest.find('\\') != std::string::npos ||
+      rest.find('\0') != std::string::npos || rest.find(':') != std::string::npos) {
+    return std::nullopt;
+  }
+  for (std::size_t at = 0; at <= rest.size();) {
+    const std::size_t slash = std::min(rest.find('/', at), rest.size());
+    const std::string_view segment = std::string_view(rest).substr(at, slash - at);
+    if (segment.empty() || segment == "." || segment == "..") return std::nullopt;
+    at = slash + 1;
+  }
+  std::string path = courseFolder;
+  if (!path.ends_with('/') && !path.ends_with('\\')) path += '/';
+  return path + rest;
 }
 
 ChaptersRead ReadChapters(std::string_view bytes, std::optional<double> videoSeconds) {

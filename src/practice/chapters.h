@@ -51,6 +51,13 @@ inline constexpr std::size_t kMostChapters = 500;
 // or CR. `videoSeconds`: the video's length, when it is known.
 ChaptersRead ReadChapters(std::string_view bytes, std::optional<double> videoSeconds = {});
 
+// The chapters file that a lesson's page names, from its address as the page
+// resolved it: a file ending in .vtt below `courseFolder` (an absolute
+// path), given as the course folder's own path and the file's below it.
+// None for any other address: what a page names cannot make the program
+// read a file elsewhere.
+std::optional<std::string> ChaptersPath(std::string_view address, const std::string& courseFolder);
+
 // A time as a WebVTT file writes it: "00:01:05.250".
 std::string VttTime(double seconds);
 

@@ -32,7 +32,8 @@ constexpr std::array kRows = {
            "the video full screen, and back"},
     KeyRow{Action::kLeaveFullScreen, "\x1b", "leaveFullScreen", "", "out of full screen", true},
     KeyRow{Action::kSaveSection, "s", "saveSection", "Save the loop as a section",
-           "the loop saved as the lesson's next section, numbered 1 to 9"},
+           "the loop saved as the lesson's next section, numbered 1 to 9 (with no loop, the "
+           "chapter the video is in)"},
     KeyRow{Action::kSection, "123456789", "section", "",
            "that section looped from its start; the same digit ends the loop"},
     KeyRow{Action::kRemoveSection, "\x7f", "removeSection", "",
@@ -42,6 +43,9 @@ constexpr std::array kRows = {
     KeyRow{Action::kZoom, "z", "zoom", "Zoom",
            "closer to the picture: 1.5\u00d7, 2\u00d7, 3\u00d7, then the whole picture again"},
     KeyRow{Action::kWholePicture, "Z", "wholePicture", "", "the whole picture again"},
+    KeyRow{Action::kPreviousChapter, "\x11", "previousChapter", "",
+           "the start of the chapter the video is in (in its first 2 s, of the one before)"},
+    KeyRow{Action::kNextChapter, "\x12", "nextChapter", "", "the start of the next chapter"},
 };
 
 // The bar, left to right. Slower and faster give way together.
@@ -50,7 +54,7 @@ constexpr std::array kBar = {
             .action = Action::kPlayPause,
             .icon = "M4 2l10 6-10 6z",
             .iconPlaying = "M3 2h4v12H3zm6 0h4v12H9z",
-            .givesWay = 10,
+            .givesWay = 11,
             .shows = BarItem::Shows::kInPlaceOfControls},
     BarItem{
         .part = BarPart::kButton, .action = Action::kSlower, .icon = "M3 7h10v2H3z", .givesWay = 2},
@@ -66,11 +70,11 @@ constexpr std::array kBar = {
             .lights = "loop"},
     // The marks give way one by one after the amounts (see the script), the
     // one that loops never.
-    BarItem{.part = BarPart::kSections, .action = Action::kSection, .givesWay = 7},
+    BarItem{.part = BarPart::kSections, .action = Action::kSection, .givesWay = 8},
     BarItem{.part = BarPart::kButton,
             .action = Action::kSaveSection,
             .icon = "M4 1h8v14l-4-3-4 3zm2 2v8l2-1.5 2 1.5V3z",
-            .givesWay = 3},
+            .givesWay = 4},
     BarItem{.part = BarPart::kButton,
             .action = Action::kTrainer,
             .icon = "M2 12l4-4 3 3 4-5V8h1V3H9v1h2.6L9 8.2 6 5.2 1 10.2z",
@@ -80,7 +84,7 @@ constexpr std::array kBar = {
             .icon = "M4 1h8v2h-1v2.5L8.6 8l2.4 2.5V13h1v2H4v-2h1v-2.5L7.4 8 5 5.5V3H4zm3 2v2.2L8 "
                     "6.3l1-1.1V3z",
             .lights = "pause",
-            .givesWay = 5,
+            .givesWay = 6,
             .staysWhileLit = true},
     BarItem{.part = BarPart::kButton,
             .action = Action::kMirror,
@@ -92,16 +96,17 @@ constexpr std::array kBar = {
                 "M6.5 1a5.5 5.5 0 0 1 4.4 8.8l4 4-1.4 1.4-4-4A5.5 5.5 0 1 1 6.5 1zm0 2a3.5 3.5 0 "
                 "1 0 0 7 3.5 3.5 0 0 0 0-7z",
             .lights = "zoom",
-            .givesWay = 6,
+            .givesWay = 7,
             .staysWhileLit = true},
     BarItem{.part = BarPart::kPosition,
             .action = std::nullopt,
-            .givesWay = 9,
+            .givesWay = 10,
             .shows = BarItem::Shows::kInPlaceOfControls},
     BarItem{.part = BarPart::kTime,
             .action = std::nullopt,
-            .givesWay = 8,
+            .givesWay = 9,
             .shows = BarItem::Shows::kInPlaceOfControls},
+    BarItem{.part = BarPart::kChapter, .action = std::nullopt, .givesWay = 3},
     BarItem{.part = BarPart::kButton,
             .action = Action::kWatched,
             .icon = "M6 10.6L3 7.6 1.6 9 6 13.4 14.4 5 13 3.6z",
@@ -111,7 +116,7 @@ constexpr std::array kBar = {
             .action = Action::kFullScreen,
             .icon = "M1 1h5v2H3v3H1zm9 0h5v5h-2V3h-3zM1 10h2v3h3v2H1zm12 0h2v5h-5v-2h3z",
             .lights = "fill",
-            .givesWay = 4,
+            .givesWay = 5,
             .shows = BarItem::Shows::kWithoutControls},
 };
 
@@ -126,6 +131,10 @@ std::string_view NameOf(char key) {
       return "Delete";
     case 'Z':
       return "Shift+Z";
+    case '\x11':
+      return "Ctrl+Left";
+    case '\x12':
+      return "Ctrl+Right";
     default:
       return {};
   }
@@ -204,6 +213,8 @@ std::string_view BarName(const BarItem& item) {
       return "position";
     case BarPart::kTime:
       return "time";
+    case BarPart::kChapter:
+      return "chapter";
   }
   return {};
 }
@@ -225,6 +236,10 @@ std::optional<PageKey> PageKeyOf(char key) {
       return PageKey{key, {","}, 188, false};
     case '.':
       return PageKey{key, {"."}, 190, false};
+    case '\x11':
+      return PageKey{key, {"ArrowLeft", "Left"}, 37, false, true};
+    case '\x12':
+      return PageKey{key, {"ArrowRight", "Right"}, 39, false, true};
     default:
       break;
   }

@@ -33,14 +33,16 @@ enum class Action {
   kPauseBeforeRepeat,
   kZoom,
   kWholePicture,
+  kPreviousChapter,
+  kNextChapter,
 };
 
 struct KeyRow {
   Action action;
   // The keys that press it, as the program names them: the character a
   // key types, '\b' for Backspace, '\x1b' for Esc, '\x7f' for Delete, 'Z'
-  // for Shift+Z. Where a row has several (the sections' digits), the key
-  // says which.
+  // for Shift+Z, '\x11' and '\x12' for Ctrl+Left and Ctrl+Right. Where a row has several (the
+  // sections' digits), the key says which.
   std::string_view keys;
   // The name the page script and the bar know the action by.
   std::string_view name;
@@ -74,6 +76,7 @@ enum class BarPart {
   kSections,  // the saved sections' marks; a click on one is its digit
   kPosition,  // a slider of the video's position
   kTime,      // the video's time
+  kChapter,   // the title of the chapter the video is in, in short
 };
 struct BarItem {
   BarPart part;
@@ -104,12 +107,13 @@ std::string_view BarName(const BarItem& item);
 
 // How a page names a key in its keyboard events: the `key` values
 // (Internet Explorer's older names too), the legacy key code, and whether
-// Shift is part of it.
+// Shift or Ctrl is part of it.
 struct PageKey {
   char key;
   std::vector<std::string_view> names;
   int code;
   bool shift;
+  bool ctrl = false;
 };
 std::optional<PageKey> PageKeyOf(char key);
 

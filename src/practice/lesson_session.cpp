@@ -110,14 +110,31 @@ Command Session::Pressed(const KeyRow& row, char key, const VideoReport& video) 
     case Action::kLeaveFullScreen:
       return {.fill = false};
     case Action::kSaveSection: {
-      if (!progress_.loop.Looping()) return {.note = std::string(texts::kSetLoopFirst)};
-      if (const Section* same = LoopingSection(progress_.sections, progress_.loop)) {
+      // With no loop, the chapter the video is in, under its title.
+      Loop loop = progress_.loop;
+      std::string name;
+      if (!loop.Looping()) {
+        const Chapter* chapter = ChapterAt(chapters_, video.position);
+        if (chapter == nullptr) return {.note = std::string(texts::kSetLoopFirst)};
+        loop = {.start = chapter->start, .end = chapter->end};
+        name = chapter->title;
+      }
+      if (const Section* same = LoopingSection(progress_.sections, loop)) {
         return Numbered(texts::kAlreadySection, same->number);
       }
       const std::optional<int> number = NextSectionNumber(progress_.sections);
       if (!number) return {.note = std::string(texts::kSectionsFull)};
-      progress_.sections = WithSection(progress_.sections, *number, progress_.loop);
+      progress_.sections = WithSection(progress_.sections, *number, loop, name);
       return {.sections = progress_.sections};
+    }
+    case Action::kPreviousChapter:
+    case Action::kNextChapter: {
+      if (chapters_.empty()) return {.note = std::string(texts::kNoChapters)};
+      const std::optional<double> to = row.action == Action::kPreviousChapter
+                                           ? PreviousChapterStart(chapters_, video.position)
+                                           : NextChapterStart(chapters_, video.position);
+      if (!to) return {};
+      return {.seekTo = *to};
     }
     case Action::kSection: {
       const int number = key - '0';
@@ -160,6 +177,11 @@ Command Session::Panned(PicturePoint centre) {
   progress_.centre = ClampCentre(point.value_or(progress_.centre), progress_.zoom);
   if (point && progress_.centre == *point) return {};
   return {.view = View{.zoom = progress_.zoom, .centre = progress_.centre}};
+}
+
+Command Session::Chapters(std::vector<Chapter> chapters) {
+  chapters_ = std::move(chapters);
+  return {.chapters = chapters_};
 }
 
 Command Session::PassCompleted() {

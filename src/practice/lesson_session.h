@@ -5,7 +5,9 @@
 // is to do comes out. The rules are rules.h's; this keeps the state.
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "practice/chapters.h"
 #include "practice/keys.h"
 #include "practice/progress.h"
 #include "practice/rules.h"
@@ -39,6 +41,7 @@ struct Command {
   std::optional<bool> watched = {};
   std::optional<bool> fill = {};  // the video fills the window (full screen), or not
   std::optional<Sections> sections = {};
+  std::optional<std::vector<Chapter>> chapters = {};  // the publisher's, as read
   // The section whose marks the loop holds (0: none), told with every
   // loop or sections told, so that the page lights the one the rules say.
   std::optional<int> looping = {};
@@ -73,6 +76,9 @@ class Session {
   // Where the video is: kept for the progress. The watched mark that the
   // report brings, when it changes.
   Command Report(const VideoReport& video);
+  // The publisher's chapters of the lesson's video, read from the file its
+  // page names: what the page is to show.
+  Command Chapters(std::vector<Chapter> chapters);
   // The page filled the window with its video, or gave it back.
   void Filled(bool on) { fill_ = on; }
   // The student dragged the zoomed picture to show `centre` in the middle:
@@ -92,6 +98,7 @@ class Session {
   LessonProgress progress_;
   bool trainer_ = false;
   bool fill_ = false;
+  std::vector<Chapter> chapters_;
 };
 
 }  // namespace corvanta::practice

@@ -16,10 +16,11 @@ namespace corvanta {
 namespace {
 
 // Version 2 adds each lesson's pause, zoom and its centre, and sections;
-// a version 1 file (without them) still reads. A later version's file is
-// not this program's to read or to replace.
+// version 3 a section's name (a chapter saved as a section). Files of
+// versions 1 and 2 still read. A later version's file is not this
+// program's to read or to replace.
 constexpr std::string_view kHeaderStart = "Corvanta Courseware progress ";
-constexpr int kVersion = 2;
+constexpr int kVersion = 3;
 constexpr std::string_view kEnd = "end";
 // No course's progress comes near this; a larger file is no progress file.
 constexpr std::size_t kMaxProgressBytes = 16u << 20;
@@ -29,11 +30,13 @@ using practice::kLongestVideoSeconds;
 constexpr int kMostSetAside = 100;
 
 // Paths go in one field: the few bytes that would end it are written as
-// %XX, and so is '%' itself.
-std::string Escape(std::string_view text) {
+// %XX, and so is '%' itself; `alsoEscaped` are more such bytes (those that
+// part a field's own parts).
+std::string Escape(std::string_view text, std::string_view alsoEscaped = {}) {
   std::string out;
   for (const char c : text) {
-    if (c == '%' || c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+    if (c == '%' || c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
+        alsoEscaped.find(c) != std::string_view::npos) {
       char code[4];
       std::snprintf(code, sizeof code, "%%%02X", static_cast<unsigned char>(c));
       out += code;
@@ -94,8 +97,9 @@ std::optional<int> ReadWhole(std::string_view text) {
   return value;
 }
 
-// "-", or the sections as "number:start:end", apart by commas, by number.
-std::optional<practice::Sections> ReadSections(std::string_view text) {
+// "-", or the sections as "number:start:end", apart by commas, by number;
+// from version 3 a section may have ":name" after them.
+std::optional<practice::Sections> ReadSections(std::string_view text, int version) {
   practice::Sections sections;
   if (text == "-") return sections;
   for (std::size_t at = 0; at <= text.size();) {
@@ -104,14 +108,19 @@ std::optional<practice::Sections> ReadSections(std::string_view text) {
     const std::size_t first = one.find(':');
     const std::size_t second = first == std::string_view::npos ? first : one.find(':', first + 1);
     if (second == std::string_view::npos) return std::nullopt;
+    const std::size_t third = version >= 3 ? one.find(':', second + 1) : std::string_view::npos;
     const auto number = ReadWhole(one.substr(0, first));
     const auto start = ReadNumber(one.substr(first + 1, second - first - 1));
-    const auto end = ReadNumber(one.substr(second + 1));
+    const auto end = ReadNumber(one.substr(second + 1, third - second - 1));
+    const auto name = third == std::string_view::npos ? std::optional<std::string>(std::string())
+                                                      : Unescape(one.substr(third + 1));
     if (!number || *number < 1 || *number > practice::kMostSections || !start || !end ||
-        !(*start < *end) || (!sections.empty() && sections.back().number >= *number)) {
+        !(*start < *end) || (!sections.empty() && sections.back().number >= *number) || !name ||
+        practice::SectionName(*name) != *name ||
+        (third != std::string_view::npos && name->empty())) {
       return std::nullopt;
     }
-    sections.push_back({.number = *number, .start = *start, .end = *end});
+    sections.push_back({.number = *number, .start = *start, .end = *end, .name = *name});
     at = comma + 1;
   }
   return sections;
@@ -121,7 +130,7 @@ std::string WriteSections(const practice::Sections& sections) {
   std::string out;
   for (const practice::Section& s : sections) {
     out += (out.empty() ? "" : ",") + std::to_string(s.number) + ":" + json::Number(s.start) + ":" +
-           json::Number(s.end);
+           json::Number(s.end) + (s.name.empty() ? "" : ":" + Escape(s.name, ",:"));
   }
   return out.empty() ? "-" : out;
 }
@@ -156,7 +165,7 @@ std::optional<std::pair<std::string, LessonProgress>> ReadLesson(
   const auto y = ReadNumber(f[12]);
   const std::optional<practice::PicturePoint> centre =
       x && y ? std::optional(practice::PicturePoint{.x = *x, .y = *y}) : std::nullopt;
-  const auto sections = ReadSections(f[13]);
+  const auto sections = ReadSections(f[13], version);
   if (!pause || *pause != practice::ClampPause(*pause) || !zoom ||
       *zoom != practice::ClampZoom(*zoom) || !centre || !sections ||
       *centre != practice::ClampCentre(*centre, *zoom)) {

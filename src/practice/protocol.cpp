@@ -86,7 +86,10 @@ std::optional<PageEvent> ReadPageEvent(std::string_view text) {
   // names none.
   const double load = NumberOf(o, "load").value_or(0);
   event.load = load >= 1 && load <= 1e9 && load == std::floor(load) ? static_cast<int>(load) : 0;
-  if (event.kind == PageEvent::Kind::kReady) event.page = TextOf(o, "page");
+  if (event.kind == PageEvent::Kind::kReady) {
+    event.page = TextOf(o, "page");
+    event.chapters = TextOf(o, "chapters");
+  }
   const double position = NumberOf(o, "position").value_or(0);
   event.video = {.position = position > 0 ? position : 0,
                  .duration = NumberOf(o, "duration"),
@@ -124,13 +127,25 @@ std::string CommandScript(const Command& c, int load) {
   if (c.sections) {
     std::string list;
     for (const Section& section : *c.sections) {
-      list += (list.empty() ? "" : ",") + json::Object()
-                                              .Add("number", json::Number(section.number))
-                                              .Add("start", json::Number(section.start))
-                                              .Add("end", json::Number(section.end))
-                                              .Text();
+      json::Object one;
+      one.Add("number", json::Number(section.number))
+          .Add("start", json::Number(section.start))
+          .Add("end", json::Number(section.end));
+      if (!section.name.empty()) one.Add("name", json::Quote(section.name));
+      list += (list.empty() ? "" : ",") + one.Text();
     }
     fields.Add("sections", "[" + list + "]");
+  }
+  if (c.chapters) {
+    std::string list;
+    for (const Chapter& chapter : *c.chapters) {
+      list += (list.empty() ? "" : ",") + json::Object()
+                                              .Add("start", json::Number(chapter.start))
+                                              .Add("end", json::Number(chapter.end))
+                                              .Add("title", json::Quote(chapter.title))
+                                              .Text();
+    }
+    fields.Add("chapters", "[" + list + "]");
   }
   if (c.looping) fields.Add("looping", json::Number(*c.looping));
   if (c.pause) fields.Add("pause", json::Number(*c.pause));

@@ -20,6 +20,9 @@ struct PageEvent {
   // page its script (0: none named); and, with kReady, the page's address.
   int load = 0;
   std::string page = {};
+  // kReady: the address of the chapters file its video's track names
+  // (<track kind="chapters">), as the page resolved it; "" for none.
+  std::string chapters = {};
   char key = 0;  // kKey: the practice key, as keys.h names it
   VideoReport video = {};
   int errorCode = 0;         // kError: the media error's code (1 to 4; 0 when not known)

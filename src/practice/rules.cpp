@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "wincompat/text.h"
+
 namespace corvanta::practice {
 
 int ClampSpeed(int percent) {
@@ -35,10 +37,11 @@ std::optional<int> NextSectionNumber(const Sections& sections) {
   return std::nullopt;
 }
 
-Sections WithSection(Sections sections, int number, const Loop& loop) {
+Sections WithSection(Sections sections, int number, const Loop& loop, std::string name) {
   if (!loop.Looping() || number < 1 || number > kMostSections) return sections;
   sections = WithoutSection(std::move(sections), number);
-  sections.push_back({.number = number, .start = *loop.start, .end = *loop.end});
+  sections.push_back(
+      {.number = number, .start = *loop.start, .end = *loop.end, .name = SectionName(name)});
   std::sort(sections.begin(), sections.end(),
             [](const Section& a, const Section& b) { return a.number < b.number; });
   return sections;
@@ -143,6 +146,43 @@ bool ShouldResume(double position, std::optional<double> duration) {
 bool CountsAsWatched(double position, std::optional<double> duration, bool ended) {
   if (ended) return true;
   return Known(duration) && std::isfinite(position) && position >= *duration * 0.9;
+}
+
+std::string SectionName(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7f) out += c;
+  }
+  if (!wincompat::IsValidUtf8(out)) return {};
+  return std::string(wincompat::TruncateUtf8(out, kLongestSectionName));
+}
+
+std::optional<double> PreviousChapterStart(std::span<const Chapter> chapters, double position) {
+  if (chapters.empty()) return std::nullopt;
+  // The last chapter begun by now.
+  std::size_t current = 0;
+  for (std::size_t i = 0; i < chapters.size() && chapters[i].start <= position; ++i) current = i;
+  if (position - chapters[current].start > kChapterRestartSeconds || current == 0) {
+    return chapters[current].start;
+  }
+  return chapters[current - 1].start;
+}
+
+std::optional<double> NextChapterStart(std::span<const Chapter> chapters, double position) {
+  // A little past the position: a press at a chapter's start goes on.
+  for (const Chapter& chapter : chapters) {
+    if (chapter.start > position + 0.05) return chapter.start;
+  }
+  return std::nullopt;
+}
+
+const Chapter* ChapterAt(std::span<const Chapter> chapters, double position) {
+  const Chapter* at = nullptr;
+  for (const Chapter& chapter : chapters) {
+    if (chapter.start <= position && position < chapter.end) at = &chapter;
+  }
+  return at;
 }
 
 }  // namespace corvanta::practice

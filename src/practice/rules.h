@@ -9,7 +9,12 @@
 // its own, since only the page sees the video often enough; it reports
 // each pass.)
 #include <optional>
+#include <span>
+#include <string>
+#include <string_view>
 #include <vector>
+
+#include "practice/chapters.h"
 
 namespace corvanta::practice {
 
@@ -53,14 +58,21 @@ struct Section {
   int number = 0;
   double start = 0;
   double end = 0;
+  // A chapter saved as a section keeps the chapter's title; "" otherwise.
+  std::string name = {};
   bool operator==(const Section&) const = default;
 };
 using Sections = std::vector<Section>;  // by number
 
 // The number the loop saved next takes; none when nine are kept.
 std::optional<int> NextSectionNumber(const Sections& sections);
-// `sections` with the loop saved as section `number`, in order.
-Sections WithSection(Sections sections, int number, const Loop& loop);
+// `sections` with the loop saved as section `number`, in order, named
+// `name` (a chapter's title, or none).
+Sections WithSection(Sections sections, int number, const Loop& loop, std::string name = {});
+// A section's name as it is kept: one line without control characters, at
+// most kLongestSectionName characters.
+inline constexpr std::size_t kLongestSectionName = 200;
+std::string SectionName(std::string_view text);
 // The section numbered `number`, if there is one.
 const Section* SectionNumbered(const Sections& sections, int number);
 // The section whose marks the loop holds: the one that loops now.
@@ -69,6 +81,17 @@ const Section* LoopingSection(const Sections& sections, const Loop& loop);
 Sections WithoutSection(Sections sections, int number);
 // The loop a section's marks make.
 Loop LoopOf(const Section& section);
+
+// The publisher's chapters (chapters.h), in the order they play. Where the
+// previous-chapter key goes from `position`: the start of the chapter the
+// video is in, or, within its first two seconds, the start of the one
+// before (as video sites do); none without chapters.
+inline constexpr double kChapterRestartSeconds = 2.0;
+std::optional<double> PreviousChapterStart(std::span<const Chapter> chapters, double position);
+// The start of the first chapter after `position`; none past the last.
+std::optional<double> NextChapterStart(std::span<const Chapter> chapters, double position);
+// The chapter the video is in at `position`; none between chapters.
+const Chapter* ChapterAt(std::span<const Chapter> chapters, double position);
 
 // The pause before each repeat of a loop, in whole seconds: none, then 1,
 // 2 and 4, then none again.

@@ -28,8 +28,12 @@ inline constexpr std::string_view kLoopSpan = "Loop {start} to {end}: press {key
 inline constexpr std::string_view kPlay = "Play";
 inline constexpr std::string_view kPause = "Pause";
 inline constexpr std::string_view kPosition = "Position";
-// A section's mark on the bar.
+// A section's mark on the bar; one saved from a chapter has its title.
 inline constexpr std::string_view kSection = "Section {number}: {start} to {end}";
+inline constexpr std::string_view kSectionNamed = "Section {number}, {name}: {start} to {end}";
+// A chapter's mark on the position slider, and the chapter the video is in.
+inline constexpr std::string_view kChapterMark = "Chapter: {title}, {start} to {end}";
+inline constexpr std::string_view kChapterNow = "Chapter: {title}";
 inline constexpr std::string_view kPauseNone = "Pause before each repeat: none";
 inline constexpr std::string_view kPauseSeconds = "Pause before each repeat: {seconds} s";
 inline constexpr std::string_view kZoomLevel = "Zoom {zoom}\u00d7: drag the picture to look around";
@@ -42,6 +46,7 @@ inline constexpr std::string_view kSectionsFull =
 inline constexpr std::string_view kNoSuchSection =
     "There is no section {number}: save a loop with {key.saveSection}";
 inline constexpr std::string_view kAlreadySection = "This loop is section {number} already";
+inline constexpr std::string_view kNoChapters = "This video has no chapters";
 inline constexpr std::string_view kNoSectionLoops =
     "No section loops: {key.removeSection} removes the one that loops (start it with its "
     "number)";

@@ -162,6 +162,7 @@ constexpr int kQuietTake = 3;   // a checkerboard video without controls, on a g
 constexpr int kSizeless = 4;    // the same, its size only its video's own
 constexpr int kStall = 5;       // the long take on a page that keeps the end of each seek
 constexpr int kFields = 6;      // the checkerboard, with text fields in and out of a shadow root
+constexpr int kChaptered = 7;   // the long take with the publisher's chapters (a WebVTT file)
 
 void Press(const std::string& key) {
   RunTool({"xdotool", "windowactivate", "--sync", XWindowId(frmMain)});
@@ -684,6 +685,70 @@ TEST_P(PracticeTest, SectionsAreSavedDrilledAndKeptForTheNextDay) {
   EXPECT_TRUE(Soon([](const json::Value& s) { return s.Member("loopStart")->IsNull(); }))
       << "its number again ends the loop";
   EXPECT_TRUE(FlagSoon("paused", false)) << "and the video plays on";
+}
+
+// The publisher's chapters, read by the program from the file the video's
+// track names: a mark for each on the bar's position, named with its title
+// and times; the chapter the video is in; Ctrl+Left and Ctrl+Right to their
+// starts; s with no loop saves the chapter as a section under its title; a
+// click on a mark plays from there. A title of markup is its characters.
+TEST_P(PracticeTest, ChaptersAreMarkedGoneToAndSavedAsSections) {
+  ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+  windows.ShowMain();
+  ASSERT_TRUE(PlayingFrom(kChaptered, 12, 12.5));
+  Press("k");
+  ASSERT_TRUE(FlagSoon("paused", true));
+  const std::vector<std::string> labels = {
+      "Chapter: Intro, 0:00 to 0:10", "Chapter: The barre F, 0:10 to 0:25",
+      "Chapter: <img src=x onerror=window.hacked=1>, 0:25 to 0:40"};
+  EXPECT_TRUE(Soon([&](const json::Value& s) {
+    const json::Array* marks = s.Member("chapterMarks")->Items();
+    if (marks == nullptr || marks->size() != labels.size()) return false;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      if (Text(*(*marks)[i].Member("label")) != labels[i]) return false;
+    }
+    return true;
+  }));
+  // The chapter the video is in, where the bar has room for it.
+  Press("f");
+  EXPECT_TRUE(Soon([](const json::Value& s) {
+    return Flag(s, "fullScreen") && Text(*s.Member("chapter")) == "Chapter: The barre F";
+  }));
+  Press("f");
+  ASSERT_TRUE(FlagSoon("fullScreen", false));
+  const auto at = [](double seconds) {
+    return RestingPlace().has_value() && std::abs(Now() - seconds) < 0.1;
+  };
+  Press("ctrl+Right");
+  EXPECT_TRUE(WaitFor([&] { return at(25); })) << "the next chapter's start";
+  Press("ctrl+Left");
+  EXPECT_TRUE(WaitFor([&] { return at(10); })) << "at a chapter's start: the one before";
+  Press("ctrl+Left");
+  EXPECT_TRUE(WaitFor([&] { return at(0); }));
+  Press("ctrl+Right");
+  EXPECT_TRUE(WaitFor([&] { return at(10); }));
+  EXPECT_TRUE(FlagSoon("paused", true)) << "a paused video stays paused";
+
+  Press("s");
+  EXPECT_TRUE(Soon([](const json::Value& s) {
+    const json::Array* marks = s.Member("marks")->Items();
+    return marks != nullptr && marks->size() == 1 &&
+           Text(*(*marks)[0].Member("label")) == "Section 1, The barre F: 0:10 to 0:25";
+  })) << "the chapter saved as a section, named after it";
+
+  // A click on the last chapter's mark plays from its start.
+  const json::Value state = PageState();
+  const json::Value& last = (*state.Member("chapterMarks")->Items())[2];
+  const double ratio = PageZoom(state);
+  const wxPoint page = frmMain->WbBrwsrVideo->Window()->GetScreenPosition();
+  // (The pointer there brings the bar back, should it have gone meanwhile.)
+  RunTool({"xdotool", "mousemove",
+           std::to_string(page.x + static_cast<int>(*Number(last, "x") * ratio)),
+           std::to_string(page.y + static_cast<int>(*Number(last, "y") * ratio))});
+  ASSERT_TRUE(FlagSoon("bar", true));
+  RunTool({"xdotool", "click", "1"});
+  EXPECT_TRUE(WaitFor([&] { return at(25); })) << Show(PageState());
+  EXPECT_EQ(RunInPage("String(window.hacked)"), "undefined") << "no markup of a title ran";
 }
 
 // A pause before each repeat: at each pass the video stands at the loop's

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "practice/rules.h"
+
 namespace corvanta::practice {
 namespace {
 
@@ -165,6 +167,67 @@ TEST(ChaptersTest, TimesAreWrittenAsTheFormatWritesThem) {
   EXPECT_EQ(VttTime(0), "00:00:00.000");
   EXPECT_EQ(VttTime(65.25), "00:01:05.250");
   EXPECT_EQ(VttTime(3723.0005), "01:02:03.001");
+}
+
+}  // namespace
+}  // namespace corvanta::practice
+
+namespace corvanta::practice {
+namespace {
+
+const std::vector<Chapter> kChapters = {{0, 30, "Intro"}, {30, 75, "Verse"}, {80, 120, "Solo"}};
+
+// Ctrl+Left and Ctrl+Right as students know them from video sites.
+TEST(ChapterRulesTest, ThePreviousAndNextChaptersAreWhereVideoSitesHaveThem) {
+  struct Case {
+    double position;
+    std::optional<double> previous, next;
+  };
+  const std::vector<Case> cases = {
+      {0, 0.0, 30.0},
+      {10, 0.0, 30.0},
+      {29.9, 0.0, 30.0},
+      {30.02, 0.0, 80.0},  // at the verse's start, as a seek there leaves it {31, 0.0, 80.0},   //
+                           // in the verse's first 2 s: the intro
+      {33, 30.0, 80.0},
+      {77, 30.0, 80.0},  // between chapters: the verse began last
+      {80.5, 30.0, {}},
+      {100, 80.0, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PreviousChapterStart(kChapters, c.position), c.previous) << c.position;
+    EXPECT_EQ(NextChapterStart(kChapters, c.position), c.next) << c.position;
+  }
+  EXPECT_EQ(PreviousChapterStart({}, 10), std::nullopt);
+  EXPECT_EQ(NextChapterStart({}, 10), std::nullopt);
+  EXPECT_EQ(ChapterAt(kChapters, 40)->title, "Verse");
+  EXPECT_EQ(ChapterAt(kChapters, 77), nullptr) << "between chapters";
+  EXPECT_EQ(ChapterAt(kChapters, 120), nullptr) << "a chapter's end is the next one's";
+}
+
+// A page names its chapters file; only a .vtt file inside the course folder
+// is read, whatever the page writes.
+TEST(ChapterRulesTest, OnlyAChaptersFileOfTheCourseIsRead) {
+  const std::string course = "/home/ann/Guitar course";
+  const std::string url = "file:///home/ann/Guitar%20course/";
+  EXPECT_EQ(ChaptersPath(url + "data/etude.vtt", course), course + "/data/etude.vtt");
+  EXPECT_EQ(ChaptersPath(url + "data/%C3%A9tude.VTT#t=1", course), course + "/data/\u00e9tude.VTT");
+  EXPECT_EQ(ChaptersPath("FILE:///home/ann/Guitar%20course/data/a.vtt", course),
+            course + "/data/a.vtt");
+  for (const std::string& bad : std::vector<std::string>{
+           url + "../secret.vtt",
+           url + "data/%2E%2E/%2E%2E/x.vtt",
+           url + "data//x.vtt",
+           url + "data/notes.txt",
+           url + "data/x.vtt%00.txt",
+           "file:///home/ann/Guitar%20course2/x.vtt",
+           "file:///etc/x.vtt",
+           "http://example.com/x.vtt",
+           "https://example.com/home/ann/Guitar%20course/x.vtt",
+           std::string(),
+       }) {
+    EXPECT_EQ(ChaptersPath(bad, course), std::nullopt) << bad;
+  }
 }
 
 }  // namespace

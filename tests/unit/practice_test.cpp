@@ -285,6 +285,31 @@ TEST(PracticeSessionTest, SectionsAreSavedLoopedAndRemoved) {
   EXPECT_EQ(full.Progress().sections.size(), 9u) << "nothing saved";
 }
 
+// The publisher's chapters: Ctrl+Left and Ctrl+Right go to their starts, and
+// s with no loop saves the chapter the video is in, under its title.
+TEST(PracticeSessionTest, ChaptersAreGoneToAndSavedAsSections) {
+  Session session;
+  const VideoReport in{.position = 40, .paused = false};
+  EXPECT_EQ(session.Press('\x12', in), (Command{.note = std::string(texts::kNoChapters)}));
+  const std::vector<Chapter> chapters = {{0, 30, "Intro"}, {30, 75, "Verse 1"}};
+  EXPECT_EQ(session.Chapters(chapters), (Command{.chapters = chapters}));
+  EXPECT_EQ(session.Press('\x11', in), (Command{.seekTo = 30.0}));
+  EXPECT_EQ(session.Press('\x11', {.position = 31}), (Command{.seekTo = 0.0}));
+  EXPECT_EQ(session.Press('\x12', {.position = 10}), (Command{.seekTo = 30.0}));
+  EXPECT_EQ(session.Press('\x12', in), Command{}) << "past the last chapter's start";
+  const Sections verse{{.number = 1, .start = 30, .end = 75, .name = "Verse 1"}};
+  EXPECT_EQ(session.Press('s', in), (Command{.sections = verse, .looping = 0}));
+  EXPECT_EQ(session.Press('s', in),
+            (Command{.note = std::string(texts::kAlreadySection), .noteNumber = 1}));
+  EXPECT_EQ(session.Press('s', {.position = 80}),
+            (Command{.note = std::string(texts::kSetLoopFirst)}))
+      << "past the chapters, a loop is needed as before";
+  // A loop set is what s saves, chapters or not.
+  session.Press('l', {.position = 5});
+  session.Press('l', {.position = 9});
+  EXPECT_EQ(session.Press('s', in).sections->back(), (Section{.number = 2, .start = 5, .end = 9}));
+}
+
 TEST(PracticeSessionTest, ThePauseAndTheZoomAreTheLessonsToo) {
   Session session;
   EXPECT_EQ(session.Press('p', {}), (Command{.pause = 1}));

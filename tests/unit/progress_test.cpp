@@ -29,7 +29,11 @@ CourseProgress Sample() {
                         .zoom = 1.5,
                         .centre = {.x = 0.4, .y = 0.6},
                         .sections = {{.number = 1, .start = 3.5, .end = 8.0},
-                                     {.number = 4, .start = 20.25, .end = 31}}}}},
+                                     {.number = 4, .start = 20.25, .end = 31},
+                                     {.number = 5,
+                                      .start = 40,
+                                      .end = 52.5,
+                                      .name = "Verse 2: C, F étude 100%"}}}}},
           .lastPlayed = "data/les son%02.htm"};
 }
 
@@ -39,10 +43,10 @@ TEST(ProgressTest, TheTextReadsBackAsItWasWritten) {
   ASSERT_TRUE(reading.progress) << reading.damage << "\n" << text;
   EXPECT_EQ(*reading.progress, Sample());
   EXPECT_TRUE(
-      text.starts_with("Corvanta Courseware progress 2\ncourse /home/ann/Guitar%20course\n"))
+      text.starts_with("Corvanta Courseware progress 3\ncourse /home/ann/Guitar%20course\n"))
       << text;
   EXPECT_NE(text.find("lesson data/les%20son%2502.htm 12.5 - 0 75 3.5 8 1 2 1.5 0.4 0.6 "
-                      "1:3.5:8,4:20.25:31\n"),
+                      "1:3.5:8,4:20.25:31,5:40:52.5:Verse%202%3A%20C%2C%20F%20étude%20100%25\n"),
             std::string::npos)
       << text;
   const CourseProgress empty{.course = "/c"};
@@ -70,10 +74,28 @@ TEST(ProgressTest, AFileOfThePreviousVersionStillReads) {
   EXPECT_EQ(again.progress, reading.progress);
 }
 
+// A file of version 2 (sections without names) reads as it was, and writes
+// back as this version.
+TEST(ProgressTest, AFileOfVersionTwoStillReads) {
+  std::ifstream in(std::string(COURSEWARE_FIXTURES) + "/progress/version2.progress");
+  std::stringstream text;
+  text << in.rdbuf();
+  const ProgressReading reading = ReadProgressText(text.str());
+  ASSERT_TRUE(reading.progress) << reading.damage;
+  const LessonProgress& second = reading.progress->lessons.at("data/lesson02.htm");
+  EXPECT_EQ(second.sections, (practice::Sections{{.number = 1, .start = 3.5, .end = 8.0},
+                                                 {.number = 4, .start = 20.25, .end = 31}}));
+  EXPECT_EQ(second.zoom, 1.5);
+  const std::string written = WriteProgressText(*reading.progress);
+  EXPECT_TRUE(written.starts_with("Corvanta Courseware progress 3\n")) << written;
+  EXPECT_EQ(ReadProgressText(written).progress, reading.progress);
+}
+
 TEST(ProgressTest, DamageIsToldAndNothingIsTakenFromIt) {
   const std::string whole = WriteProgressText(Sample());
   const std::string header = "Corvanta Courseware progress 1\ncourse /c\n";
   const std::string header2 = "Corvanta Courseware progress 2\ncourse /c\n";
+  const std::string header3 = "Corvanta Courseware progress 3\ncourse /c\n";
   const struct {
     const char* what;
     std::string text;
@@ -82,7 +104,12 @@ TEST(ProgressTest, DamageIsToldAndNothingIsTakenFromIt) {
       {"truncated in a line", whole.substr(0, whole.size() - 10)},
       {"truncated at a line", whole.substr(0, whole.rfind("end\n"))},
       {"foreign", "[lessons]\ncount=3\n"},
-      {"another version", "Corvanta Courseware progress 3\ncourse /c\nend\n"},
+      {"another version", "Corvanta Courseware progress 4\ncourse /c\nend\n"},
+      {"a name before names were kept",
+       header2 + "lesson a.htm 1 - 0 100 - - 0 0 1 0.5 0.5 1:1:2:Intro\nend\n"},
+      {"an empty name", header3 + "lesson a.htm 1 - 0 100 - - 0 0 1 0.5 0.5 1:1:2:\nend\n"},
+      {"a control character in a name",
+       header3 + "lesson a.htm 1 - 0 100 - - 0 0 1 0.5 0.5 1:1:2:a%07b\nend\n"},
       {"version 1 with version 2's fields",
        header + "lesson a.htm 1 - 0 100 - - 0 0 1 0.5 0.5 -\nend\n"},
       {"version 2 without its fields", header2 + "lesson a.htm 1 - 0 100 - - 0\nend\n"},

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "core/file_url.h"
+#include "platform/files.h"
+#include "practice/chapters.h"
 #include "practice/keys.h"
 #include "practice/protocol.h"
 #include "practice/script.h"
@@ -135,6 +137,7 @@ void PracticeCompanion::Message(const std::string& json) {
       awaitingVideo_ = false;
       lateTimer_.Stop();
       Apply(session_.Restore());
+      Apply(session_.Chapters(ReadChaptersOf(event->chapters)));
       if (store_ != nullptr) store_->SetLastPlayed(lesson_);
       for (const char key : std::exchange(keptKeys_, {})) WindowKey(key);
       break;
@@ -161,6 +164,16 @@ void PracticeCompanion::Message(const std::string& json) {
       break;
   }
   Keep();
+}
+
+std::vector<practice::Chapter> PracticeCompanion::ReadChaptersOf(const std::string& address) const {
+  if (address.empty()) return {};
+  const std::optional<std::string> path = practice::ChaptersPath(address, course_);
+  if (!path) return {};
+  const platform::FileContents file =
+      platform::ReadRegularFile(*path, practice::kMostChapterFileBytes);
+  if (file.status != platform::FileContents::Status::kRead) return {};
+  return practice::ReadChapters(file.bytes).chapters;
 }
 
 void PracticeCompanion::Apply(const practice::Command& command) {

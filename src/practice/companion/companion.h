@@ -56,6 +56,9 @@ class PracticeCompanion {
  private:
   void Message(const std::string& json);
   void Apply(const practice::Command& command);
+  // The chapters of the file at `address` (what the page's track names),
+  // where it is a chapters file of the course.
+  std::vector<practice::Chapter> ReadChaptersOf(const std::string& address) const;
   void Keep();
 
   PageView& view_;

@@ -59,9 +59,9 @@
         item.setAttribute('aria-label', texts.position);
         item.onchange = item.oninput = seekFromSlider;
         item.onmousedown = stop;
-      } else if (part.part === 'time' || part.part === 'sections') {
+      } else if (part.part === 'time' || part.part === 'sections' || part.part === 'chapter') {
         item = make('span');
-        if (part.part === 'time') {
+        if (part.part !== 'sections') {
           item.appendChild(document.createTextNode(''));
         }
       } else {
@@ -70,6 +70,9 @@
       bar.appendChild(item);
       items[name] = item;
     }
+    // The chapters' line under the bar: the video's length, with a mark at
+    // each chapter's start.
+    var chapterMarks = make('div', root);
     var note = make('div', root);
     note.setAttribute('role', 'status');
     note.appendChild(document.createTextNode(''));
@@ -78,7 +81,7 @@
     count.appendChild(document.createTextNode(''));
     document.body.appendChild(host);
     ui = {host: host, bar: bar, items: items, note: note, countdown: count, marks: [],
-          amounts: []};
+          amounts: [], chapterMarks: chapterMarks, chapters: []};
   }
 
   function stop(event) {
@@ -150,8 +153,9 @@
       var s = state.sections[i];
       var mark = button(click(barParts.sections.action, String(s.number)));
       mark.appendChild(document.createTextNode(String(s.number)));
-      labelled(mark, say(texts.section, {number: s.number, start: clock(s.start),
-                                         end: clock(s.end)}), s.number === looping);
+      labelled(mark, say(s.name ? texts.sectionNamed : texts.section,
+                         {number: s.number, name: s.name, start: clock(s.start),
+                          end: clock(s.end)}), s.number === looping);
       style(mark, {display: 'inline-block', height: size + 'px', 'line-height': size + 'px',
                    width: Math.round(size * 0.62) + 'px', 'font-size': font + 'px',
                    'font-weight': 'bold', 'text-align': 'center', cursor: 'pointer',
@@ -253,7 +257,8 @@
       var on = lit(part.lights);
       var visible = part.shows === 'inPlaceOfControls' ? controlsHidden :
                     part.shows === 'withoutControls' ? !video.controls :
-                    part.part === 'sections' ? state.sections.length > 0 : true;
+                    part.part === 'sections' ? state.sections.length > 0 :
+                    part.part === 'chapter' ? !!currentChapter() : true;
       var look = {display: visible ? 'inline-block' : 'none', height: size + 'px',
                   'line-height': size + 'px', color: on ? active : '#fff',
                   'font-size': font + 'px', cursor: 'pointer', 'text-align': 'center'};
@@ -305,6 +310,13 @@
       } else if (part.part === 'sections') {
         look.padding = '0 ' + Math.round(gap / 2) + 'px';
         look.cursor = 'default';
+      } else if (part.part === 'chapter') {
+        var chapter = currentChapter();
+        look.padding = '0 ' + gap + 'px';
+        look.cursor = 'default';
+        look.color = '#9fd8ff';
+        item.firstChild.nodeValue = chapter ? shortly(chapter.title, 18) : '';
+        labelled(item, chapter ? say(texts.chapterNow, {title: chapter.title}) : '');
       }
       style(item, look);
     }
@@ -319,6 +331,78 @@
       var wider = Math.min(240, SLIDER + room - ui.bar.scrollWidth);
       items.position.style.setProperty('width', wider + 'px', 'important');
     }
+    drawChapterMarks(size, box.width - 2 * corners, corners);
+  }
+
+  // The chapter the video is in; none between chapters.
+  function currentChapter() {
+    var t = video ? video.currentTime : 0, at = null;
+    for (var i = 0; i < state.chapters.length; i++) {
+      if (state.chapters[i].start <= t && t < state.chapters[i].end) {
+        at = state.chapters[i];
+      }
+    }
+    return at;
+  }
+
+  // A title in at most `most` characters, cut with an ellipsis.
+  function shortly(text, most) {
+    return text.length <= most ? text : text.substring(0, most - 1) + '\u2026';
+  }
+
+  // The chapters' line: a thin slider of the video's length right under the
+  // bar (as wide as the bar may be), how far the video is, and a mark at
+  // each chapter's start, a button named with the chapter's title and
+  // times; a click on the line or a mark plays from there.
+  function drawChapterMarks(size, width, left) {
+    var holder = ui.chapterMarks;
+    while (holder.firstChild) {
+      holder.removeChild(holder.firstChild);
+    }
+    ui.chapters = [];
+    var length = isFinite(video.duration) ? video.duration : 0;
+    if (length <= 0 || state.chapters.length === 0) {
+      hide(holder);
+      return;
+    }
+    var high = Math.max(8, Math.round(size * 0.3));
+    ui.host.style.setProperty('height', (size + high) + 'px', 'important');
+    style(holder, {position: 'absolute', left: left + 'px', top: size + 'px', width: width + 'px',
+                   height: high + 'px', display: 'block', background: 'rgba(20, 20, 28, 0.82)',
+                   cursor: 'pointer', 'pointer-events': 'auto'});
+    holder.onclick = function (event) {
+      var r = holder.getBoundingClientRect();
+      if (r.width > 0) {
+        seek(Math.max(0, Math.min(1, (event.clientX - r.left) / r.width)) * length);
+      }
+    };
+    holder.onmousedown = stop;
+    var done = make('div', holder);
+    style(done, {position: 'absolute', left: '0', top: Math.round(high / 2) - 1 + 'px',
+                 height: '2px', width: Math.round(Math.min(1, video.currentTime / length) * width) +
+                 'px', background: '#fff', display: 'block', 'pointer-events': 'none'});
+    for (var i = 0; i < state.chapters.length; i++) {
+      var c = state.chapters[i];
+      var mark = button(seekTo(c.start));
+      labelled(mark, say(texts.chapterMark, {title: c.title, start: clock(c.start),
+                                             end: clock(c.end)}));
+      var x = Math.round(Math.min(1, c.start / length) * width);
+      style(mark, {position: 'absolute', left: Math.max(0, Math.min(width - 4, x - 2)) + 'px',
+                   top: '0', width: '4px', height: high + 'px', background: '#9fd8ff',
+                   'border-radius': '1px', cursor: 'pointer', display: 'block'});
+      holder.appendChild(mark);
+      ui.chapters.push({element: mark, start: c.start});
+    }
+  }
+
+  function seekTo(seconds) {
+    return function (event) {
+      if (event.preventDefault) {
+        event.preventDefault();
+      }
+      stop(event);  // the mark's place, not the line's under it
+      seek(seconds);
+    };
   }
 
   function showBar() {

@@ -67,6 +67,9 @@
     if (typeof c.looping === 'number') {
       state.looping = c.looping;
     }
+    if (c.chapters) {
+      state.chapters = c.chapters;
+    }
     if (typeof c.pause === 'number') {
       state.pause = c.pause;
     }
@@ -129,7 +132,7 @@
 
   practice.state = function () {
     var look = video ? window.getComputedStyle(video) : null;
-    var items = [], rows = [], marks = [];
+    var items = [], rows = [], marks = [], chapterMarks = [];
     if (ui && shown(ui.host)) {
       for (var name in ui.items) {
         if (ui.items.hasOwnProperty(name) && shown(ui.items[name])) {
@@ -139,6 +142,12 @@
             rows.push(top);
           }
         }
+      }
+      for (var c = 0; c < ui.chapters.length; c++) {
+        var r = ui.chapters[c].element.getBoundingClientRect();
+        chapterMarks.push({start: ui.chapters[c].start,
+                           label: ui.chapters[c].element.getAttribute('aria-label'),
+                           x: r.left + r.width / 2, y: r.top + r.height / 2});
       }
       for (var i = 0; i < ui.marks.length; i++) {
         if (shown(ui.marks[i].element)) {
@@ -178,6 +187,10 @@
       countdown: countdown ? ui.countdown.firstChild.nodeValue : '',
       sections: state.sections,
       marks: marks,
+      chapters: state.chapters,
+      chapterMarks: chapterMarks,
+      chapter: ui && shown(ui.host) && shown(ui.items.chapter) ?
+               ui.items.chapter.getAttribute('aria-label') : '',
       bar: !!ui && shown(ui.host) && ui.bar.style.visibility !== 'hidden',
       barRect: ui ? rect(ui.bar) : null,
       barRows: rows.length,

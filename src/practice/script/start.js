@@ -15,16 +15,34 @@
     return best;
   }
 
+  // The address of the chapters file the video's track names, as the page
+  // resolves it (the program reads the file itself: the engines' own
+  // tracks differ); '' for none.
+  function chaptersTrack() {
+    var tracks = video.getElementsByTagName('track');
+    for (var i = 0; i < tracks.length; i++) {
+      var kind = String(tracks[i].getAttribute('kind') || '').toLowerCase();
+      var src = tracks[i].getAttribute('src');
+      if (kind === 'chapters' && src) {
+        var a = document.createElement('a');
+        a.href = src;
+        return a.href;
+      }
+    }
+    return '';
+  }
+
   function keyOf(event) {
     var name = event.key;
     // A letter is small or capital as Shift says: Caps Lock is no Shift.
     if (name && name.length === 1 && name.toLowerCase() !== name.toUpperCase()) {
       name = event.shiftKey ? name.toUpperCase() : name.toLowerCase();
     }
-    if (name && byName.hasOwnProperty(name)) {
-      return byName[name];
+    var ctrl = event.ctrlKey ? 'Ctrl+' : '';
+    if (name && byName.hasOwnProperty(ctrl + name)) {
+      return byName[ctrl + name];
     }
-    return byCode[event.keyCode + (event.shiftKey ? 's' : '')] || null;
+    return byCode[(event.ctrlKey ? 'c' : '') + event.keyCode + (event.shiftKey ? 's' : '')] || null;
   }
 
   function start() {
@@ -39,7 +57,9 @@
     pageLoops = video.loop;
     video.loop = false;
     document.addEventListener('keydown', function (event) {
-      if (event.ctrlKey || event.altKey || event.metaKey || editable(typedIn(event))) {
+      // (With Ctrl only the keys of the table that have it: the rest is the
+      // page's and the engine's.)
+      if (event.altKey || event.metaKey || editable(typedIn(event))) {
         return;
       }
       var key = keyOf(event);
@@ -133,7 +153,7 @@
     }, false);
     // The page is there with its video: the program answers with the
     // lesson's practice, and hears of the video's errors after this.
-    send({kind: 'ready', page: String(window.location.href)});
+    send({kind: 'ready', page: String(window.location.href), chapters: chaptersTrack()});
     // An error may have come before the script did (Windows' engine runs
     // it only once the page has loaded): it is told at once then.
     var failed = function () {
