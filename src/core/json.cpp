@@ -16,6 +16,12 @@ std::string Quote(std::string_view text) {
       const std::size_t length = wincompat::Utf8SequenceAt(text, i);
       if (length == 0) {
         out += "\\ufffd";
+      } else if (length == 3 && text.substr(i, 2) == "\xE2\x80" &&
+                 (text[i + 2] == '\xA8' || text[i + 2] == '\xA9')) {
+        // The line and paragraph separators end a line in a script (before
+        // ES2019): written out, a command with one would not run.
+        out += text[i + 2] == '\xA8' ? "\\u2028" : "\\u2029";
+        i += 2;
       } else {
         out.append(text.substr(i, length));
         i += length - 1;

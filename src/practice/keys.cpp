@@ -46,6 +46,12 @@ constexpr std::array kRows = {
     KeyRow{Action::kPreviousChapter, "\x11", "previousChapter", "",
            "the start of the chapter the video is in (in its first 2 s, of the one before)"},
     KeyRow{Action::kNextChapter, "\x12", "nextChapter", "", "the start of the next chapter"},
+    KeyRow{Action::kAddNote, "n", "addNote", "",
+           "a note of your own at this moment: the video pauses; Enter keeps the note, Esc drops "
+           "it"},
+    KeyRow{Action::kShowNotes, "N", "showNotes", "",
+           "the lesson's notes as a list: Up and Down through it, Enter plays from a note, "
+           "Delete removes it, Esc closes it"},
 };
 
 // The bar, left to right. Slower and faster give way together.
@@ -131,6 +137,8 @@ std::string_view NameOf(char key) {
       return "Delete";
     case 'Z':
       return "Shift+Z";
+    case 'N':
+      return "Shift+N";
     case '\x11':
       return "Ctrl+Left";
     case '\x12':

@@ -35,6 +35,8 @@ enum class Action {
   kWholePicture,
   kPreviousChapter,
   kNextChapter,
+  kAddNote,
+  kShowNotes,
 };
 
 struct KeyRow {

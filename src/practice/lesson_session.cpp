@@ -47,6 +47,7 @@ Command Session::Restore() const {
                   .mirrored = progress_.mirrored,
                   .watched = progress_.watched,
                   .sections = progress_.sections,
+                  .notes = progress_.notes,
                   .pause = progress_.pause,
                   .view = View{.zoom = progress_.zoom, .centre = progress_.centre},
                   .restore = true};
@@ -127,6 +128,13 @@ Command Session::Pressed(const KeyRow& row, char key, const VideoReport& video) 
       progress_.sections = WithSection(progress_.sections, *number, loop, name);
       return {.sections = progress_.sections};
     }
+    case Action::kAddNote:
+      if (progress_.notes.size() >= kMostNotes) {
+        return {.note = std::string(texts::kNotesFull), .noteMost = static_cast<int>(kMostNotes)};
+      }
+      return {.askNote = VideoSeconds(video.position).value_or(0)};
+    case Action::kShowNotes:
+      return {.showNotes = true};
     case Action::kPreviousChapter:
     case Action::kNextChapter: {
       if (chapters_.empty()) return {.note = std::string(texts::kNoChapters)};
@@ -177,6 +185,24 @@ Command Session::Panned(PicturePoint centre) {
   progress_.centre = ClampCentre(point.value_or(progress_.centre), progress_.zoom);
   if (point && progress_.centre == *point) return {};
   return {.view = View{.zoom = progress_.zoom, .centre = progress_.centre}};
+}
+
+Command Session::AddNote(double time, std::string_view text) {
+  const std::optional<double> at = VideoSeconds(time);
+  const std::string kept = NoteText(text);
+  // (The page's field says so before it sends a longer one.)
+  if (!at || kept.empty() || CharactersIn(kept) > kLongestNote) return {};
+  if (progress_.notes.size() >= kMostNotes) {
+    return {.note = std::string(texts::kNotesFull), .noteMost = static_cast<int>(kMostNotes)};
+  }
+  progress_.notes = WithNote(std::move(progress_.notes), {.time = *at, .text = kept});
+  return {.notes = progress_.notes};
+}
+
+Command Session::RemoveNote(std::size_t index, double time) {
+  if (index >= progress_.notes.size() || progress_.notes[index].time != time) return {};
+  progress_.notes.erase(progress_.notes.begin() + static_cast<long>(index));
+  return {.notes = progress_.notes};
 }
 
 Command Session::Chapters(std::vector<Chapter> chapters) {

@@ -42,6 +42,9 @@ struct Command {
   std::optional<bool> fill = {};  // the video fills the window (full screen), or not
   std::optional<Sections> sections = {};
   std::optional<std::vector<Chapter>> chapters = {};  // the publisher's, as read
+  std::optional<Notes> notes = {};                    // the student's, by time
+  std::optional<double> askNote = {};                 // open the field for a note at this time
+  bool showNotes = false;                             // show the list of the lesson's notes
   // The section whose marks the loop holds (0: none), told with every
   // loop or sections told, so that the page lights the one the rules say.
   std::optional<int> looping = {};
@@ -56,6 +59,7 @@ struct Command {
   std::string note = {};
   std::optional<double> noteTime = {};
   std::optional<int> noteNumber = {};
+  std::optional<int> noteMost = {};
   bool noteStays = false;  // the note stays (a video that cannot play)
   bool restore = false;    // the lesson's own settings, as its page comes: nothing to show
 
@@ -79,6 +83,12 @@ class Session {
   // The publisher's chapters of the lesson's video, read from the file its
   // page names: what the page is to show.
   Command Chapters(std::vector<Chapter> chapters);
+  // The student wrote a note at `time` (the page's field): kept, or
+  // refused with the reason.
+  Command AddNote(double time, std::string_view text);
+  // The student removed the note at `index` of the list, at `time`: a list
+  // changed meanwhile removes nothing.
+  Command RemoveNote(std::size_t index, double time);
   // The page filled the window with its video, or gave it back.
   void Filled(bool on) { fill_ = on; }
   // The student dragged the zoomed picture to show `centre` in the middle:

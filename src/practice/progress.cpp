@@ -16,7 +16,8 @@ namespace corvanta {
 namespace {
 
 // Version 2 adds each lesson's pause, zoom and its centre, and sections;
-// version 3 a section's name (a chapter saved as a section). Files of
+// version 3 a section's name (a chapter saved as a section) and the
+// student's notes, a line each after their lesson's. Files of
 // versions 1 and 2 still read. A later version's file is not this
 // program's to read or to replace.
 constexpr std::string_view kHeaderStart = "Corvanta Courseware progress ";
@@ -178,6 +179,17 @@ std::optional<std::pair<std::string, LessonProgress>> ReadLesson(
   return std::pair{std::move(*key), lesson};
 }
 
+// "note TIME TEXT": a note as the file keeps it, its text escaped.
+std::optional<practice::Note> ReadNote(const std::vector<std::string_view>& f) {
+  const auto time = ReadNumber(f[1]);
+  const auto text = Unescape(f[2]);
+  if (!time || !text || text->empty() || practice::NoteText(*text) != *text ||
+      practice::CharactersIn(*text) > practice::kLongestNote) {
+    return std::nullopt;
+  }
+  return practice::Note{.time = *time, .text = *text};
+}
+
 }  // namespace
 
 LessonProgress AsKept(LessonProgress lesson) {
@@ -201,6 +213,9 @@ std::string WriteProgressText(const CourseProgress& progress) {
             " " + (lesson.mirrored ? "1" : "0") + " " + std::to_string(lesson.pause) + " " +
             json::Number(lesson.zoom) + " " + json::Number(lesson.centre.x) + " " +
             json::Number(lesson.centre.y) + " " + WriteSections(lesson.sections) + "\n";
+    for (const practice::Note& note : lesson.notes) {
+      text += "note " + json::Number(note.time) + " " + Escape(note.text) + "\n";
+    }
   }
   return text + std::string(kEnd) + "\n";
 }
@@ -222,6 +237,7 @@ ProgressReading ReadProgressText(std::string_view text) {
   }
   if (lines.back() != kEnd) return {.damage = "it is cut short"};
   CourseProgress progress;
+  practice::Notes* notesOf = nullptr;  // the lesson the lines are about
   for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
     const std::vector<std::string_view> f = Fields(lines[i]);
     const std::string where = "line " + std::to_string(i + 1);
@@ -235,9 +251,18 @@ ProgressReading ReadProgressText(std::string_view text) {
       progress.lastPlayed = std::move(*last);
     } else if (f[0] == "lesson") {
       auto lesson = ReadLesson(f, *version);
-      if (!lesson || !progress.lessons.insert(std::move(*lesson)).second) {
-        return {.damage = where + " is no lesson's progress"};
+      if (!lesson) return {.damage = where + " is no lesson's progress"};
+      const auto [at, added] = progress.lessons.insert(std::move(*lesson));
+      if (!added) return {.damage = where + " is no lesson's progress"};
+      notesOf = &at->second.notes;
+    } else if (f[0] == "note" && *version >= 3) {
+      // A note belongs to the lesson whose line it follows.
+      std::optional<practice::Note> note = f.size() == 3 ? ReadNote(f) : std::nullopt;
+      if (!note || notesOf == nullptr || notesOf->size() >= practice::kMostNotes ||
+          (!notesOf->empty() && notesOf->back().time > note->time)) {
+        return {.damage = where + " is no note of a lesson"};
       }
+      notesOf->push_back(std::move(*note));
     } else {
       return {.damage = where + " is not understood"};
     }

@@ -29,6 +29,7 @@ struct LessonProgress {
   double zoom = 1.0;  // one of the zoom's steps
   practice::PicturePoint centre = {};
   practice::Sections sections = {};
+  practice::Notes notes = {};  // the student's own, by time
   bool operator==(const LessonProgress&) const = default;
 };
 

@@ -79,6 +79,18 @@ std::optional<PageEvent> ReadPageEvent(std::string_view text) {
     const std::optional<PicturePoint> centre = PointOf(&o);
     if (!centre) return std::nullopt;
     event.centre = *centre;
+  } else if (kind == "note" || kind == "removeNote") {
+    event.kind = kind == "note" ? PageEvent::Kind::kNote : PageEvent::Kind::kRemoveNote;
+    const std::optional<double> time = NumberOf(o, "time");
+    if (!time) return std::nullopt;
+    event.time = *time;
+    if (event.kind == PageEvent::Kind::kNote) {
+      event.text = TextOf(o, "text");
+    } else {
+      const double index = NumberOf(o, "index").value_or(-1);
+      if (index < 0 || index > 1e6 || index != std::floor(index)) return std::nullopt;
+      event.index = static_cast<std::size_t>(index);
+    }
   } else {
     return std::nullopt;
   }
@@ -148,6 +160,18 @@ std::string CommandScript(const Command& c, int load) {
     fields.Add("chapters", "[" + list + "]");
   }
   if (c.looping) fields.Add("looping", json::Number(*c.looping));
+  if (c.notes) {
+    std::string list;
+    for (const Note& note : *c.notes) {
+      list += (list.empty() ? "" : ",") + json::Object()
+                                              .Add("time", json::Number(note.time))
+                                              .Add("text", json::Quote(note.text))
+                                              .Text();
+    }
+    fields.Add("notes", "[" + list + "]");
+  }
+  if (c.askNote) fields.Add("askNote", json::Number(*c.askNote));
+  if (c.showNotes) fields.Add("showNotes", "true");
   if (c.pause) fields.Add("pause", json::Number(*c.pause));
   if (c.view) {
     // The page keeps a dragged view inside the range the rules give.
@@ -167,6 +191,7 @@ std::string CommandScript(const Command& c, int load) {
     fields.Add("note", json::Quote(c.note));
     if (c.noteTime) fields.Add("noteTime", json::Number(*c.noteTime));
     if (c.noteNumber) fields.Add("noteNumber", json::Number(*c.noteNumber));
+    if (c.noteMost) fields.Add("noteMost", json::Number(*c.noteMost));
     fields.Add("noteMs", c.noteStays ? "0" : "3000");
   }
   if (c.restore) fields.Add("restore", "true");

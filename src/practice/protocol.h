@@ -14,7 +14,7 @@
 namespace corvanta::practice {
 
 struct PageEvent {
-  enum class Kind { kReady, kKey, kPass, kProgress, kError, kFill, kView };
+  enum class Kind { kReady, kKey, kPass, kProgress, kError, kFill, kView, kNote, kRemoveNote };
   Kind kind = Kind::kReady;
   // The page load that sent it, as the program named it when it gave the
   // page its script (0: none named); and, with kReady, the page's address.
@@ -29,6 +29,9 @@ struct PageEvent {
   std::string source = {};   // kError: the source the engine tried
   bool on = false;           // kFill: the video fills the window now, or no longer
   PicturePoint centre = {};  // kView: the point the student dragged to the middle
+  double time = 0;           // kNote, kRemoveNote: the note's time
+  std::string text = {};     // kNote: what the student wrote
+  std::size_t index = 0;     // kRemoveNote: the note's place in the list
 };
 
 // One report, as the script sends it; nothing for text it does not send.

@@ -158,6 +158,31 @@ std::string SectionName(std::string_view text) {
   return std::string(wincompat::TruncateUtf8(out, kLongestSectionName));
 }
 
+std::string NoteText(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7f) out += c;
+  }
+  if (!wincompat::IsValidUtf8(out)) return {};
+  const std::size_t first = out.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return out.substr(first, out.find_last_not_of(' ') - first + 1);
+}
+
+std::size_t CharactersIn(std::string_view utf8) {
+  return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+Notes WithNote(Notes notes, Note note) {
+  const auto at = std::upper_bound(notes.begin(), notes.end(), note.time,
+                                   [](double time, const Note& n) { return time < n.time; });
+  notes.insert(at, std::move(note));
+  return notes;
+}
+
 std::optional<double> PreviousChapterStart(std::span<const Chapter> chapters, double position) {
   if (chapters.empty()) return std::nullopt;
   // The last chapter begun by now.

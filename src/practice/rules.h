@@ -82,6 +82,28 @@ Sections WithoutSection(Sections sections, int number);
 // The loop a section's marks make.
 Loop LoopOf(const Section& section);
 
+// The student's own notes at moments of a lesson's video, in the order of
+// their times. At most kMostNotes a lesson, each of at most kLongestNote
+// characters: a longer one, or one more, is refused with a reason, never
+// cut. A note's text is one line of text as the student wrote it: any
+// Unicode (right-to-left text, emoji), control characters dropped.
+inline constexpr std::size_t kMostNotes = 200;
+inline constexpr std::size_t kLongestNote = 500;
+struct Note {
+  double time = 0;  // seconds
+  std::string text;
+  bool operator==(const Note&) const = default;
+};
+using Notes = std::vector<Note>;
+// The text as a note keeps it: control characters dropped, blanks at either
+// end too; "" for text that is not UTF-8.
+std::string NoteText(std::string_view text);
+// How many characters a text has (code points).
+std::size_t CharactersIn(std::string_view utf8);
+// `notes` with the note added in its place by time (after those of the
+// same time).
+Notes WithNote(Notes notes, Note note);
+
 // The publisher's chapters (chapters.h), in the order they play. Where the
 // previous-chapter key goes from `position`: the start of the chapter the
 // video is in, or, within its first two seconds, the start of the one

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "practice/keys.h"
+#include "practice/rules.h"
 #include "practice/texts.h"
 
 namespace corvanta::practice {
@@ -63,6 +64,11 @@ std::string Setup(int load, const std::string& pageUrl) {
                                    .Add("sectionNamed", json::Quote(texts::kSectionNamed))
                                    .Add("chapterMark", json::Quote(texts::kChapterMark))
                                    .Add("chapterNow", json::Quote(texts::kChapterNow))
+                                   .Add("noteAt", json::Quote(texts::kNoteAt))
+                                   .Add("noteMark", json::Quote(texts::kNoteMark))
+                                   .Add("notesList", json::Quote(texts::kNotesList))
+                                   .Add("noNotes", json::Quote(texts::kNoNotes))
+                                   .Add("noteTooLong", json::Quote(texts::kNoteTooLong))
                                    .Add("pauseNone", json::Quote(texts::kPauseNone))
                                    .Add("pauseSeconds", json::Quote(texts::kPauseSeconds))
                                    .Add("zoomLevel", json::Quote(texts::kZoomLevel))
@@ -74,6 +80,7 @@ std::string Setup(int load, const std::string& pageUrl) {
       .Add("keys", "[" + keys + "]")
       .Add("bar", "[" + bar + "]")
       .Add("texts", textList)
+      .Add("longestNote", json::Number(static_cast<double>(kLongestNote)))
       .Text();
 }
 

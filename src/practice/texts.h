@@ -39,6 +39,15 @@ inline constexpr std::string_view kPauseSeconds = "Pause before each repeat: {se
 inline constexpr std::string_view kZoomLevel = "Zoom {zoom}\u00d7: drag the picture to look around";
 inline constexpr std::string_view kWholePicture = "Zoom: the whole picture";
 
+// The student's notes: the field that takes one, a note's mark on the bar,
+// the list of a lesson's notes.
+inline constexpr std::string_view kNoteAt = "Note at {time}";
+inline constexpr std::string_view kNoteMark = "Note at {time}: {text}";
+inline constexpr std::string_view kNotesList = "Notes";
+inline constexpr std::string_view kNoNotes = "No notes yet: press {key.addNote} to add one";
+inline constexpr std::string_view kNoteTooLong =
+    "A note holds at most {most} characters: this one has {count}";
+
 // What the bar says when a key cannot do what it asks.
 inline constexpr std::string_view kSetLoopFirst = "Set a loop with {key.loop} first";
 inline constexpr std::string_view kSectionsFull =
@@ -47,6 +56,8 @@ inline constexpr std::string_view kNoSuchSection =
     "There is no section {number}: save a loop with {key.saveSection}";
 inline constexpr std::string_view kAlreadySection = "This loop is section {number} already";
 inline constexpr std::string_view kNoChapters = "This video has no chapters";
+inline constexpr std::string_view kNotesFull =
+    "{most} notes are kept for a lesson: remove one from the list ({key.showNotes}) first";
 inline constexpr std::string_view kNoSectionLoops =
     "No section loops: {key.removeSection} removes the one that loops (start it with its "
     "number)";

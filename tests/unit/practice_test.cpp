@@ -310,6 +310,36 @@ TEST(PracticeSessionTest, ChaptersAreGoneToAndSavedAsSections) {
   EXPECT_EQ(session.Press('s', in).sections->back(), (Section{.number = 2, .start = 5, .end = 9}));
 }
 
+// The student's own notes: n asks the page for one at this moment; a note
+// kept is told back as the lesson's notes by time; past a limit, a reason.
+TEST(PracticeSessionTest, NotesAreAskedForKeptInOrderAndRemoved) {
+  Session session;
+  EXPECT_EQ(session.Press('n', {.position = 83.5, .paused = false}), (Command{.askNote = 83.5}));
+  EXPECT_EQ(session.Press('N', {}), (Command{.showNotes = true}));
+  EXPECT_EQ(session.AddNote(83.5, "  thumb behind the neck\x01 "),
+            (Command{.notes = Notes{{83.5, "thumb behind the neck"}}}));
+  EXPECT_EQ(session.AddNote(10, "<img src=x onerror=alert(1)>").notes.value().front().text,
+            "<img src=x onerror=alert(1)>")
+      << "text as it was written";
+  EXPECT_EQ(session.Progress().notes.size(), 2u);
+  EXPECT_EQ(session.Progress().notes[0].time, 10) << "by time";
+  EXPECT_EQ(session.AddNote(5, " \t "), Command{}) << "nothing to keep";
+  EXPECT_EQ(session.AddNote(5, std::string(501, 'x')), Command{}) << "never cut";
+  EXPECT_TRUE(session.AddNote(5, std::string(500, 'x')).notes) << "500 is kept";
+  EXPECT_EQ(session.AddNote(5, std::string(3, '\xC3')), Command{}) << "not UTF-8";
+  EXPECT_EQ(session.RemoveNote(0, 83.5), Command{}) << "the list changed meanwhile";
+  const Command removed = session.RemoveNote(0, 5);
+  ASSERT_TRUE(removed.notes);
+  EXPECT_EQ(removed.notes->size(), 2u);
+
+  Session full;
+  for (std::size_t i = 0; i < kMostNotes; ++i) ASSERT_TRUE(full.AddNote(1, "n").notes) << i;
+  EXPECT_EQ(full.Press('n', {}), (Command{.note = std::string(texts::kNotesFull),
+                                          .noteMost = static_cast<int>(kMostNotes)}));
+  EXPECT_EQ(full.AddNote(1, "one more").note, texts::kNotesFull);
+  EXPECT_EQ(full.Progress().notes.size(), kMostNotes);
+}
+
 TEST(PracticeSessionTest, ThePauseAndTheZoomAreTheLessonsToo) {
   Session session;
   EXPECT_EQ(session.Press('p', {}), (Command{.pause = 1}));
@@ -593,6 +623,34 @@ TEST(PracticePageTest, CommandsAreWrittenAsTheScriptReadsThem) {
 
 // What a student reads over a video that cannot play, for each engine, by
 // the media error's code and the kind of source that failed.
+// Notes pass as text both ways: what the page sends is read as a note or
+// not at all, and a note's markup reaches the page as a JSON string.
+TEST(PracticePageTest, NotesPassAsTextBothWays) {
+  const std::optional<PageEvent> note =
+      ReadPageEvent(R"({"kind":"note","load":3,"time":83.5,"text":"<b>thumb</b> \ud83c\udfb8"})");
+  ASSERT_TRUE(note);
+  EXPECT_EQ(note->kind, PageEvent::Kind::kNote);
+  EXPECT_EQ(note->time, 83.5);
+  EXPECT_EQ(note->text, "<b>thumb</b> \U0001F3B8");
+  const std::optional<PageEvent> removal =
+      ReadPageEvent(R"({"kind":"removeNote","load":3,"time":83.5,"index":2})");
+  ASSERT_TRUE(removal);
+  EXPECT_EQ(removal->index, 2u);
+  for (const char* bad : {R"({"kind":"note","load":3,"text":"no time"})",
+                          R"({"kind":"removeNote","load":3,"time":1,"index":-1})",
+                          R"({"kind":"removeNote","load":3,"time":1,"index":1.5})"}) {
+    EXPECT_FALSE(ReadPageEvent(bad)) << bad;
+  }
+  // (A line separator would end a line of the script in an ES5 engine.)
+  const std::string script =
+      CommandScript({.notes = Notes{{1, "<img src=x onerror=alert(1)>\"'\\ a\u2028b\u2029c"}}}, 4);
+  EXPECT_NE(
+      script.find(
+          R"("notes":[{"time":1,"text":"<img src=x onerror=alert(1)>\"'\\ a\u2028b\u2029c"}])"),
+      std::string::npos)
+      << script;
+}
+
 TEST(PracticePageTest, VideoErrorTextsByEngineCodeAndSource) {
   const std::string linuxDecoder(texts::kVideoNoDecoderOnLinux);
   const std::string damaged(texts::kVideoDamaged);

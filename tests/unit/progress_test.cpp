@@ -33,7 +33,9 @@ CourseProgress Sample() {
                                      {.number = 5,
                                       .start = 40,
                                       .end = 52.5,
-                                      .name = "Verse 2: C, F étude 100%"}}}}},
+                                      .name = "Verse 2: C, F étude 100%"}},
+                        .notes = {{.time = 1.5, .text = "thumb behind the neck"},
+                                  {.time = 1.5, .text = "\u05d0\u05d1 100% \U0001F3B8 <b>"}}}}},
           .lastPlayed = "data/les son%02.htm"};
 }
 
@@ -48,6 +50,8 @@ TEST(ProgressTest, TheTextReadsBackAsItWasWritten) {
   EXPECT_NE(text.find("lesson data/les%20son%2502.htm 12.5 - 0 75 3.5 8 1 2 1.5 0.4 0.6 "
                       "1:3.5:8,4:20.25:31,5:40:52.5:Verse%202%3A%20C%2C%20F%20étude%20100%25\n"),
             std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\nnote 1.5 thumb%20behind%20the%20neck\nnote 1.5 "), std::string::npos)
       << text;
   const CourseProgress empty{.course = "/c"};
   EXPECT_EQ(ReadProgressText(WriteProgressText(empty)).progress, empty);
@@ -108,6 +112,24 @@ TEST(ProgressTest, DamageIsToldAndNothingIsTakenFromIt) {
       {"a name before names were kept",
        header2 + "lesson a.htm 1 - 0 100 - - 0 0 1 0.5 0.5 1:1:2:Intro\nend\n"},
       {"an empty name", header3 + "lesson a.htm 1 - 0 100 - - 0 0 1 0.5 0.5 1:1:2:\nend\n"},
+      {"a note before notes were kept", header2 + "lesson a.htm 1 - 0 100 - - 0 0 1 0.5 0.5 -\n"
+                                                  "note 1 hi\nend\n"},
+      {"a note of no lesson", header3 + "note 1 hi\nend\n"},
+      {"notes out of order", header3 + "lesson a.htm 1 - 0 100 - - 0 0 1 0.5 0.5 -\n"
+                                       "note 5 b\nnote 1 a\nend\n"},
+      {"an empty note", header3 + "lesson a.htm 1 - 0 100 - - 0 0 1 0.5 0.5 -\nnote 1\nend\n"},
+      {"a note's control character",
+       header3 + "lesson a.htm 1 - 0 100 - - 0 0 1 0.5 0.5 -\nnote 1 a%0Ab\nend\n"},
+      {"a note too long", header3 + "lesson a.htm 1 - 0 100 - - 0 0 1 0.5 0.5 -\nnote 1 " +
+                              std::string(501, 'x') + "\nend\n"},
+      {"too many notes", header3 + "lesson a.htm 1 - 0 100 - - 0 0 1 0.5 0.5 -\n" +
+                             [] {
+                               std::string notes;
+                               for (int i = 0; i <= 200; ++i)
+                                 notes += "note " + std::to_string(i) + " n\n";
+                               return notes;
+                             }() +
+                             "end\n"},
       {"a control character in a name",
        header3 + "lesson a.htm 1 - 0 100 - - 0 0 1 0.5 0.5 1:1:2:a%07b\nend\n"},
       {"version 1 with version 2's fields",

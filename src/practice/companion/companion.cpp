@@ -162,6 +162,12 @@ void PracticeCompanion::Message(const std::string& json) {
     case Kind::kView:
       Apply(session_.Panned(event->centre));
       break;
+    case Kind::kNote:
+      Apply(session_.AddNote(event->time, event->text));
+      break;
+    case Kind::kRemoveNote:
+      Apply(session_.RemoveNote(event->index, event->time));
+      break;
   }
   Keep();
 }
