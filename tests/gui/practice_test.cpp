@@ -751,6 +751,120 @@ TEST_P(PracticeTest, ChaptersAreMarkedGoneToAndSavedAsSections) {
   EXPECT_EQ(RunInPage("String(window.hacked)"), "undefined") << "no markup of a title ran";
 }
 
+void Type(const std::string& text) { RunTool({"xdotool", "type", "--delay", "30", text}); }
+
+const json::Value* NotesList(const json::Value& s) {
+  const json::Value* list = s.Member("notesList");
+  return list != nullptr && !list->IsNull() ? list : nullptr;
+}
+
+// The student's own notes: n pauses the video and opens a field labelled
+// with the time, in which no practice key fires; Enter keeps the note and
+// plays on, Esc drops it. The notes show as marks on the bar's line and as
+// a list (Shift+N): Up and Down, Enter plays from a note, Delete removes it.
+// A note of markup is its characters. The notes are there the next day.
+TEST_P(PracticeTest, NotesAreAddedListedPlayedFromDeletedAndKept) {
+  {
+    ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+    windows.ShowMain();
+    ASSERT_TRUE(PlayingFrom(kLongTake, 20, 20.5));
+    Press("n");
+    ASSERT_TRUE(Soon([](const json::Value& s) {
+      const json::Value* field = s.Member("noteField");
+      return field != nullptr && !field->IsNull() &&
+             Text(*field->Member("label")).rfind("Note at 0:2", 0) == 0 && Flag(s, "paused") &&
+             field->Member("focused")->Bool() == true;
+    })) << Show(PageState());
+    const double at = Now();
+    Type("kl thumb behind the neck");
+    EXPECT_TRUE(Soon([](const json::Value& s) {
+      return Text(*s.Member("noteField")->Member("value")) == "kl thumb behind the neck";
+    }));
+    EXPECT_TRUE(PageState().Member("loopStart")->IsNull()) << "k and l went into the note";
+    EXPECT_TRUE(Flag(PageState(), "paused"));
+    Press("Return");
+    EXPECT_TRUE(Soon([](const json::Value& s) {
+      const json::Array* notes = s.Member("notes")->Items();
+      return notes != nullptr && notes->size() == 1 &&
+             Text(*(*notes)[0].Member("text")) == "kl thumb behind the neck" &&
+             s.Member("noteField")->IsNull() && !Flag(s, "paused");
+    })) << "kept, and the video plays on";
+    ASSERT_TRUE(WaitFor([&] { return Now() > at + 1; }));
+
+    Press("n");
+    ASSERT_TRUE(Soon([](const json::Value& s) { return !s.Member("noteField")->IsNull(); }));
+    Type("<img src=x onerror=window.hacked=1>");
+    Press("Return");
+    ASSERT_TRUE(Soon([](const json::Value& s) { return s.Member("notes")->Items()->size() == 2; }));
+    Press("n");
+    ASSERT_TRUE(Soon([](const json::Value& s) { return !s.Member("noteField")->IsNull(); }));
+    Type("dropped");
+    Press("Escape");
+    EXPECT_TRUE(Soon([](const json::Value& s) {
+      return s.Member("noteField")->IsNull() && !Flag(s, "paused");
+    })) << "dropped, and the video plays on";
+    EXPECT_EQ(PageState().Member("notes")->Items()->size(), 2u);
+
+    // The marks on the bar's line, each named with its note.
+    EXPECT_TRUE(Soon([](const json::Value& s) {
+      const json::Array* marks = s.Member("noteMarks")->Items();
+      return marks != nullptr && marks->size() == 2 &&
+             Text(*(*marks)[0].Member("label")).rfind("Note at 0:2", 0) == 0 &&
+             Text(*(*marks)[0].Member("label")).ends_with(": kl thumb behind the neck") &&
+             Text(*(*marks)[1].Member("label")).ends_with(": <img src=x onerror=window.hacked=1>");
+    }));
+
+    Press("shift+n");
+    ASSERT_TRUE(Soon([](const json::Value& s) {
+      const json::Value* list = NotesList(s);
+      return list != nullptr && list->Member("items")->Items()->size() == 2 &&
+             Number(*list, "selected") == 0.0;
+    }));
+    Press("Down");
+    EXPECT_TRUE(Soon([](const json::Value& s) {
+      const json::Value* list = NotesList(s);
+      return list != nullptr && Number(*list, "selected") == 1.0 &&
+             Text(*list->Member("shown")).ends_with("<img src=x onerror=window.hacked=1>");
+    })) << "the note's very characters";
+    Press("Up");
+    EXPECT_TRUE(Soon([](const json::Value& s) {
+      const json::Value* list = NotesList(s);
+      return list != nullptr && Number(*list, "selected") == 0.0;
+    }));
+    RunInPage("document.querySelector('video').currentTime = 35");
+    Press("Return");
+    EXPECT_TRUE(Soon([&](const json::Value& s) {
+      const double now = Number(s, "currentTime").value_or(-1);
+      return NotesList(s) == nullptr && now >= at - 0.5 && now < at + 4 && !Flag(s, "paused");
+    })) << "played from the note's time "
+        << at << " " << Show(PageState());
+
+    Press("shift+n");
+    ASSERT_TRUE(Soon([](const json::Value& s) { return NotesList(s) != nullptr; }));
+    Press("Down");
+    ASSERT_TRUE(
+        Soon([](const json::Value& s) { return Number(*NotesList(s), "selected") == 1.0; }));
+    Press("Delete");
+    EXPECT_TRUE(Soon([](const json::Value& s) {
+      const json::Array* notes = s.Member("notes")->Items();
+      const json::Value* list = NotesList(s);
+      return notes->size() == 1 && list != nullptr && list->Member("items")->Items()->size() == 1;
+    }));
+    Press("Escape");
+    EXPECT_TRUE(Soon([](const json::Value& s) { return NotesList(s) == nullptr; }));
+    EXPECT_EQ(RunInPage("String(window.hacked)"), "undefined") << "no markup of a note ran";
+    frmMain->SaveProgress();  // as the program does on its way out
+  }
+  ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+  windows.ShowMain();
+  ASSERT_TRUE(Choose(kLongTake));
+  EXPECT_TRUE(Soon([](const json::Value& s) {
+    const json::Array* notes = s.Member("notes")->Items();
+    return notes != nullptr && notes->size() == 1 &&
+           Text(*(*notes)[0].Member("text")) == "kl thumb behind the neck";
+  })) << "kept, the next day";
+}
+
 // A pause before each repeat: at each pass the video stands at the loop's
 // start for the pause, counting down, then plays.
 TEST_P(PracticeTest, ABreathBetweenPasses) {

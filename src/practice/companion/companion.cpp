@@ -1,5 +1,7 @@
 #include "companion/companion.h"
 
+#include <wx/window.h>
+
 #include <utility>
 
 #include "core/file_url.h"
@@ -185,6 +187,9 @@ std::vector<practice::Chapter> PracticeCompanion::ReadChaptersOf(const std::stri
 void PracticeCompanion::Apply(const practice::Command& command) {
   if (command == practice::Command{}) return;
   if (command.watched && watchedChanged) watchedChanged(*command.watched);
+  // The note's field and the notes' list take the keyboard: the page does,
+  // wherever the focus was in the window.
+  if (command.askNote || command.showNotes) view_.Window()->SetFocus();
   view_.RunScript(practice::CommandScript(command, load_), [](std::optional<std::string>) {});
 }
 

@@ -70,8 +70,8 @@
       bar.appendChild(item);
       items[name] = item;
     }
-    // The chapters' line under the bar: the video's length, with a mark at
-    // each chapter's start.
+    // The marks' line under the bar: the video's length, with a mark at each
+    // chapter's start and at each of the student's notes.
     var chapterMarks = make('div', root);
     var note = make('div', root);
     note.setAttribute('role', 'status');
@@ -80,8 +80,8 @@
     count.setAttribute('aria-hidden', 'true');
     count.appendChild(document.createTextNode(''));
     document.body.appendChild(host);
-    ui = {host: host, bar: bar, items: items, note: note, countdown: count, marks: [],
-          amounts: [], chapterMarks: chapterMarks, chapters: []};
+    ui = {host: host, root: root, bar: bar, items: items, note: note, countdown: count,
+          marks: [], amounts: [], chapterMarks: chapterMarks, chapters: [], notes: []};
   }
 
   function stop(event) {
@@ -331,7 +331,7 @@
       var wider = Math.min(240, SLIDER + room - ui.bar.scrollWidth);
       items.position.style.setProperty('width', wider + 'px', 'important');
     }
-    drawChapterMarks(size, box.width - 2 * corners, corners);
+    drawMarksLine(size, box.width - 2 * corners, corners);
   }
 
   // The chapter the video is in; none between chapters.
@@ -350,18 +350,20 @@
     return text.length <= most ? text : text.substring(0, most - 1) + '\u2026';
   }
 
-  // The chapters' line: a thin slider of the video's length right under the
-  // bar (as wide as the bar may be), how far the video is, and a mark at
-  // each chapter's start, a button named with the chapter's title and
-  // times; a click on the line or a mark plays from there.
-  function drawChapterMarks(size, width, left) {
+  // The marks' line: a thin slider of the video's length right under the
+  // bar (as wide as the bar may be), how far the video is, a mark at each
+  // chapter's start (a bar across the line) and at each note (a dot), each
+  // a button named with what it marks; a click on the line or a mark plays
+  // from there.
+  function drawMarksLine(size, width, left) {
     var holder = ui.chapterMarks;
     while (holder.firstChild) {
       holder.removeChild(holder.firstChild);
     }
     ui.chapters = [];
+    ui.notes = [];
     var length = isFinite(video.duration) ? video.duration : 0;
-    if (length <= 0 || state.chapters.length === 0) {
+    if (length <= 0 || (state.chapters.length === 0 && state.notes.length === 0)) {
       hide(holder);
       return;
     }
@@ -381,27 +383,46 @@
     style(done, {position: 'absolute', left: '0', top: Math.round(high / 2) - 1 + 'px',
                  height: '2px', width: Math.round(Math.min(1, video.currentTime / length) * width) +
                  'px', background: '#fff', display: 'block', 'pointer-events': 'none'});
-    for (var i = 0; i < state.chapters.length; i++) {
+    var place = function (seconds, wide) {
+      var x = Math.round(Math.min(1, seconds / length) * width);
+      return Math.max(0, Math.min(width - wide, x - Math.floor(wide / 2))) + 'px';
+    };
+    var i, mark;
+    for (i = 0; i < state.chapters.length; i++) {
       var c = state.chapters[i];
-      var mark = button(seekTo(c.start));
+      mark = button(seekTo(c.start, false));
       labelled(mark, say(texts.chapterMark, {title: c.title, start: clock(c.start),
                                              end: clock(c.end)}));
-      var x = Math.round(Math.min(1, c.start / length) * width);
-      style(mark, {position: 'absolute', left: Math.max(0, Math.min(width - 4, x - 2)) + 'px',
-                   top: '0', width: '4px', height: high + 'px', background: '#9fd8ff',
-                   'border-radius': '1px', cursor: 'pointer', display: 'block'});
+      style(mark, {position: 'absolute', left: place(c.start, 4), top: '0', width: '4px',
+                   height: high + 'px', background: '#9fd8ff', 'border-radius': '1px',
+                   cursor: 'pointer', display: 'block'});
       holder.appendChild(mark);
       ui.chapters.push({element: mark, start: c.start});
     }
+    // The notes' dots, over the chapters' bars where they meet.
+    var dot = Math.max(6, high - 2);
+    for (i = 0; i < state.notes.length; i++) {
+      var n = state.notes[i];
+      mark = button(seekTo(n.time, true));
+      labelled(mark, say(texts.noteMark, {time: clock(n.time), text: n.text}));
+      style(mark, {position: 'absolute', left: place(n.time, dot),
+                   top: Math.round((high - dot) / 2) + 'px', width: dot + 'px', height: dot + 'px',
+                   background: '#ffd24d', 'border-radius': '50%', cursor: 'pointer',
+                   display: 'block', border: '1px solid #1c1c24'});
+      holder.appendChild(mark);
+      ui.notes.push({element: mark, time: n.time});
+    }
   }
 
-  function seekTo(seconds) {
+  // `andPlay`: a note's mark plays from there; a chapter's keeps the video
+  // as it is.
+  function seekTo(seconds, andPlay) {
     return function (event) {
       if (event.preventDefault) {
         event.preventDefault();
       }
       stop(event);  // the mark's place, not the line's under it
-      seek(seconds);
+      seek(seconds, andPlay ? playSurely : undefined);
     };
   }
 
@@ -415,12 +436,13 @@
     drawBar();
     drawNote();
     drawCountdown();
+    drawNoteField();
     clearTimeout(hideTimer);
     hideTimer = setTimeout(hideBar, 2000);
   }
 
   function hideBar() {
-    if (ui && !noteShown() && !countdown) {
+    if (ui && !noteShown() && !countdown && !noteOpen() && !listOpen()) {
       hide(ui.host);
     } else if (ui) {
       ui.bar.style.setProperty('visibility', 'hidden', 'important');

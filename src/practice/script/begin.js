@@ -46,7 +46,7 @@
 
   var video = null;
   var state = {speed: 100, loopStart: null, loopEnd: null, trainer: false, mirrored: false,
-               watched: false, fill: false, restored: false, sections: [], looping: 0, chapters: [], pause: 0,
+               watched: false, fill: false, restored: false, sections: [], looping: 0, chapters: [], notes: [], pause: 0,
                view: {zoom: 1, x: 0.5, y: 0.5, low: 0.5, high: 0.5}};
   var ui = null;  // the bar, the note and the countdown, once made
   var hideTimer = 0, noteTimer = 0, holdTimer = 0, lastProgress = 0;

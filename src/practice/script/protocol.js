@@ -70,6 +70,9 @@
     if (c.chapters) {
       state.chapters = c.chapters;
     }
+    if (c.notes) {
+      notesChanged(c.notes);
+    }
     if (typeof c.pause === 'number') {
       state.pause = c.pause;
     }
@@ -113,9 +116,16 @@
       state.restored = true;
     }
     if (c.note) {
-      showNote(say(c.note, {time: clock(c.noteTime), number: c.noteNumber}), c.noteMs || 0);
+      showNote(say(c.note, {time: clock(c.noteTime), number: c.noteNumber, most: c.noteMost}),
+               c.noteMs || 0);
     } else if (!c.restore) {
       showBar();
+    }
+    if (typeof c.askNote === 'number') {
+      askNote(c.askNote);
+    }
+    if (c.showNotes) {
+      showNotes();
     }
     return 'ok';
   };
@@ -132,7 +142,7 @@
 
   practice.state = function () {
     var look = video ? window.getComputedStyle(video) : null;
-    var items = [], rows = [], marks = [], chapterMarks = [];
+    var items = [], rows = [], marks = [], chapterMarks = [], noteMarks = [];
     if (ui && shown(ui.host)) {
       for (var name in ui.items) {
         if (ui.items.hasOwnProperty(name) && shown(ui.items[name])) {
@@ -142,6 +152,12 @@
             rows.push(top);
           }
         }
+      }
+      for (var n = 0; n < ui.notes.length; n++) {
+        var d = ui.notes[n].element.getBoundingClientRect();
+        noteMarks.push({time: ui.notes[n].time,
+                        label: ui.notes[n].element.getAttribute('aria-label'),
+                        x: d.left + d.width / 2, y: d.top + d.height / 2});
       }
       for (var c = 0; c < ui.chapters.length; c++) {
         var r = ui.chapters[c].element.getBoundingClientRect();
@@ -189,6 +205,10 @@
       marks: marks,
       chapters: state.chapters,
       chapterMarks: chapterMarks,
+      notes: state.notes,
+      noteMarks: noteMarks,
+      noteField: notesState().field,
+      notesList: notesState().list,
       chapter: ui && shown(ui.host) && shown(ui.items.chapter) ?
                ui.items.chapter.getAttribute('aria-label') : '',
       bar: !!ui && shown(ui.host) && ui.bar.style.visibility !== 'hidden',

@@ -57,6 +57,10 @@
     pageLoops = video.loop;
     video.loop = false;
     document.addEventListener('keydown', function (event) {
+      // The note's field and the notes' list take their own keys.
+      if (noteOpen() || listOpen()) {
+        return;
+      }
       // (With Ctrl only the keys of the table that have it: the rest is the
       // page's and the engine's.)
       if (event.altKey || event.metaKey || editable(typedIn(event))) {
@@ -80,6 +84,8 @@
         drawBar();
         drawNote();
         drawCountdown();
+        drawNoteField();
+        drawNotesList();
       }
     };
     video.addEventListener('mousemove', function (event) {
