@@ -21,6 +21,7 @@
 #include "platform/paths.h"
 #include "platform/startup.h"
 #include "practice/keys.h"
+#include "practice/notes_export.h"
 
 namespace corvanta {
 namespace {
@@ -250,6 +251,30 @@ int RunApplication(const char* programName, Launch launch, PageViewFactory pageV
   return loopResult == 0 ? 0 : 1;
 }
 
+namespace {
+
+// --notes: the course's notes on stdout, with the checker's exit statuses.
+int PrintNotes(const CommandLine& line) {
+  if (line.course) {
+    platform::RealFileSystem fs;
+    CourseArgument course = ResolveCourseArgument(*line.course, fs);
+    if (course.error.empty() && !platform::ChangeDirectory(course.folder)) {
+      course.error = CourseMissingMessage(*line.course);
+    }
+    if (!course.error.empty()) {
+      std::cerr << "corvanta-courseware: " << course.error << std::endl;
+      return 2;
+    }
+  }
+  const practice::NotesExport notes =
+      practice::ExportNotes(platform::UserStateFolder(COURSEWARE_APP_ID));
+  std::cout << notes.out << std::flush;
+  if (!notes.error.empty()) std::cerr << "corvanta-courseware: " << notes.error << std::endl;
+  return notes.status;
+}
+
+}  // namespace
+
 int RunProgram(int argc, char** argv, PageViewFactory pageViews) {
   const CommandLine line = ParseCommandLine(platform::ProgramArguments(argc, argv));
   switch (line.action) {
@@ -264,6 +289,8 @@ int RunProgram(int argc, char** argv, PageViewFactory pageViews) {
                 << UsageText() << "\n"
                 << practice::KeysHelp() << std::flush;
       return 2;
+    case CommandLine::Action::kNotes:
+      return PrintNotes(line);
     case CommandLine::Action::kRun:
       break;
   }

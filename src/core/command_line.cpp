@@ -23,6 +23,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       line.ask = true;
     } else if (!optionsEnd && arg == "--no-progress") {
       line.keepProgress = false;
+    } else if (!optionsEnd && arg == "--notes") {
+      line.action = CommandLine::Action::kNotes;
     } else if (!optionsEnd && arg.size() > 1 && arg.front() == '-') {
       line.action = CommandLine::Action::kUsageError;
       line.error = "unknown option " + arg;

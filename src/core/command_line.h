@@ -13,7 +13,8 @@ class FileSystem;
 
 // What the command line asks for: corvanta-courseware [OPTIONS] [COURSE].
 struct CommandLine {
-  enum class Action { kRun, kHelp, kVersion, kUsageError };
+  // kNotes: print the course's notes as Markdown (--notes) and end.
+  enum class Action { kRun, kHelp, kVersion, kUsageError, kNotes };
   Action action = Action::kRun;
   // With no COURSE and no course in the working directory, ask for one.
   bool ask = false;

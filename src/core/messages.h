@@ -89,6 +89,8 @@ inline constexpr std::string_view kUsageText =
     "                 the course folder\n"
     "  --no-progress  remember nothing of this session: no lesson's place, mark or\n"
     "                 practice settings is read or written (a shared computer)\n"
+    "  --notes        print the notes you keep at moments of the course's videos,\n"
+    "                 lesson by lesson, as Markdown, and exit\n"
     "  --help         show this help and exit\n"
     "  --version      show the version and exit\n";
 

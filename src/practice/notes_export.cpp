@@ -1,0 +1,79 @@
+#include "practice/notes_export.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/course_paths.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+
+namespace corvanta::practice {
+
+std::string Clock(double seconds) {
+  const auto whole = static_cast<long long>(std::floor(std::max(0.0, seconds)));
+  char text[32];
+  if (whole >= 3600) {
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60,
+                  whole % 60);
+  } else {
+    std::snprintf(text, sizeof text, "%lld:%02lld", whole / 60, whole % 60);
+  }
+  return text;
+}
+
+std::string MarkdownText(std::string_view text) {
+  static constexpr std::string_view kMarkup = "\\`*_{}[]<>()#+-.!|~&";
+  std::string out;
+  for (const char c : text) {
+    if (kMarkup.find(c) != std::string_view::npos) out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+std::string NotesMarkdown(const LessonTable& lessons, const CourseProgress& progress,
+                          std::string_view courseFolder) {
+  std::string out;
+  for (std::size_t row = 0; row < lessons.size(); ++row) {
+    const LessonEntry lesson = lessons[row];
+    const auto it = progress.lessons.find(LessonKey(lesson.videoPage, courseFolder));
+    if (it == progress.lessons.end() || it->second.notes.empty()) continue;
+    if (!out.empty()) out += "\n";
+    out += "## " + MarkdownText(lesson.title) + "\n\n";
+    for (const Note& note : it->second.notes) {
+      out += "- **" + Clock(note.time) + "** " + MarkdownText(note.text) + "\n";
+    }
+  }
+  return out;
+}
+
+NotesExport ExportNotes(const std::string& progressFolder) {
+  std::optional<LessonTable> lessons = LoadCatalogue();
+  if (!lessons) {
+    return {.status = 2,
+            .out = {},
+            .error = "there is no course here: no catalogue (data/lessons.ini) in " +
+                     platform::RealPath(".")};
+  }
+  const std::string course = platform::RealPath(".");
+  if (course.empty() || progressFolder.empty()) return {};
+  const std::string file = progressFolder + "/" + ProgressFileName(course);
+  // Read only: a file that cannot be read is told, never set aside here.
+  if (platform::KindOf(file) == platform::EntryKind::kMissing) return {};
+  const platform::FileContents contents = platform::ReadRegularFile(file, 16u << 20);
+  if (contents.status != platform::FileContents::Status::kRead) {
+    return {.status = 1, .out = {}, .error = "the progress file " + file + " could not be read"};
+  }
+  const ProgressReading reading = ReadProgressText(contents.bytes);
+  if (!reading.progress) {
+    return {.status = 1,
+            .out = {},
+            .error = "the progress file " + file + " is not read: " + reading.damage};
+  }
+  if (reading.progress->course != course) {
+    return {.status = 1, .out = {}, .error = "the progress file " + file + " is another course's"};
+  }
+  return {.status = 0, .out = NotesMarkdown(*lessons, *reading.progress, course), .error = {}};
+}
+
+}  // namespace corvanta::practice

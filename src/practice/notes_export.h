@@ -1,0 +1,37 @@
+#pragma once
+
+// The student's notes of a course as Markdown, for printing or for a
+// teacher: `corvanta-courseware --notes [COURSE]`.
+#include <string>
+#include <string_view>
+
+#include "core/catalogue.h"
+#include "practice/progress.h"
+
+namespace corvanta::practice {
+
+// Each lesson with notes, in the catalogue's order: its title as a heading,
+// then each note's time and text, by time. "" when no lesson has notes.
+// Titles and notes are text: any character Markdown would read as markup
+// is written escaped.
+std::string NotesMarkdown(const LessonTable& lessons, const CourseProgress& progress,
+                          std::string_view courseFolder);
+
+// A time in a video as the student reads it: 1:05, 1:02:03.
+std::string Clock(double seconds);
+
+// Text for Markdown: every character that could be markup escaped.
+std::string MarkdownText(std::string_view text);
+
+// The notes of the course in the working directory, as --notes prints
+// them: the Markdown on `out`, and the exit status (0; 1 when the progress
+// file cannot be read; 2 when there is no catalogue), with the reason on
+// `error`.
+struct NotesExport {
+  int status = 0;
+  std::string out;
+  std::string error;
+};
+NotesExport ExportNotes(const std::string& progressFolder);
+
+}  // namespace corvanta::practice
