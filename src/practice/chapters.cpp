@@ -173,9 +173,15 @@ std::optional<std::string> ChaptersPath(std::string_view address, const std::str
     if (segment.empty() || segment == "." || segment == "..") return std::nullopt;
     at = slash + 1;
   }
+  // A Windows folder ("C:\\...", "\\\\?\\C:\\...") gets its own separators.
+  const bool windows =
+      courseFolder.find('\\') != std::string::npos && courseFolder.find('/') == std::string::npos;
   std::string path = courseFolder;
-  if (!path.ends_with('/') && !path.ends_with('\\')) path += '/';
-  return path + rest;
+  const char separator = windows ? '\\' : '/';
+  if (!path.ends_with(separator)) path += separator;
+  std::string below = rest;
+  if (windows) std::replace(below.begin(), below.end(), '/', '\\');
+  return path + below;
 }
 
 ChaptersRead ReadChapters(std::string_view bytes, std::optional<double> videoSeconds) {

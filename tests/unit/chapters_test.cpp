@@ -214,6 +214,10 @@ TEST(ChapterRulesTest, OnlyAChaptersFileOfTheCourseIsRead) {
   EXPECT_EQ(ChaptersPath(url + "data/%C3%A9tude.VTT#t=1", course), course + "/data/\u00e9tude.VTT");
   EXPECT_EQ(ChaptersPath("FILE:///home/ann/Guitar%20course/data/a.vtt", course),
             course + "/data/a.vtt");
+  EXPECT_EQ(ChaptersPath("file:///C:/Users/Ann/Guitar%20course/data/a.vtt",
+                         "C:\\Users\\Ann\\Guitar course"),
+            "C:\\Users\\Ann\\Guitar course\\data\\a.vtt")
+      << "a Windows folder, the drive's letter as Internet Explorer writes it";
   for (const std::string& bad : std::vector<std::string>{
            url + "../secret.vtt",
            url + "data/%2E%2E/%2E%2E/x.vtt",

@@ -1,0 +1,47 @@
+// The text of a lesson's page as a student reads it, with the HTML parser
+// the course checker uses: the engine's own reading of the page.
+#include <gumbo.h>
+
+#include "search/index.h"
+
+namespace corvanta::search {
+
+std::string PageText(std::string_view html) {
+  GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size());
+  std::string text;
+  // Without recursion: a page of a million nested elements keeps the stack.
+  std::vector<const GumboNode*> todo = {output->root};
+  while (!todo.empty()) {
+    const GumboNode* node = todo.back();
+    todo.pop_back();
+    if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE ||
+        node->type == GUMBO_NODE_CDATA) {
+      text += node->v.text.text;
+      continue;
+    }
+    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE) continue;
+    const GumboTag tag = node->v.element.tag;
+    if (tag == GUMBO_TAG_SCRIPT || tag == GUMBO_TAG_STYLE || tag == GUMBO_TAG_NOSCRIPT ||
+        tag == GUMBO_TAG_TEMPLATE || tag == GUMBO_TAG_HEAD) {
+      continue;
+    }
+    // A block's text stands apart from the next one's.
+    text += ' ';
+    const GumboVector& children = node->v.element.children;
+    for (unsigned i = children.length; i-- > 0;) {
+      todo.push_back(static_cast<const GumboNode*>(children.data[i]));
+    }
+  }
+  gumbo_destroy_output(&kGumboDefaultOptions, output);
+  // One blank for each run of them.
+  std::string out;
+  for (const char c : text) {
+    const bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f';
+    if (blank && (out.empty() || out.back() == ' ')) continue;
+    out += blank ? ' ' : c;
+  }
+  if (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+}  // namespace corvanta::search
