@@ -1,7 +1,9 @@
 #include "search/index.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
+#include <thread>
 
 #include "platform/fold.h"
 
@@ -51,15 +53,19 @@ std::string Around(const std::string& text, const std::string& folded, const std
 
 }  // namespace
 
-std::vector<std::string> WordsOf(std::string_view folded) {
-  std::vector<std::string> words;
+void WordsIn(std::string_view folded, std::vector<std::string_view>& words) {
   std::size_t start = 0;
   for (std::size_t i = 0; i <= folded.size(); ++i) {
     if (i < folded.size() && WordCharacter(static_cast<unsigned char>(folded[i]))) continue;
-    if (i > start) words.emplace_back(folded.substr(start, i - start));
+    if (i > start) words.push_back(folded.substr(start, i - start));
     start = i + 1;
   }
-  return words;
+}
+
+std::vector<std::string> WordsOf(std::string_view folded) {
+  std::vector<std::string_view> views;
+  WordsIn(folded, views);
+  return {views.begin(), views.end()};
 }
 
 void Index::Add(std::size_t row, const LessonText& lesson) {
@@ -75,34 +81,36 @@ void Index::Add(std::size_t row, const LessonText& lesson) {
   for (const practice::Note& note : lesson.notes) field(Match::Where::kNote, note.time, note.text);
   field(Match::Where::kPage, std::nullopt, lesson.page);
   std::unique_lock lock(mutex_);
+  if (places_.size() <= row) places_.resize(row + 1, 0);
+  places_[row] = static_cast<std::uint32_t>(lessons_.size() + 1);
   lessons_.push_back(std::move(kept));
   if (lessons_.size() - sealed_ >= kSegmentLessons) Seal();
 }
 
 void Index::Seal() {
-  // (Under the lock.) Each lesson's words once, then all sorted by word.
-  std::vector<std::pair<std::string, std::uint32_t>> pairs;
+  // (Under the lock.) Each lesson's words once, then all sorted by word;
+  // the words are the lessons' own text until they are kept.
+  std::vector<std::pair<std::string_view, std::uint32_t>> pairs;
+  std::vector<std::string_view> words;
   for (std::size_t i = sealed_; i < lessons_.size(); ++i) {
-    std::vector<std::string> words;
-    for (const Field& f : lessons_[i].fields) {
-      std::vector<std::string> more = WordsOf(f.folded);
-      words.insert(words.end(), std::make_move_iterator(more.begin()),
-                   std::make_move_iterator(more.end()));
-    }
+    words.clear();
+    for (const Field& f : lessons_[i].fields) WordsIn(f.folded, words);
     std::sort(words.begin(), words.end());
     words.erase(std::unique(words.begin(), words.end()), words.end());
-    for (std::string& w : words) pairs.emplace_back(std::move(w), static_cast<std::uint32_t>(i));
+    for (const std::string_view w : words) pairs.emplace_back(w, static_cast<std::uint32_t>(i));
   }
   std::sort(pairs.begin(), pairs.end());
   Segment segment;
-  for (auto& [word, lesson] : pairs) {
+  for (const auto& [word, lesson] : pairs) {
     if (segment.words.empty() || segment.words.back() != word) {
-      segment.words.push_back(std::move(word));
+      segment.words.emplace_back(word);
       segment.starts.push_back(static_cast<std::uint32_t>(segment.postings.size()));
     }
     segment.postings.push_back(lesson);
   }
   segment.starts.push_back(static_cast<std::uint32_t>(segment.postings.size()));
+  segment.words.shrink_to_fit();
+  segment.postings.shrink_to_fit();
   segments_.push_back(std::move(segment));
   sealed_ = lessons_.size();
 }
@@ -136,33 +144,81 @@ Match Index::Where(const Lesson& lesson, const std::vector<std::string>& words) 
   return {.row = lesson.row, .where = Match::Where::kTitle};
 }
 
-std::vector<Match> Index::Find(std::string_view query) const {
+std::vector<std::uint32_t> Index::Matching(const std::vector<std::string>& words) const {
+  // (Under the lock.) The sealed lessons through their words, the rest one
+  // by one.
+  std::vector<std::uint32_t> found = LessonsWith(words[0]);
+  for (std::size_t i = 1; i < words.size() && !found.empty(); ++i) {
+    const std::vector<std::uint32_t> more = LessonsWith(words[i]);
+    std::vector<std::uint32_t> both;
+    std::set_intersection(found.begin(), found.end(), more.begin(), more.end(),
+                          std::back_inserter(both));
+    found = std::move(both);
+  }
+  for (std::size_t i = sealed_; i < lessons_.size(); ++i) {
+    bool all = true;
+    for (std::size_t w = 0; w < words.size() && all; ++w) {
+      bool here = false;
+      for (const Field& f : lessons_[i].fields) here = here || HasAll(f.folded, {words[w]});
+      all = here;
+    }
+    if (all) found.push_back(static_cast<std::uint32_t>(i));
+  }
+  return found;
+}
+
+std::vector<std::size_t> Index::Rows(std::string_view query) const {
   const std::vector<std::string> words = WordsOf(platform::Fold(query));
   if (words.empty()) return {};
   std::shared_lock lock(mutex_);
-  // The sealed lessons through their words, the rest one by one.
-  std::vector<std::uint32_t> candidates = LessonsWith(words[0]);
-  for (std::size_t i = 1; i < words.size() && !candidates.empty(); ++i) {
-    const std::vector<std::uint32_t> more = LessonsWith(words[i]);
-    std::vector<std::uint32_t> both;
-    std::set_intersection(candidates.begin(), candidates.end(), more.begin(), more.end(),
-                          std::back_inserter(both));
-    candidates = std::move(both);
+  std::vector<std::size_t> rows;
+  for (const std::uint32_t i : Matching(words)) rows.push_back(lessons_[i].row);
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+std::optional<Match> Index::Describe(std::size_t row, std::string_view query) const {
+  const std::vector<std::string> words = WordsOf(platform::Fold(query));
+  if (words.empty()) return std::nullopt;
+  std::shared_lock lock(mutex_);
+  if (row >= places_.size() || places_[row] == 0) return std::nullopt;
+  const Lesson& lesson = lessons_[places_[row] - 1];
+  for (const std::string& word : words) {
+    bool here = false;
+    for (const Field& f : lesson.fields) here = here || HasAll(f.folded, {word});
+    if (!here) return std::nullopt;
   }
+  return Where(lesson, words);
+}
+
+std::vector<Match> Index::Find(std::string_view query) const {
   std::vector<Match> matches;
-  for (const std::uint32_t i : candidates) matches.push_back(Where(lessons_[i], words));
-  for (std::size_t i = sealed_; i < lessons_.size(); ++i) {
-    bool all = true;
-    for (const std::string& word : words) {
-      bool found = false;
-      for (const Field& f : lessons_[i].fields) found = found || HasAll(f.folded, {word});
-      all = all && found;
-    }
-    if (all) matches.push_back(Where(lessons_[i], words));
+  for (const std::size_t row : Rows(query)) {
+    if (std::optional<Match> match = Describe(row, query)) matches.push_back(std::move(*match));
   }
-  std::sort(matches.begin(), matches.end(),
-            [](const Match& a, const Match& b) { return a.row < b.row; });
   return matches;
+}
+
+void BuildIndex(Index& index, std::size_t lessons,
+                const std::function<LessonText(std::size_t row)>& read, unsigned threads,
+                const std::function<void(std::size_t done)>& progress,
+                const std::function<bool()>& stop) {
+  constexpr std::size_t kBlock = 256;
+  std::atomic<std::size_t> next{0}, done{0};
+  std::mutex told;
+  std::size_t reported = 0;  // told in order, whichever thread ends a block first
+  const auto work = [&] {
+    for (std::size_t from; !stop() && (from = next.fetch_add(kBlock)) < lessons;) {
+      const std::size_t to = std::min(lessons, from + kBlock);
+      for (std::size_t row = from; row < to; ++row) index.Add(row, read(row));
+      const std::size_t now = done.fetch_add(to - from) + (to - from);
+      const std::lock_guard lock(told);
+      if (now > reported) progress(reported = now);
+    }
+  };
+  std::vector<std::jthread> helpers;
+  for (unsigned i = 1; i < std::max(1u, threads); ++i) helpers.emplace_back(work);
+  work();
 }
 
 std::size_t Index::Size() const {

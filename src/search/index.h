@@ -6,6 +6,7 @@
 // and answers while it grows: what has been read so far is searched.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <shared_mutex>
 #include <string>
@@ -41,8 +42,12 @@ class Index {
   // Adds the lesson of row `row`. From any one thread; Find may run
   // meanwhile.
   void Add(std::size_t row, const LessonText& lesson);
-  // The lessons in which every word of `query` begins a word, by row; none
-  // for a query without words.
+  // The rows of the lessons in which every word of `query` begins a word,
+  // in order; none for a query without words. Quick for any number found.
+  std::vector<std::size_t> Rows(std::string_view query) const;
+  // Where the lesson of `row` matches `query`: for the rows shown.
+  std::optional<Match> Describe(std::size_t row, std::string_view query) const;
+  // Rows() with each described.
   std::vector<Match> Find(std::string_view query) const;
   std::size_t Size() const;
 
@@ -65,17 +70,30 @@ class Index {
   };
   void Seal();  // makes a segment of the lessons added since the last one
   std::vector<std::uint32_t> LessonsWith(std::string_view word) const;
+  std::vector<std::uint32_t> Matching(const std::vector<std::string>& words) const;
   Match Where(const Lesson& lesson, const std::vector<std::string>& words) const;
 
   mutable std::shared_mutex mutex_;
   std::vector<Lesson> lessons_;
   std::vector<Segment> segments_;
-  std::size_t sealed_ = 0;  // lessons in segments; the rest are searched one by one
+  std::size_t sealed_ = 0;             // lessons in segments; the rest are searched one by one
+  std::vector<std::uint32_t> places_;  // by row: the lesson's place in lessons_, + 1
 };
+
+// Builds `index` from `lessons` rows, each read by `read` (its page's file
+// read and its text taken out: most of the work), on `threads` threads;
+// `progress` hears how many rows are in after each block, and `stop` ends
+// it early. The rows reach the index in blocks, each as soon as it is read.
+void BuildIndex(Index& index, std::size_t lessons,
+                const std::function<LessonText(std::size_t row)>& read, unsigned threads,
+                const std::function<void(std::size_t done)>& progress,
+                const std::function<bool()>& stop);
 
 // The words of folded text: runs of letters and digits (any character
 // beyond ASCII counts as a letter).
 std::vector<std::string> WordsOf(std::string_view folded);
+// The same, as views of `folded`, added to `words`.
+void WordsIn(std::string_view folded, std::vector<std::string_view>& words);
 
 // The text of an HTML page as a student reads it: its body's text, scripts,
 // styles and comments left out, character references read.

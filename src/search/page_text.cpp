@@ -7,7 +7,10 @@
 namespace corvanta::search {
 
 std::string PageText(std::string_view html) {
-  GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size());
+  // The parse errors a page has are no search's business: not kept.
+  GumboOptions options = kGumboDefaultOptions;
+  options.max_errors = 0;
+  GumboOutput* output = gumbo_parse_with_options(&options, html.data(), html.size());
   std::string text;
   // Without recursion: a page of a million nested elements keeps the stack.
   std::vector<const GumboNode*> todo = {output->root};
@@ -32,7 +35,7 @@ std::string PageText(std::string_view html) {
       todo.push_back(static_cast<const GumboNode*>(children.data[i]));
     }
   }
-  gumbo_destroy_output(&kGumboDefaultOptions, output);
+  gumbo_destroy_output(&options, output);
   // One blank for each run of them.
   std::string out;
   for (const char c : text) {
