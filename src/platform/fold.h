@@ -13,4 +13,8 @@ namespace corvanta::platform {
 // of it (never more than a few times longer).
 std::string Fold(std::string_view utf8);
 
+// The platform's part of it, a file for each: a run of text beyond ASCII
+// folded by the tables.
+std::string FoldBeyondAscii(std::string_view utf8);
+
 }  // namespace corvanta::platform

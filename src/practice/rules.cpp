@@ -148,23 +148,27 @@ bool CountsAsWatched(double position, std::optional<double> duration, bool ended
   return Known(duration) && std::isfinite(position) && position >= *duration * 0.9;
 }
 
-std::string SectionName(std::string_view text) {
+namespace {
+
+// One line of UTF-8 text: control characters dropped; "" for text that is
+// not UTF-8.
+std::string OneLine(std::string_view text) {
   std::string out;
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte >= 0x20 && byte != 0x7f) out += c;
   }
-  if (!wincompat::IsValidUtf8(out)) return {};
-  return std::string(wincompat::TruncateUtf8(out, kLongestSectionName));
+  return wincompat::IsValidUtf8(out) ? out : std::string();
+}
+
+}  // namespace
+
+std::string SectionName(std::string_view text) {
+  return std::string(wincompat::TruncateUtf8(OneLine(text), kLongestSectionName));
 }
 
 std::string NoteText(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte != 0x7f) out += c;
-  }
-  if (!wincompat::IsValidUtf8(out)) return {};
+  const std::string out = OneLine(text);
   const std::size_t first = out.find_first_not_of(' ');
   if (first == std::string::npos) return {};
   return out.substr(first, out.find_last_not_of(' ') - first + 1);

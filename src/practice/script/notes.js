@@ -52,20 +52,12 @@
     box.appendChild(input);
     input.setAttribute('aria-label', say(texts.noteAt, {time: clock(at)}));
     input.onkeydown = function (event) {
-      if (isKey(event, ['Enter'])) {
-        keepNote();
-      } else if (isKey(event, ['Escape', 'Esc'])) {
-        closeNoteField(true);
-      } else {
-        // Typing is the field's: neither the page nor the practice keys
-        // hear it.
-        stop(event);
-        return;
-      }
-      if (event.preventDefault) {
-        event.preventDefault();
-      }
-      stop(event);
+      // Typing is the field's: neither the page nor the practice keys hear
+      // it.
+      ownKey(event, isKey(event, ['Enter']) ? keepNote :
+                    isKey(event, ['Escape', 'Esc']) ? function () {
+                      closeNoteField(true);
+                    } : null);
     };
     input.onmousedown = stop;
     noteField = {box: box, label: label, input: input, at: at, wasPlaying: wasPlaying};
@@ -165,34 +157,41 @@
     seek(note.time, playSurely);
   }
 
+  // A key of the field's or the list's own: no one else hears it, and one
+  // it does something with (`action`) does only that.
+  function ownKey(event, action) {
+    stop(event);
+    if (action) {
+      if (event.preventDefault) {
+        event.preventDefault();
+      }
+      action();
+    }
+  }
+
   function listKey(event) {
     var list = notesList;
     if (!list) {
       return;
     }
-    if (isKey(event, ['ArrowDown', 'Down'])) {
-      list.selected = Math.min(state.notes.length - 1, list.selected + 1);
-      drawNotesList();
-    } else if (isKey(event, ['ArrowUp', 'Up'])) {
-      list.selected = Math.max(0, list.selected - 1);
-      drawNotesList();
-    } else if (isKey(event, ['Enter'])) {
-      playFromNote(list.selected);
-    } else if (isKey(event, ['Delete', 'Del'])) {
-      var note = state.notes[list.selected];
-      if (note) {
-        send({kind: 'removeNote', index: list.selected, time: note.time});
-      }
-    } else if (isKey(event, ['Escape', 'Esc'])) {
-      closeNotes();
-    } else {
-      stop(event);
-      return;
-    }
-    if (event.preventDefault) {
-      event.preventDefault();
-    }
-    stop(event);
+    var move = function (by) {
+      return function () {
+        list.selected = Math.max(0, Math.min(state.notes.length - 1, list.selected + by));
+        drawNotesList();
+      };
+    };
+    ownKey(event, isKey(event, ['ArrowDown', 'Down']) ? move(1) :
+                  isKey(event, ['ArrowUp', 'Up']) ? move(-1) :
+                  isKey(event, ['Enter']) ? function () {
+                    playFromNote(list.selected);
+                  } :
+                  isKey(event, ['Delete', 'Del']) ? function () {
+                    var note = state.notes[list.selected];
+                    if (note) {
+                      send({kind: 'removeNote', index: list.selected, time: note.time});
+                    }
+                  } :
+                  isKey(event, ['Escape', 'Esc']) ? closeNotes : null);
   }
 
   function drawNotesList() {
