@@ -137,7 +137,9 @@ class Ask(unittest.TestCase):
         alert = wait_for(lambda: [w for w in descendants(program.application(), "alert")])
         self.assertTrue(alert, "the folder is refused with a reason")
         self.assertIn("This folder holds no course", " ".join(texts(alert[0])))
-        subprocess.run(["xdotool", "key", "--clearmodifiers", "Return"], check=True)
+        # Its button, where it is: a key would go wherever the focus is, on a
+        # busy machine not yet the box.
+        press(alert[0], "OK")
         self.assertIsNotNone(self.chooser(program), "the chooser stays")
         self.choose(program, course)
         main = program.window("Corvanta Courseware")
