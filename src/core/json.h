@@ -37,6 +37,17 @@ class Object {
   std::string members_;
 };
 
+// Writes an array of `items`, each written by `write` (an item to its JSON).
+template <typename Items, typename Write>
+std::string ArrayOf(const Items& items, Write write) {
+  std::string out = "[";
+  for (const auto& item : items) {
+    if (out.size() > 1) out += ",";
+    out += write(item);
+  }
+  return out + "]";
+}
+
 // A value as read.
 struct Value;
 using Array = std::vector<Value>;

@@ -153,17 +153,14 @@ std::optional<std::string> ChaptersPath(std::string_view address, const std::str
   const std::string decoded = PercentDecoded(address);
   std::string prefix = PercentDecoded(folder);
   if (!prefix.ends_with('/')) prefix += '/';
-  const auto lower = [](std::string text) {
-    for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    return text;
-  };
   // The engine may write the scheme or a drive letter in other letter
   // cases; the file read is the course folder's own path with the rest.
-  if (decoded.size() <= prefix.size() || lower(decoded.substr(0, prefix.size())) != lower(prefix)) {
+  if (decoded.size() <= prefix.size() ||
+      wincompat::FoldCase(decoded.substr(0, prefix.size())) != wincompat::FoldCase(prefix)) {
     return std::nullopt;
   }
   const std::string rest = decoded.substr(prefix.size());
-  if (!lower(rest).ends_with(".vtt") || rest.find('\\') != std::string::npos ||
+  if (!wincompat::FoldCase(rest).ends_with(".vtt") || rest.find('\\') != std::string::npos ||
       rest.find('\0') != std::string::npos || rest.find(':') != std::string::npos) {
     return std::nullopt;
   }

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "practice/rules.h"
 #include "practice/texts.h"
 
 namespace corvanta::practice {
@@ -264,9 +265,7 @@ std::string KeysHelp() {
   for (const auto& [keys, help] :
        Told([](std::string_view key, bool) { return std::string(key); })) {
     // Padded by characters, not bytes ("…" is three).
-    const auto width = static_cast<std::size_t>(std::count_if(keys.begin(), keys.end(), [](char c) {
-      return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    const std::size_t width = CharactersIn(keys);
     out += "  " + keys +
            std::string(std::max<std::size_t>(2, 11 - std::min<std::size_t>(width, 11)), ' ') +
            std::string(help) + "\n";

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "core/course_paths.h"
-#include "platform/files.h"
 #include "platform/paths.h"
 
 namespace corvanta::practice {
@@ -60,18 +59,11 @@ NotesExport ExportNotes(const std::string& progressFolder) {
   const std::string file = progressFolder + "/" + ProgressFileName(course);
   // Read only: a file that cannot be read is told, never set aside here.
   if (platform::KindOf(file) == platform::EntryKind::kMissing) return {};
-  const platform::FileContents contents = platform::ReadRegularFile(file, 16u << 20);
-  if (contents.status != platform::FileContents::Status::kRead) {
-    return {.status = 1, .out = {}, .error = "the progress file " + file + " could not be read"};
-  }
-  const ProgressReading reading = ReadProgressText(contents.bytes);
+  const ProgressReading reading = ReadProgressFile(file, course);
   if (!reading.progress) {
     return {.status = 1,
             .out = {},
             .error = "the progress file " + file + " is not read: " + reading.damage};
-  }
-  if (reading.progress->course != course) {
-    return {.status = 1, .out = {}, .error = "the progress file " + file + " is another course's"};
   }
   return {.status = 0, .out = NotesMarkdown(*lessons, *reading.progress, course), .error = {}};
 }

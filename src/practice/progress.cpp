@@ -343,16 +343,20 @@ ProgressStore::ProgressStore(std::string file, std::string courseRealPath,
   progress_.course = std::move(courseRealPath);
 }
 
-ProgressReading ProgressStore::ReadOnDisk() const {
-  const platform::FileContents file = platform::ReadRegularFile(file_, kMaxProgressBytes);
-  if (file.status != platform::FileContents::Status::kRead) {
+ProgressReading ReadProgressFile(const std::string& file, std::string_view courseRealPath) {
+  const platform::FileContents contents = platform::ReadRegularFile(file, kMaxProgressBytes);
+  if (contents.status != platform::FileContents::Status::kRead) {
     return {.damage = "it cannot be read as a file"};
   }
-  ProgressReading reading = ReadProgressText(file.bytes);
-  if (reading.progress && reading.progress->course != progress_.course) {
+  ProgressReading reading = ReadProgressText(contents.bytes);
+  if (reading.progress && reading.progress->course != courseRealPath) {
     return {.damage = "it belongs to another course"};
   }
   return reading;
+}
+
+ProgressReading ProgressStore::ReadOnDisk() const {
+  return ReadProgressFile(file_, progress_.course);
 }
 
 const CourseProgress& ProgressStore::Load() {

@@ -57,6 +57,10 @@ struct ProgressReading {
   bool newer = false;                           // a later version wrote it
 };
 ProgressReading ReadProgressText(std::string_view text);
+// The progress file at `file` as it is now, for the course at `courseRealPath`:
+// damaged also when it cannot be read as a file or is another course's. It
+// changes nothing on disk.
+ProgressReading ReadProgressFile(const std::string& file, std::string_view courseRealPath);
 
 // What a program writes when another may have written since it read: the
 // lessons it changed are its own, every other lesson is as the file has it

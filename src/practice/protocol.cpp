@@ -137,38 +137,32 @@ std::string CommandScript(const Command& c, int load) {
   if (c.watched) fields.Add("watched", Flag(*c.watched));
   if (c.fill) fields.Add("fill", Flag(*c.fill));
   if (c.sections) {
-    std::string list;
-    for (const Section& section : *c.sections) {
-      json::Object one;
-      one.Add("number", json::Number(section.number))
-          .Add("start", json::Number(section.start))
-          .Add("end", json::Number(section.end));
-      if (!section.name.empty()) one.Add("name", json::Quote(section.name));
-      list += (list.empty() ? "" : ",") + one.Text();
-    }
-    fields.Add("sections", "[" + list + "]");
+    fields.Add("sections", json::ArrayOf(*c.sections, [](const Section& section) {
+                 json::Object one;
+                 one.Add("number", json::Number(section.number))
+                     .Add("start", json::Number(section.start))
+                     .Add("end", json::Number(section.end));
+                 if (!section.name.empty()) one.Add("name", json::Quote(section.name));
+                 return one.Text();
+               }));
   }
   if (c.chapters) {
-    std::string list;
-    for (const Chapter& chapter : *c.chapters) {
-      list += (list.empty() ? "" : ",") + json::Object()
-                                              .Add("start", json::Number(chapter.start))
-                                              .Add("end", json::Number(chapter.end))
-                                              .Add("title", json::Quote(chapter.title))
-                                              .Text();
-    }
-    fields.Add("chapters", "[" + list + "]");
+    fields.Add("chapters", json::ArrayOf(*c.chapters, [](const Chapter& chapter) {
+                 return json::Object()
+                     .Add("start", json::Number(chapter.start))
+                     .Add("end", json::Number(chapter.end))
+                     .Add("title", json::Quote(chapter.title))
+                     .Text();
+               }));
   }
   if (c.looping) fields.Add("looping", json::Number(*c.looping));
   if (c.notes) {
-    std::string list;
-    for (const Note& note : *c.notes) {
-      list += (list.empty() ? "" : ",") + json::Object()
-                                              .Add("time", json::Number(note.time))
-                                              .Add("text", json::Quote(note.text))
-                                              .Text();
-    }
-    fields.Add("notes", "[" + list + "]");
+    fields.Add("notes", json::ArrayOf(*c.notes, [](const Note& note) {
+                 return json::Object()
+                     .Add("time", json::Number(note.time))
+                     .Add("text", json::Quote(note.text))
+                     .Text();
+               }));
   }
   if (c.askNote) fields.Add("askNote", json::Number(*c.askNote));
   if (c.showNotes) fields.Add("showNotes", "true");

@@ -14,14 +14,10 @@ std::string Setup(int load, const std::string& pageUrl) {
     for (const char key : row.keys) {
       const std::optional<PageKey> page = PageKeyOf(key);
       if (!page) continue;
-      std::string names;
-      for (const std::string_view name : page->names) {
-        names += (names.empty() ? "" : ",") + json::Quote(name);
-      }
       keys += (keys.empty() ? "" : ",") +
               json::Object()
                   .Add("key", json::Quote(std::string(1, key)))
-                  .Add("names", "[" + names + "]")
+                  .Add("names", json::ArrayOf(page->names, json::Quote))
                   .Add("code", json::Number(page->code))
                   .Add("shift", page->shift ? "true" : "false")
                   .Add("ctrl", page->ctrl ? "true" : "false")
@@ -32,25 +28,22 @@ std::string Setup(int load, const std::string& pageUrl) {
                   .Text();
     }
   }
-  std::string bar;
-  for (const BarItem& item : BarTable()) {
-    bar +=
-        (bar.empty() ? "" : ",") +
-        json::Object()
-            .Add("name", json::Quote(BarName(item)))
-            .Add("part", json::Quote(item.part == BarPart::kButton ? "button" : BarName(item)))
-            .Add("action", item.action ? json::Quote(RowOf(*item.action).name) : "null")
-            .Add("icon", json::Quote(item.icon))
-            .Add("iconPlaying", json::Quote(item.iconPlaying))
-            .Add("lights", json::Quote(item.lights))
-            .Add("givesWay", json::Number(item.givesWay))
-            .Add("staysWhileLit", item.staysWhileLit ? "true" : "false")
-            .Add("shows",
-                 json::Quote(item.shows == BarItem::Shows::kInPlaceOfControls ? "inPlaceOfControls"
-                             : item.shows == BarItem::Shows::kWithoutControls ? "withoutControls"
-                                                                              : "always"))
-            .Text();
-  }
+  const std::string bar = json::ArrayOf(BarTable(), [](const BarItem& item) {
+    return json::Object()
+        .Add("name", json::Quote(BarName(item)))
+        .Add("part", json::Quote(item.part == BarPart::kButton ? "button" : BarName(item)))
+        .Add("action", item.action ? json::Quote(RowOf(*item.action).name) : "null")
+        .Add("icon", json::Quote(item.icon))
+        .Add("iconPlaying", json::Quote(item.iconPlaying))
+        .Add("lights", json::Quote(item.lights))
+        .Add("givesWay", json::Number(item.givesWay))
+        .Add("staysWhileLit", item.staysWhileLit ? "true" : "false")
+        .Add("shows",
+             json::Quote(item.shows == BarItem::Shows::kInPlaceOfControls ? "inPlaceOfControls"
+                         : item.shows == BarItem::Shows::kWithoutControls ? "withoutControls"
+                                                                          : "always"))
+        .Text();
+  });
   const std::string textList = json::Object()
                                    .Add("bar", json::Quote(texts::kBarName))
                                    .Add("speed", json::Quote(texts::kSpeed))
@@ -78,7 +71,7 @@ std::string Setup(int load, const std::string& pageUrl) {
       .Add("load", json::Number(load))
       .Add("page", json::Quote(pageUrl))
       .Add("keys", "[" + keys + "]")
-      .Add("bar", "[" + bar + "]")
+      .Add("bar", bar)
       .Add("texts", textList)
       .Add("longestNote", json::Number(static_cast<double>(kLongestNote)))
       .Text();

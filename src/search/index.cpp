@@ -130,6 +130,14 @@ std::vector<std::uint32_t> Index::LessonsWith(std::string_view word) const {
   return found;
 }
 
+bool Index::HasEveryWord(const Lesson& lesson, const std::vector<std::string>& words) {
+  // Each word in one field or another.
+  return std::all_of(words.begin(), words.end(), [&lesson](const std::string& word) {
+    return std::any_of(lesson.fields.begin(), lesson.fields.end(),
+                       [&word](const Field& f) { return HasAll(f.folded, {word}); });
+  });
+}
+
 Match Index::Where(const Lesson& lesson, const std::vector<std::string>& words) const {
   for (const Field& f : lesson.fields) {
     if (!HasAll(f.folded, words)) continue;
@@ -156,13 +164,7 @@ std::vector<std::uint32_t> Index::Matching(const std::vector<std::string>& words
     found = std::move(both);
   }
   for (std::size_t i = sealed_; i < lessons_.size(); ++i) {
-    bool all = true;
-    for (std::size_t w = 0; w < words.size() && all; ++w) {
-      bool here = false;
-      for (const Field& f : lessons_[i].fields) here = here || HasAll(f.folded, {words[w]});
-      all = here;
-    }
-    if (all) found.push_back(static_cast<std::uint32_t>(i));
+    if (HasEveryWord(lessons_[i], words)) found.push_back(static_cast<std::uint32_t>(i));
   }
   return found;
 }
@@ -183,11 +185,7 @@ std::optional<Match> Index::Describe(std::size_t row, std::string_view query) co
   std::shared_lock lock(mutex_);
   if (row >= places_.size() || places_[row] == 0) return std::nullopt;
   const Lesson& lesson = lessons_[places_[row] - 1];
-  for (const std::string& word : words) {
-    bool here = false;
-    for (const Field& f : lesson.fields) here = here || HasAll(f.folded, {word});
-    if (!here) return std::nullopt;
-  }
+  if (!HasEveryWord(lesson, words)) return std::nullopt;
   return Where(lesson, words);
 }
 

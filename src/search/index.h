@@ -72,6 +72,7 @@ class Index {
   std::vector<std::uint32_t> LessonsWith(std::string_view word) const;
   std::vector<std::uint32_t> Matching(const std::vector<std::string>& words) const;
   Match Where(const Lesson& lesson, const std::vector<std::string>& words) const;
+  static bool HasEveryWord(const Lesson& lesson, const std::vector<std::string>& words);
 
   mutable std::shared_mutex mutex_;
   std::vector<Lesson> lessons_;
