@@ -132,18 +132,26 @@ class Desktop:
     """A second X screen with its own window manager, of a chosen size."""
 
     def __init__(self, width, height):
-        number = 700 + os.getpid() % 200
-        while os.path.exists(f"/tmp/.X11-unix/X{number}"):
-            number += 1
+        # The server picks a free display itself and tells it once it takes
+        # connections: a number chosen here could be another desktop's that
+        # is starting at the same moment, and its window manager would then
+        # find no display.
+        ready, told = os.pipe()
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(told), "-screen", "0",
+                                      f"{width}x{height}x24", "-nolisten", "tcp"],
+                                     pass_fds=(told,), stderr=subprocess.DEVNULL)
+        os.close(told)
+        with os.fdopen(ready) as answer:
+            number = answer.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
         self.display = f":{number}"
-        self.xvfb = subprocess.Popen(["Xvfb", self.display, "-screen", "0", f"{width}x{height}x24",
-                                      "-nolisten", "tcp"], stderr=subprocess.DEVNULL)
         env = self.env()
-        wait_for(lambda: subprocess.run(["xdpyinfo"], env=env, capture_output=True).returncode == 0)
         self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stderr=subprocess.DEVNULL)
-        wait_for(lambda: "window id" in subprocess.run(
-            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env, capture_output=True,
-            text=True).stdout)
+        if not wait_for(lambda: "window id" in subprocess.run(
+                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env, capture_output=True,
+                text=True).stdout):
+            raise RuntimeError(f"no window manager came on {self.display}")
 
     def env(self):
         return display_env(self.display)
