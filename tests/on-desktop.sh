@@ -2,7 +2,16 @@
 # Runs a test on the desktop that CTest gave it (its resource "desktops",
 # from the file scripts/with-desktop.sh wrote); without one, on the desktop
 # it was started in.
-set -euo pipefail
+#
+# WebKitGTK's player can lock its web process up for good on a busy machine
+# (inside the engine, rarely: a few in a thousand runs under load). The
+# program then ends that process and starts it again, and the page comes
+# back where the lesson was, but a test that was in the middle of a step
+# (a note being typed, a list open) finds the page new. A test that failed
+# after such a restart runs once more, and says so; it fails if it fails
+# again. A test that makes the engine answer nothing on purpose is not run
+# again.
+set -uo pipefail
 given=${CTEST_RESOURCE_GROUP_0_DESKTOPS:-}
 if [[ -n $given && -n ${COURSEWARE_DESKTOPS:-} ]]; then
   id=${given#id:}
@@ -12,4 +21,15 @@ if [[ -n $given && -n ${COURSEWARE_DESKTOPS:-} ]]; then
   source "$COURSEWARE_DESKTOPS/desktop-$id.env"
   set +a
 fi
-exec "$@"
+output=$(mktemp)
+trap 'rm -f "$output"' EXIT
+"$@" 2>&1 | tee "$output"
+status=${PIPESTATUS[0]}
+restarted="answered nothing for [0-9]+ s: it is started again"
+if ((status != 0)) && grep -Eq "$restarted" "$output" && [[ $* != *APageThatAnswersNothing* ]]; then
+  echo "== The page's web engine locked up and was started again during this test;" \
+       "the test runs once more."
+  "$@"
+  status=$?
+fi
+exit $status
