@@ -1,5 +1,8 @@
 #include "core/file_url.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace corvanta {
 namespace {
 
@@ -109,6 +112,97 @@ bool SamePage(std::string_view a, std::string_view b) {
     return scheme + PercentDecoded(url.substr(scheme.size()));
   };
   return page(a) == page(b);
+}
+
+namespace {
+
+// The length of the scheme that `url` begins with ("file" in
+// "file:///..."), 0 for none.
+std::size_t SchemeLength(std::string_view url) {
+  if (url.empty() || !IsLetter(url[0])) return 0;
+  for (std::size_t i = 1; i < url.size(); ++i) {
+    const char c = url[i];
+    if (c == ':') return i;
+    if (!IsLetter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return 0;
+  }
+  return 0;
+}
+
+// A path with its "." and ".." segments resolved, as engines resolve them
+// (a ".." at the root stays at the root).
+std::string WithoutDotSegments(std::string_view path) {
+  std::vector<std::string_view> kept;
+  const bool absolute = path.starts_with('/');
+  bool endsInFolder = false;
+  for (std::size_t at = absolute ? 1 : 0; at <= path.size();) {
+    const std::size_t slash = std::min(path.find('/', at), path.size());
+    const std::string_view segment = path.substr(at, slash - at);
+    const bool last = slash == path.size();
+    endsInFolder = false;
+    if (segment == ".." || segment == "%2e%2e" || segment == "%2E%2E") {
+      if (!kept.empty()) kept.pop_back();
+      endsInFolder = true;
+    } else if (segment == "." || segment == "%2e" || segment == "%2E") {
+      endsInFolder = true;
+    } else if (!last || !segment.empty()) {
+      kept.push_back(segment);
+    } else {
+      endsInFolder = true;
+    }
+    at = slash + 1;
+  }
+  std::string out = absolute ? "/" : "";
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (i > 0) out += '/';
+    out += kept[i];
+  }
+  if (endsInFolder && !kept.empty()) out += '/';
+  return out;
+}
+
+}  // namespace
+
+std::string ResolvedAddress(std::string_view base, std::string_view reference) {
+  const std::size_t baseScheme = SchemeLength(base);
+  if (baseScheme == 0) return {};
+  // A page written on Windows may separate its folders with '\', which
+  // engines read as '/' in a file's or a web page's address.
+  std::string ref(reference);
+  const std::size_t tail = std::min(ref.find('?'), ref.find('#'));
+  std::replace(ref.begin(), ref.begin() + static_cast<std::ptrdiff_t>(std::min(tail, ref.size())),
+               '\\', '/');
+  const std::string_view rest = std::string_view(ref).substr(std::min(tail, ref.size()));
+  const std::string_view refPath = std::string_view(ref).substr(0, std::min(tail, ref.size()));
+  if (const std::size_t scheme = SchemeLength(ref); scheme != 0) {
+    // Its own address: only its dots to resolve, after the host.
+    const std::size_t hostEnd = ref.compare(scheme + 1, 2, "//") == 0
+                                    ? std::min(ref.find('/', scheme + 3), refPath.size())
+                                    : scheme + 1;
+    return std::string(refPath.substr(0, hostEnd)) + WithoutDotSegments(refPath.substr(hostEnd)) +
+           std::string(rest);
+  }
+  if (refPath.starts_with("//")) return {};
+  // The base's parts: scheme and host, path, and the query and fragment.
+  const std::size_t baseTail = std::min({base.find('?'), base.find('#'), base.size()});
+  const std::size_t hostEnd = base.compare(baseScheme + 1, 2, "//") == 0
+                                  ? std::min(base.find('/', baseScheme + 3), baseTail)
+                                  : baseScheme + 1;
+  const std::string_view origin = base.substr(0, hostEnd);
+  const std::string_view basePath = base.substr(hostEnd, baseTail - hostEnd);
+  if (refPath.empty()) {
+    // The page itself, or a place in it.
+    return std::string(base.substr(
+               0, rest.starts_with('#') ? std::min(base.find('#'), base.size()) : baseTail)) +
+           std::string(rest);
+  }
+  if (refPath.starts_with('/'))
+    return std::string(origin) + WithoutDotSegments(refPath) + std::string(rest);
+  const std::size_t folderEnd = basePath.rfind('/');
+  const std::string folder = folderEnd == std::string_view::npos
+                                 ? std::string("/")
+                                 : std::string(basePath.substr(0, folderEnd + 1));
+  return std::string(origin) + WithoutDotSegments(folder + std::string(refPath)) +
+         std::string(rest);
 }
 
 }  // namespace corvanta

@@ -25,4 +25,13 @@ std::string PercentDecoded(std::string_view text);
 // is no part of the page.
 bool SamePage(std::string_view a, std::string_view b);
 
+// The address that `reference` (as a page writes it in an attribute)
+// names, read against the address of the page (`base`, a URL with a
+// scheme), as an engine reads it: a reference with a scheme stands alone,
+// one from "/" takes the base's scheme and host, any other the base's
+// folder; "." and ".." segments resolved, the fragment kept. "" for a
+// reference to another host ("//host/...") and for a base without a
+// scheme.
+std::string ResolvedAddress(std::string_view base, std::string_view reference);
+
 }  // namespace corvanta

@@ -24,6 +24,9 @@ inline constexpr std::string_view kHideWorkbookButton = "Hide Workbook Window";
 inline constexpr std::string_view kOpenInWordButton = "Open Workbook In Word";
 
 inline constexpr std::string_view kBannerName = "Corvanta Courseware logo";
+// The search field over the lesson list (Ctrl+F): its grey text while empty
+// and its name for screen readers.
+inline constexpr std::string_view kSearchFieldName = "Search the course";
 
 // `caption` as a button or label shows it with `key` as its access key (the
 // underlined letter): the first letter that matches `key` in either case.

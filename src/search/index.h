@@ -20,10 +20,10 @@ namespace corvanta::search {
 
 // What a lesson offers to search.
 struct LessonText {
-  std::string title;
-  std::string page;  // the text of its video page
-  std::vector<practice::Chapter> chapters;
-  practice::Notes notes;
+  std::string title = {};
+  std::string page = {};  // the text of its video page
+  std::vector<practice::Chapter> chapters = {};
+  practice::Notes notes = {};
 };
 
 // A lesson found, and where: the first of its title, its chapters, its
@@ -99,5 +99,14 @@ void WordsIn(std::string_view folded, std::vector<std::string_view>& words);
 // The text of an HTML page as a student reads it: its body's text, scripts,
 // styles and comments left out, character references read.
 std::string PageText(std::string_view html);
+
+// A lesson's page as search reads it: its text, and the address its
+// video's chapters track names (the `src` of the first
+// <track kind="chapters">, as written; "" for none).
+struct PageRead {
+  std::string text;
+  std::string chapters;
+};
+PageRead ReadPage(std::string_view html);
 
 }  // namespace corvanta::search

@@ -6,7 +6,25 @@
 
 namespace corvanta::search {
 
-std::string PageText(std::string_view html) {
+namespace {
+
+bool IsChaptersTrack(const GumboElement& element) {
+  if (element.tag != GUMBO_TAG_TRACK) return false;
+  const GumboAttribute* kind = gumbo_get_attribute(&element.attributes, "kind");
+  if (kind == nullptr) return false;
+  std::string value = kind->value;
+  for (char& c : value) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return value == "chapters";
+}
+
+}  // namespace
+
+std::string PageText(std::string_view html) { return ReadPage(html).text; }
+
+PageRead ReadPage(std::string_view html) {
+  PageRead read;
   // The parse errors a page has are no search's business: not kept.
   GumboOptions options = kGumboDefaultOptions;
   options.max_errors = 0;
@@ -24,6 +42,10 @@ std::string PageText(std::string_view html) {
     }
     if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE) continue;
     const GumboTag tag = node->v.element.tag;
+    if (read.chapters.empty() && IsChaptersTrack(node->v.element)) {
+      const GumboAttribute* src = gumbo_get_attribute(&node->v.element.attributes, "src");
+      if (src != nullptr) read.chapters = src->value;
+    }
     if (tag == GUMBO_TAG_SCRIPT || tag == GUMBO_TAG_STYLE || tag == GUMBO_TAG_NOSCRIPT ||
         tag == GUMBO_TAG_TEMPLATE || tag == GUMBO_TAG_HEAD) {
       continue;
@@ -44,7 +66,8 @@ std::string PageText(std::string_view html) {
     out += blank ? ' ' : c;
   }
   if (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
+  read.text = std::move(out);
+  return read;
 }
 
 }  // namespace corvanta::search

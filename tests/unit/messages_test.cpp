@@ -79,6 +79,34 @@ TEST(MessagesTest, SamePageReadsEscapesAndLeavesOutTheFragment) {
   for (const auto& c : cases) EXPECT_EQ(SamePage(c.a, c.b), c.same) << c.a << " " << c.b;
 }
 
+// A page's reference read against the page's own address, as engines read
+// it (a course authored on Windows writes '\\' between folders).
+TEST(MessagesTest, AReferenceIsResolvedAgainstThePagesAddress) {
+  const struct {
+    const char* base;
+    const char* reference;
+    const char* resolved;
+  } cases[] = {
+      {"file:///c/data/a.htm", "ch.vtt", "file:///c/data/ch.vtt"},
+      {"file:///c/data/a.htm", "./sub/ch.vtt", "file:///c/data/sub/ch.vtt"},
+      {"file:///c/data/a.htm", "../media/ch.vtt", "file:///c/media/ch.vtt"},
+      {"file:///c/data/a.htm", "..\\media\\ch.vtt", "file:///c/media/ch.vtt"},
+      {"file:///c/data/a.htm", "../../../../x.vtt", "file:///x.vtt"},
+      {"file:///c/data/a.htm", "/etc/x.vtt", "file:///etc/x.vtt"},
+      {"file:///c/data/a.htm", "Take%20ch.vtt#t=1", "file:///c/data/Take%20ch.vtt#t=1"},
+      {"file:///c/data/a.htm?q=1", "b.vtt?x=a\\b", "file:///c/data/b.vtt?x=a\\b"},
+      {"file:///c/data/a.htm", "FILE:///d/../e.vtt", "FILE:///e.vtt"},
+      {"file:///c/data/a.htm", "http://host/a/../b.vtt", "http://host/b.vtt"},
+      {"file:///c/data/a.htm", "//host/b.vtt", ""},
+      {"file:///c/data/a.htm", "#part", "file:///c/data/a.htm#part"},
+      {"file:///C:/course/data/a.htm", "..\\ch.vtt", "file:///C:/course/ch.vtt"},
+      {"/c/data/a.htm", "ch.vtt", ""},  // no scheme: no page address
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ResolvedAddress(c.base, c.reference), c.resolved) << c.base << " " << c.reference;
+  }
+}
+
 TEST(MessagesTest, AboutTextLinesAreJoinedByLineFeedThenCarriageReturn) {
   const std::string_view text = kAboutText;
   EXPECT_TRUE(text.starts_with("Corvanta Courseware Version 1.0\n\r\n\r"));

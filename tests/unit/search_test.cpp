@@ -2,11 +2,16 @@
 // grows a lesson at a time.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/catalogue.h"
+#include "search/course_search.h"
 #include "search/index.h"
+#include "test_support.h"
 
 namespace corvanta::search {
 namespace {
@@ -103,6 +108,130 @@ TEST(SearchTest, APagesTextLeavesOutItsScriptsStylesAndMarkup) {
                      "<p>Four <b>chords</b>\n\n&amp; songs<!-- not this --></p></body></html>"),
             "Open\u00a0Chords Four chords & songs");
   EXPECT_EQ(PageText(""), "");
+}
+
+TEST(SearchTest, APagesChaptersTrackIsTheFirstOfItsKind) {
+  struct Case {
+    const char* html;
+    const char* chapters;
+  };
+  const std::vector<Case> cases = {
+      {R"(<video><track kind="subtitles" src="a.vtt"><track kind="chapters" src="b.vtt"></video>)",
+       "b.vtt"},
+      {R"(<video><track KIND="Chapters" src="media\ch.vtt"></video>)", "media\\ch.vtt"},
+      {R"(<video><track kind="chapters"></video><p>no src</p>)", ""},
+      {R"(<p>no video</p>)", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadPage(c.html).chapters, c.chapters) << c.html;
+  EXPECT_EQ(ReadPage(cases[0].html).text, "");
+}
+
+// A lesson read as search reads it from a course folder: the page's text,
+// the chapters its video names (only a .vtt file of the course), the notes.
+TEST(SearchTest, ALessonIsReadFromItsPageAndItsChaptersFile) {
+  testing::TempDir course;
+  course.Write("data/one.htm",
+               "<html><head><title>head</title></head><body><h1>\xc9tude in E</h1><video>"
+               "<track kind=\"chapters\" src=\"..\\media\\One%20ch.vtt\"></video>"
+               "<script>var hidden;</script></body></html>");
+  course.Write("media/One ch.vtt",
+               "WEBVTT\n\n00:00.000 --> 00:12.000\nIntro\n\n"
+               "00:12.000 --> 00:30.000\nThe barre F\n");
+  course.Write("data/away.htm",
+               "<body>Away<video><track kind=chapters "
+               "src=\"file:///etc/away.vtt\"></video></body>");
+  course.Write("data/notvtt.htm",
+               "<body>Text<video><track kind=chapters src=\"one.htm\"></video></body>");
+  const std::string folder = course.str();
+  const auto lesson = [&](const char* page) {
+    return LessonEntry{.title = "T",
+                       .videoPage = folder + "/data/" + page,
+                       .workbookPage = {},
+                       .document = {},
+                       .fallbackVideo = false};
+  };
+  const LessonText one = ReadLessonText(lesson("one.htm"), folder, {{5, "mine"}});
+  EXPECT_EQ(one.title, "T");
+  EXPECT_EQ(one.page, "\u00c9tude in E") << "ANSI read, head and script left out";
+  ASSERT_EQ(one.chapters.size(), 2u);
+  EXPECT_EQ(one.chapters[1], (practice::Chapter{12, 30, "The barre F"}));
+  EXPECT_EQ(one.notes, (practice::Notes{{5, "mine"}}));
+  EXPECT_TRUE(ReadLessonText(lesson("away.htm"), folder, {}).chapters.empty());
+  EXPECT_TRUE(ReadLessonText(lesson("notvtt.htm"), folder, {}).chapters.empty());
+  const LessonText missing = ReadLessonText(lesson("gone.htm"), folder, {});
+  EXPECT_EQ(missing.title, "T");
+  EXPECT_EQ(missing.page, "");
+}
+
+// The index is read on threads of its own: what is read shows at once, the
+// count grows to every lesson, and a search ended early stops its reading.
+TEST(SearchTest, ACourseSearchGrowsToEveryLessonAndStopsWhenEnded) {
+  std::atomic<bool> held{true};
+  std::atomic<std::size_t> reads{0};
+  {
+    CourseSearch search(
+        600,
+        [&](std::size_t row) {
+          while (row >= 256 && held.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          ++reads;
+          return LessonText{.title = row == 3 ? "Barre chords" : "Lesson " + std::to_string(row)};
+        },
+        1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (search.Read() < 256 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(search.Read(), 256u);
+    EXPECT_FALSE(search.Done());
+    EXPECT_EQ(search.Rows("barre"), (std::vector<std::size_t>{3}));
+    EXPECT_EQ(search.Rows("lesson 599"), std::vector<std::size_t>{});
+    held = false;
+    while (!search.Done() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(search.Done());
+    EXPECT_EQ(search.Read(), 600u);
+    EXPECT_EQ(search.Rows("lesson 599"), std::vector<std::size_t>{599});
+  }
+  held = true;
+  reads = 0;
+  {
+    CourseSearch ended(
+        100000,
+        [&](std::size_t row) {
+          ++reads;
+          return LessonText{.title = std::to_string(row)};
+        },
+        2);
+  }
+  EXPECT_LT(reads.load(), 100000u) << "its threads stopped when it ended";
+}
+
+TEST(SearchTest, WhatTheWindowSaysOfASearch) {
+  EXPECT_EQ(ReadingText(12000, 100000), "Reading pages: 12,000 of 100,000");
+  EXPECT_EQ(ReadingText(0, 7), "Reading pages: 0 of 7");
+  EXPECT_EQ(Grouped(999), "999");
+  EXPECT_EQ(Grouped(1000), "1,000");
+  EXPECT_EQ(Grouped(1234567), "1,234,567");
+  EXPECT_EQ(FoundText(0), "No lesson matches");
+  EXPECT_EQ(FoundText(1), "1 lesson");
+  EXPECT_EQ(FoundText(2500), "2,500 lessons");
+  EXPECT_EQ(WhereText({.row = 1, .where = Where::kTitle}), "Found in the title");
+  EXPECT_EQ(WhereText({.row = 1, .where = Where::kChapter, .time = 10.0, .text = "The barre F"}),
+            "Found in the chapter \u201cThe barre F\u201d at 0:10");
+  EXPECT_EQ(WhereText({.row = 1, .where = Where::kNote, .time = 83.0, .text = "thumb"}),
+            "Found in your note at 1:23: \u201cthumb\u201d");
+  EXPECT_EQ(WhereText({.row = 1, .where = Where::kPage, .text = "open up hundreds"}),
+            "Found on the page: \u201copen up hundreds\u201d");
+}
+
+TEST(SearchTest, OneCoreIsLeftToTheWindows) {
+  EXPECT_EQ(SearchThreads(0), 1u);  // unknown
+  EXPECT_EQ(SearchThreads(1), 1u);
+  EXPECT_EQ(SearchThreads(2), 1u);
+  EXPECT_EQ(SearchThreads(4), 3u);
+  EXPECT_EQ(SearchThreads(64), 8u);
 }
 
 }  // namespace

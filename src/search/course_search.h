@@ -1,0 +1,77 @@
+#pragma once
+
+// Search across the course as the main window offers it: the index of the
+// course's lessons, built on threads of its own from the moment it is made
+// (never before the student first searches), answering while it grows,
+// and what the window says of it.
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "core/catalogue.h"
+#include "practice/rules.h"
+#include "search/index.h"
+
+namespace corvanta::search {
+
+// What search reads of one lesson: its title, its video page's text and
+// the chapters the page's video names (a .vtt file of the course, read as
+// the lesson's page would have it read), and the student's notes. A page
+// that cannot be read adds nothing but the title.
+LessonText ReadLessonText(const LessonEntry& lesson, const std::string& courseFolder,
+                          practice::Notes notes);
+
+class CourseSearch {
+ public:
+  // Reads `lessons` lessons through `read` (from the building threads) into
+  // an index, starting now.
+  CourseSearch(std::size_t lessons, std::function<LessonText(std::size_t row)> read,
+               unsigned threads);
+  // Stops the reading where it is, and waits for its threads.
+  ~CourseSearch();
+  CourseSearch(const CourseSearch&) = delete;
+  CourseSearch& operator=(const CourseSearch&) = delete;
+
+  std::size_t Lessons() const { return lessons_; }
+  // How many lessons are in so far; all of them once Done().
+  std::size_t Read() const { return read_.load(); }
+  bool Done() const { return done_.load(); }
+
+  // The rows of the lessons read so far that match `query`, in order.
+  std::vector<std::size_t> Rows(std::string_view query) const { return index_.Rows(query); }
+  // Where the lesson of `row` matches `query`.
+  std::optional<Match> Describe(std::size_t row, std::string_view query) const {
+    return index_.Describe(row, query);
+  }
+
+ private:
+  std::size_t lessons_;
+  Index index_;
+  std::atomic<std::size_t> read_{0};
+  std::atomic<bool> done_{false};
+  std::jthread builder_;  // last: it stops and is joined first
+};
+
+// How many threads read a course's pages on a machine of `cores` cores:
+// one core is left to the windows.
+unsigned SearchThreads(unsigned cores);
+
+// What the window says of a search.
+// While the pages are read: "Reading pages: 12,000 of 100,000".
+std::string ReadingText(std::size_t read, std::size_t lessons);
+// How many lessons matched: "No lesson matches", "1 lesson", "3 lessons".
+std::string FoundText(std::size_t found);
+// Where a lesson matched, for its row's tooltip and description and the
+// line under the list: "Found in the title", "Found on the page: …",
+// "Found in the chapter \"The barre F\" at 0:10", "Found in your note at
+// 1:23: …".
+std::string WhereText(const Match& match);
+// A number as the student reads it: 12,000.
+std::string Grouped(std::size_t number);
+
+}  // namespace corvanta::search
