@@ -35,6 +35,7 @@ add_subdirectory(forms)
 add_subdirectory(pageview)
 
 add_subdirectory(practice/companion)
+add_subdirectory(search/field)
 add_subdirectory(app)
 
 add_executable(corvanta-courseware WIN32 MACOSX_BUNDLE main.cpp)

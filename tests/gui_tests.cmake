@@ -76,9 +76,10 @@ foreach(scale IN LISTS COURSEWARE_GUI_TEST_SCALES)
                                   ENVIRONMENT "GDK_DPI_SCALE=${scale};COURSEWARE_VIDEO_PATH=software")
 endforeach()
 # What the keys and the page's fields do is the page script's alone, and the
-# same whichever way the engine draws: those run on the first path only.
+# same whichever way the engine draws, as is search (the window's): those
+# run on the first path only.
 set(script_alone
-    "*KeysFromTheList*:*EachLessonPicksUpAtItsOwnPlace*:*EscEndsTheFullScreen*:*TypingInThePagesFields*:*CapsLockIsNoShift*")
+    "*KeysFromTheList*:*EachLessonPicksUpAtItsOwnPlace*:*EscEndsTheFullScreen*:*TypingInThePagesFields*:*CapsLockIsNoShift*:*SearchFinds*")
 if(COURSEWARE_GUI_TEST_BOTH_PATHS)
   gtest_discover_tests(gui_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "gpu_path."
                        TEST_FILTER "*Practice*/WebKitGTK-${script_alone}"

@@ -9,8 +9,11 @@
 #include <wx/statbmp.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cctype>
+#include <thread>
 #include <utility>
 
 #include "app/unitmiscfuncs.h"
@@ -29,6 +32,8 @@
 #include "platform/paths.h"
 #include "practice/keys.h"
 #include "practice/progress.h"
+#include "search/course_search.h"
+#include "search_field/search_field.h"
 
 namespace corvanta {
 
@@ -83,6 +88,9 @@ void TfrmMain::Construct(MainWindowSetup setup) {
     if (playingRow_ >= 0) MarkWatched(static_cast<std::size_t>(playingRow_), watched);
   };
   practice_->fullScreenChanged = [this](bool on) { FillScreenWithVideo(on); };
+  practice_->windowKey = [this](practice::Action action) {
+    if (action == practice::Action::kSearch) OpenSearch();
+  };
   // The engine's full screen shows the video alone; a lesson's video fills
   // the window instead, with its practice bar over it.
   WbBrwsrVideo->OnFullScreen([this](bool on) {
@@ -128,7 +136,7 @@ void TfrmMain::Construct(MainWindowSetup setup) {
   // the page's own script hears them); the list's type-ahead never sees
   // them when the page has a video.
   Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-    if (!TakeAccessKey(event) && !TakePracticeKey(event)) event.Skip();
+    if (!TakeSearchKey(event) && !TakeAccessKey(event) && !TakePracticeKey(event)) event.Skip();
   });
   Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
     event.Skip();
@@ -153,7 +161,33 @@ void TfrmMain::Construct(MainWindowSetup setup) {
   }
 }
 
+bool TfrmMain::TakeSearchKey(const wxKeyEvent& event) {
+  const int modifiers = event.GetModifiers();
+  const int code = event.GetKeyCode();
+  if (modifiers == wxMOD_CONTROL && code == 'F' && !IsFullScreen()) {
+    const practice::KeyRow* row = practice::KeyOf('\x06');
+    if (row == nullptr || row->action != practice::Action::kSearch) return false;
+    OpenSearch();
+    return true;
+  }
+  // Esc in the field or the list ends the search; elsewhere (the page) it
+  // is the page's.
+  if (modifiers == wxMOD_NONE && code == WXK_ESCAPE && Searching() && !IsFullScreen()) {
+    bool inList = false;
+    for (const wxWindow* w = wxWindow::FindFocus(); w != nullptr && !inList; w = w->GetParent()) {
+      inList = w == LstVwLessons;
+    }
+    if (search_->HasFocus() || inList) {
+      CloseSearch();
+      return true;
+    }
+  }
+  return false;
+}
+
 bool TfrmMain::TakePracticeKey(const wxKeyEvent& event) {
+  // What is typed into the search field is the field's.
+  if (search_ != nullptr && search_->HasFocus()) return false;
   const int modifiers = event.GetModifiers();
   const int code = event.GetKeyCode();
   // Ctrl only with the arrows (the chapters); the rest of Ctrl is the
@@ -203,15 +237,17 @@ void TfrmMain::LessonsRead() {
 
 void TfrmMain::RestFocusOnLastPlayed() {
   if (!lastPlayedRow_ || playingRow_ != -1 || SelectedRow() != wxNOT_FOUND) return;
-  forms::PutCursorOn(LstVwLessons, static_cast<unsigned>(*lastPlayedRow_));
+  if (const std::optional<unsigned> row = lessonList_->RowOf(*lastPlayedRow_)) {
+    forms::PutCursorOn(LstVwLessons, *row);
+  }
 }
 
 void TfrmMain::MarkWatched(std::size_t row, bool watched) {
-  const auto at = static_cast<unsigned>(row);
-  if (lessonList_->Watched(at) == watched) return;
-  lessonList_->SetWatched(at, watched);
-  forms::SetRowDescription(LstVwLessons, at,
-                           watched ? std::string(kWatchedDescription) : std::string());
+  if (lessonList_->Watched(row) == watched) return;
+  lessonList_->SetWatched(row, watched);
+  if (const std::optional<unsigned> shown = lessonList_->RowOf(row)) {
+    forms::SetRowDescription(LstVwLessons, *shown, RowDescription(row));
+  }
 }
 
 bool TfrmMain::TakeAccessKey(const wxKeyEvent& event) {
@@ -283,9 +319,25 @@ void TfrmMain::BuildLayout() {
     // GTK also reports clicks on the row that is already selected, which
     // change nothing and must not reload a playing video.
     const int row = SelectedRow();
+    // Filtering the list takes its selection away, and a lesson that
+    // does not match is not shown: neither is a choice.
+    if (filtering_ || (row == wxNOT_FOUND && lessonList_->Filtered())) return;
     if (row == lastSelection_) return;
     lastSelection_ = row;
+    if (const std::optional<double> moment = FoundAt(static_cast<std::size_t>(row))) {
+      startAt_ = std::pair{static_cast<std::size_t>(row), *moment};
+    }
     LstVwLessonsChange();
+  });
+  // Enter or a double click on the lesson already chosen: a moment of its
+  // video that search found plays.
+  LstVwLessons->Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED, [this](wxDataViewEvent& event) {
+    event.Skip();
+    const int row = SelectedRow();
+    if (row == wxNOT_FOUND || row != playingRow_ || pagePace_.IsRunning()) return;
+    if (const std::optional<double> moment = FoundAt(static_cast<std::size_t>(row))) {
+      practice_->PlayFrom(*moment);
+    }
   });
 
   // Each button has an access key, none two alike in the window.
@@ -303,6 +355,8 @@ void TfrmMain::BuildLayout() {
     line->SetSize(Px(r.left), Px(r.top + r.height) - 2, Px(r.width), 2);
     return line;
   };
+  // Search's field and line come after the list in keyboard order only
+  // while they show; they are made when the student first searches.
   BBtnAbout = button(Panel1, kAboutButton, 'A', layout::kBBtnAbout, &TfrmMain::BBtnAboutClick);
   Bevel2 = bevel(layout::kBevel2);
   BBtnWebsite =
@@ -432,7 +486,155 @@ void TfrmMain::LoadLessons() {
 
 int TfrmMain::SelectedRow() const {
   const wxDataViewItem item = LstVwLessons->GetSelection();
-  return item.IsOk() ? static_cast<int>(lessonList_->GetRow(item)) : wxNOT_FOUND;
+  // While search shows other lessons, the one chosen is chosen still:
+  // its document is the one Word opens.
+  if (!item.IsOk()) return lessonList_->Filtered() ? lastSelection_ : wxNOT_FOUND;
+  const std::optional<std::size_t> lesson = lessonList_->LessonAt(lessonList_->GetRow(item));
+  return lesson ? static_cast<int>(*lesson) : wxNOT_FOUND;
+}
+
+bool TfrmMain::Searching() const { return search_ != nullptr && search_->IsOpen(); }
+
+void TfrmMain::OpenSearch() {
+  if (lessons_.size() == 0) return;
+  if (search_ == nullptr) {
+    search_ = std::make_unique<SearchField>(Panel1, [this] {
+      // The reading threads get copies: the window may change its own
+      // meanwhile.
+      auto lessons = std::make_shared<std::vector<LessonEntry>>();
+      lessons->reserve(lessons_.size());
+      for (std::size_t row = 0; row < lessons_.size(); ++row) lessons->push_back(lessons_[row]);
+      auto notes = std::make_shared<std::vector<practice::Notes>>(searchedNotes_);
+      return std::make_unique<search::CourseSearch>(
+          lessons->size(),
+          [lessons, notes, course = setup_.courseFolder](std::size_t row) {
+            return search::ReadLessonText((*lessons)[row], course,
+                                          row < notes->size() ? (*notes)[row] : practice::Notes{});
+          },
+          search::SearchThreads(std::thread::hardware_concurrency()));
+    });
+    wxTextCtrl* field = search_->Field();
+    field->SetFont(LstVwLessons->GetFont());
+    field->MoveBeforeInTabOrder(LstVwLessons);
+    forms::SetAccessibleName(field, std::string(kSearchFieldName));
+    search_->Status()->MoveAfterInTabOrder(LstVwLessons);
+    search_->filtered = [this](std::optional<std::vector<std::size_t>> lessons) {
+      ShowFound(std::move(lessons));
+    };
+    search_->enter = [this] {
+      if (lessonList_->GetCount() > 0) ChooseFound(0);
+    };
+    search_->down = [this] {
+      if (lessonList_->GetCount() == 0) return;
+      LstVwLessons->SetFocus();
+      const int selected = LstVwLessons->GetSelection().IsOk()
+                               ? static_cast<int>(lessonList_->GetRow(LstVwLessons->GetSelection()))
+                               : -1;
+      if (selected < 0) forms::PutCursorOn(LstVwLessons, 0);
+    };
+    search_->escape = [this] { CloseSearch(); };
+  }
+  // The index has the student's notes as they were when it was made: notes
+  // written since make it anew.
+  practice_->Save();
+  std::vector<practice::Notes> notes(lessons_.size());
+  if (setup_.progress != nullptr) {
+    const auto& kept = setup_.progress->Progress().lessons;
+    for (std::size_t row = 0; row < lessons_.size(); ++row) {
+      const auto it = kept.find(LessonKey(lessons_[row].videoPage, setup_.courseFolder));
+      if (it != kept.end()) notes[row] = it->second.notes;
+    }
+  }
+  if (notes != searchedNotes_) {
+    if (search_->Search() != nullptr) search_->Outdated();
+    searchedNotes_ = std::move(notes);
+  }
+  PlaceList(true);
+  search_->Open();
+}
+
+void TfrmMain::CloseSearch() {
+  if (!Searching()) return;
+  search_->Close();
+  PlaceList(false);
+  LstVwLessons->SetFocus();
+}
+
+void TfrmMain::PlaceList(bool searching) {
+  const auto at = [this](wxWindow* w, const Rect& design) {
+    const Rect r = ScaleRect(design, scale_);
+    w->SetSize(r.left, r.top, r.width, r.height);
+  };
+  at(LstVwLessons, searching ? layout::kLstVwLessonsSearching : layout::kLstVwLessons);
+  if (search_ == nullptr) return;
+  at(search_->Field(), layout::kEdtSearch);
+  at(search_->Status(), layout::kLblSearch);
+}
+
+void TfrmMain::ShowFound(std::optional<std::vector<std::size_t>> lessons) {
+  filtering_ = true;
+  lessonList_->Show(std::move(lessons));
+  // The chosen lesson stays chosen, and in sight, wherever it shows.
+  const std::optional<unsigned> chosen =
+      lastSelection_ >= 0 ? lessonList_->RowOf(static_cast<std::size_t>(lastSelection_))
+                          : std::nullopt;
+  if (chosen) {
+    const wxDataViewItem item = lessonList_->GetItem(*chosen);
+    LstVwLessons->Select(item);
+    LstVwLessons->EnsureVisible(item);
+  }
+  filtering_ = false;
+  // Screen readers hear where each lesson matched (the first rows: a
+  // reader reaches no further before the next key).
+  constexpr unsigned kMostDescribed = 500;
+  const unsigned rows = std::min(lessonList_->GetCount(), kMostDescribed);
+  for (unsigned row = 0; row < rows; ++row) {
+    if (const std::optional<std::size_t> lesson = lessonList_->LessonAt(row)) {
+      forms::SetRowDescription(LstVwLessons, row, RowDescription(*lesson));
+    }
+  }
+}
+
+void TfrmMain::ChooseFound(unsigned row) {
+  const std::optional<std::size_t> lesson = lessonList_->LessonAt(row);
+  if (!lesson) return;
+  const wxDataViewItem item = lessonList_->GetItem(row);
+  LstVwLessons->SetFocus();
+  LstVwLessons->Select(item);
+  LstVwLessons->EnsureVisible(item);
+  const std::optional<double> at = FoundAt(*lesson);
+  if (static_cast<int>(*lesson) == lastSelection_) {
+    // Chosen already: only the moment, if search found one.
+    if (at && static_cast<int>(*lesson) == playingRow_ && !pagePace_.IsRunning()) {
+      practice_->PlayFrom(*at);
+    }
+    return;
+  }
+  lastSelection_ = static_cast<int>(*lesson);
+  if (at) startAt_ = std::pair{*lesson, *at};
+  LstVwLessonsChange();
+}
+
+std::optional<double> TfrmMain::FoundAt(std::size_t lesson) const {
+  if (!Searching()) return std::nullopt;
+  const std::optional<search::Match> match = search_->Where(lesson);
+  if (!match || (match->where != search::Match::Where::kChapter &&
+                 match->where != search::Match::Where::kNote)) {
+    return std::nullopt;
+  }
+  return match->time;
+}
+
+std::string TfrmMain::RowDescription(std::size_t lesson) const {
+  std::string description =
+      lessonList_->Watched(lesson) ? std::string(kWatchedDescription) : std::string();
+  if (Searching()) {
+    if (const std::optional<search::Match> match = search_->Where(lesson)) {
+      if (!description.empty()) description += ". ";
+      description += search::WhereText(*match);
+    }
+  }
+  return description;
 }
 
 void TfrmMain::LstVwLessonsChange() {
@@ -458,6 +660,10 @@ void TfrmMain::SendLessonPages() {
   const LessonEntry lesson = lessons_[static_cast<std::size_t>(row)];
   playingRow_ = row;
   practice_->PageAsked(lesson.videoPage, true);
+  if (startAt_ && startAt_->first == static_cast<std::size_t>(row)) {
+    practice_->PlayFrom(startAt_->second);
+  }
+  startAt_.reset();
   WbBrwsrVideo->Navigate(lesson.videoPage);
   if (workbook_ != nullptr) workbook_->ShowPage(lesson.workbookPage);
   BBtnOpenInWord->Enable(!lesson.document.empty());

@@ -17,6 +17,7 @@
 #include "core/pacing.h"
 #include "pageview/pageview.h"
 #include "platform/shell_open.h"
+#include "practice/rules.h"
 
 class wxButton;
 class wxKeyEvent;
@@ -29,6 +30,7 @@ class wxStaticText;
 namespace corvanta {
 class PracticeCompanion;
 class ProgressStore;
+class SearchField;
 namespace forms {
 class FrameWait;
 class LessonListModel;
@@ -111,7 +113,18 @@ class TfrmMain : public wxFrame {
 
   // The lessons of the list, in its order.
   const LessonTable& Lessons() const { return lessons_; }
-  int SelectedRow() const;  // -1 when no row is selected
+  // The chosen lesson, as its row of the catalogue (the list may show only
+  // some lessons, and the chosen one need not be among them); -1 when no
+  // lesson is chosen.
+  int SelectedRow() const;
+
+  // Search (Ctrl+F): the field above the list, the list showing only the
+  // lessons that match, and back to every lesson (Esc).
+  void OpenSearch();
+  void CloseSearch();
+  bool Searching() const;
+  // The field and its line, while the window has them (the tests' way in).
+  SearchField* Search() const { return search_.get(); }
 
   void FormCreate();
   void LstVwLessonsChange();
@@ -135,6 +148,19 @@ class TfrmMain : public wxFrame {
   bool TakePracticeKey(const wxKeyEvent& event);
   static constexpr char kLessonsAccessKey = 'L';
   std::vector<std::pair<wxButton*, char>> accessKeys_;
+
+  bool TakeSearchKey(const wxKeyEvent& event);
+  // The list shows these lessons (rows of the catalogue), or every one; the
+  // chosen lesson stays chosen where it shows.
+  void ShowFound(std::optional<std::vector<std::size_t>> lessons);
+  // Chooses the lesson in the list's row `row` as a click would; a chapter
+  // or a note that search found in it plays from its time.
+  void ChooseFound(unsigned row);
+  // Where search found the lesson, when that is a moment of its video.
+  std::optional<double> FoundAt(std::size_t lesson) const;
+  // What a screen reader says of a lesson's row besides its title.
+  std::string RowDescription(std::size_t lesson) const;
+  void PlaceList(bool searching);
 
   void LoadLessons();
   // Sends both page views to the selected lesson's pages.
@@ -169,6 +195,13 @@ class TfrmMain : public wxFrame {
   // While the selection races, the pages follow it at a pace (PageDelay).
   PagePacer pacer_;
   std::unique_ptr<PracticeCompanion> practice_;
+  std::unique_ptr<SearchField> search_;
+  // The student's notes, lesson by lesson, that search's index was made
+  // with: different ones make it anew.
+  std::vector<practice::Notes> searchedNotes_;
+  bool filtering_ = false;  // the list is being filtered: its reports are no choice
+  // A lesson chosen at a moment search found: it plays from there.
+  std::optional<std::pair<std::size_t, double>> startAt_;
   wxTimer pagePace_;
   double scale_ = 1.0;
   bool focused_ = false;

@@ -19,6 +19,12 @@ inline constexpr Rect kImage1{10, 2, 550, 72};
 // Children of Panel1.
 inline constexpr Rect kLabel2{8, 8, 59, 17};
 inline constexpr Rect kLstVwLessons{8, 28, 153, 181};
+// While the student searches (Ctrl+F): the field above the list, which
+// gives up its top for it, and the line under the list that tells how far
+// the pages are read and how many lessons match.
+inline constexpr Rect kEdtSearch{8, 28, 153, 24};
+inline constexpr Rect kLstVwLessonsSearching{8, 55, 153, 154};
+inline constexpr Rect kLblSearch{8, 211, 153, 27};
 inline constexpr Rect kBBtnAbout{24, 240, 121, 25};
 inline constexpr Rect kBevel2{32, 267, 105, 7};
 inline constexpr Rect kBBtnWebsite{24, 280, 121, 25};

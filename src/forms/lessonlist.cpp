@@ -1,5 +1,7 @@
 #include "forms/lessonlist.h"
 
+#include <utility>
+
 #include "forms/pictures.h"
 
 namespace corvanta::forms {
@@ -14,13 +16,29 @@ LessonListModel::LessonListModel(const LessonTable& lessons)
 
 void LessonListModel::Refresh() {
   watched_.assign(lessons_.size(), false);
+  shown_.ShowAll(lessons_.size());
   Reset(static_cast<unsigned>(lessons_.size()));
 }
 
-void LessonListModel::SetWatched(unsigned row, bool watched) {
-  if (row >= watched_.size() || watched_[row] == watched) return;
-  watched_[row] = watched;
-  RowChanged(row);
+void LessonListModel::Show(std::optional<std::vector<std::size_t>> lessons) {
+  if (lessons) {
+    shown_.ShowOnly(std::move(*lessons));
+  } else {
+    shown_.ShowAll(lessons_.size());
+  }
+  Reset(static_cast<unsigned>(shown_.Count()));
+}
+
+std::optional<unsigned> LessonListModel::RowOf(std::size_t lesson) const {
+  const std::optional<std::size_t> row = shown_.RowOf(lesson);
+  if (!row) return std::nullopt;
+  return static_cast<unsigned>(*row);
+}
+
+void LessonListModel::SetWatched(std::size_t lesson, bool watched) {
+  if (lesson >= watched_.size() || watched_[lesson] == watched) return;
+  watched_[lesson] = watched;
+  if (const std::optional<unsigned> row = RowOf(lesson)) RowChanged(*row);
 }
 
 wxString LessonListModel::GetColumnType(unsigned column) const {
@@ -28,12 +46,13 @@ wxString LessonListModel::GetColumnType(unsigned column) const {
 }
 
 void LessonListModel::GetValueByRow(wxVariant& value, unsigned row, unsigned column) const {
-  if (row >= lessons_.size()) return;
-  const LessonEntry lesson = lessons_[row];
+  const std::optional<std::size_t> at = shown_.LessonAt(row);
+  if (!at || *at >= lessons_.size()) return;
+  const LessonEntry lesson = lessons_[*at];
   switch (column) {
     case kTitle:
       value << wxDataViewIconText(wxString::FromUTF8(lesson.title),
-                                  icons_[lesson.ImageIndex() + (Watched(row) ? 2 : 0)]);
+                                  icons_[lesson.ImageIndex() + (Watched(*at) ? 2 : 0)]);
       break;
     case kVideoPage:
       value = wxString::FromUTF8(lesson.videoPage);

@@ -53,6 +53,10 @@ constexpr std::array kRows = {
     KeyRow{Action::kShowNotes, "N", "showNotes", "",
            "the lesson's notes as a list: Up and Down through it, Enter plays from a note, "
            "Delete removes it, Esc closes it"},
+    KeyRow{Action::kSearch, "\x06", "search", "",
+           "in the main window: search the course's titles, pages, chapters and your notes; "
+           "the list shows what matches as you type, Esc shows every lesson again",
+           false, true},
 };
 
 // The bar, left to right. Slower and faster give way together.
@@ -144,6 +148,8 @@ std::string_view NameOf(char key) {
       return "Ctrl+Left";
     case '\x12':
       return "Ctrl+Right";
+    case '\x06':
+      return "Ctrl+F";
     default:
       return {};
   }
@@ -249,6 +255,8 @@ std::optional<PageKey> PageKeyOf(char key) {
       return PageKey{key, {"ArrowLeft", "Left"}, 37, false, true};
     case '\x12':
       return PageKey{key, {"ArrowRight", "Right"}, 39, false, true};
+    case '\x06':
+      return PageKey{key, {"f", "F"}, 70, false, true};
     default:
       break;
   }

@@ -37,14 +37,16 @@ enum class Action {
   kNextChapter,
   kAddNote,
   kShowNotes,
+  kSearch,
 };
 
 struct KeyRow {
   Action action;
   // The keys that press it, as the program names them: the character a
   // key types, '\b' for Backspace, '\x1b' for Esc, '\x7f' for Delete, 'Z'
-  // for Shift+Z, '\x11' and '\x12' for Ctrl+Left and Ctrl+Right. Where a row has several (the
-  // sections' digits), the key says which.
+  // for Shift+Z, '\x11' and '\x12' for Ctrl+Left and Ctrl+Right, '\x06' for
+  // Ctrl+F. Where a row has several (the sections' digits), the key says
+  // which.
   std::string_view keys;
   // The name the page script and the bar know the action by.
   std::string_view name;
@@ -57,6 +59,9 @@ struct KeyRow {
   // The key works only while the video fills the screen; otherwise it is
   // the page's (Esc).
   bool onlyInFullScreen = false;
+  // The main window's key, not the video's: it works wherever the focus is
+  // (in the page too, whose script hands it to the window).
+  bool window = false;
 };
 
 std::span<const KeyRow> KeyTable();

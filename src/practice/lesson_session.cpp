@@ -1,5 +1,6 @@
 #include "practice/lesson_session.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <utility>
@@ -40,7 +41,7 @@ Command Session::WithLooping(Command command) const {
   return command;
 }
 
-Command Session::Restore() const {
+Command Session::Restore(std::optional<double> from) const {
   Command command{.speed = progress_.speed,
                   .loop = progress_.loop,
                   .trainer = false,
@@ -51,7 +52,12 @@ Command Session::Restore() const {
                   .pause = progress_.pause,
                   .view = View{.zoom = progress_.zoom, .centre = progress_.centre},
                   .restore = true};
-  if (ShouldResume(progress_.position, progress_.duration)) {
+  if (from) {
+    command.seekTo = std::max(0.0, *from);
+    command.play = true;
+    command.note = std::string(texts::kPlayingFrom);
+    command.noteTime = command.seekTo;
+  } else if (ShouldResume(progress_.position, progress_.duration)) {
     command.seekTo = progress_.position;
     command.note = std::string(texts::kContinuing);
     command.noteTime = progress_.position;
@@ -135,6 +141,8 @@ Command Session::Pressed(const KeyRow& row, char key, const VideoReport& video) 
       return {.askNote = VideoSeconds(video.position).value_or(0)};
     case Action::kShowNotes:
       return {.showNotes = true};
+    case Action::kSearch:
+      return {};  // the window's (PracticeCompanion::windowKey)
     case Action::kPreviousChapter:
     case Action::kNextChapter: {
       if (chapters_.empty()) return {.note = std::string(texts::kNoChapters)};

@@ -71,8 +71,9 @@ class Session {
   explicit Session(LessonProgress start = {});
 
   // For the page that has just loaded: the lesson's speed, loop and mirror,
-  // and where it picks up, with a note that says so.
-  Command Restore() const;
+  // and where it picks up, with a note that says so; or, `from` a moment
+  // the student chose (a chapter or a note that search found), playing.
+  Command Restore(std::optional<double> from = std::nullopt) const;
   // A practice key (as keys.h names it) pressed with the video at `video`.
   Command Press(char key, const VideoReport& video);
   // A pass of the loop is complete: the trainer's step, when it is on.

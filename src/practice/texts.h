@@ -16,6 +16,9 @@ inline constexpr std::string_view kKeysHeading =
 // Over the video when a lesson picks up where it was left.
 inline constexpr std::string_view kContinuing =
     "Continuing from {time}: press {key.fromStart} to start from the beginning";
+// Over the video when the lesson was chosen at a chapter or a note that
+// search found.
+inline constexpr std::string_view kPlayingFrom = "Playing from {time}, where search found it";
 
 // The bar. Its buttons are named in the key table; these name the state
 // they show.

@@ -5,8 +5,11 @@
 // lesson list has the focus reach the lesson's video; what the page does
 // is read back through its script's own state.
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/dataview.h>
 #include <wx/panel.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include <chrono>
 #include <cmath>
@@ -22,6 +25,8 @@
 #include "gui_support.h"
 #include "practice/protocol.h"
 #include "practice/texts.h"
+#include "search/course_search.h"
+#include "search_field/search_field.h"
 
 namespace corvanta::testing {
 namespace {
@@ -863,6 +868,100 @@ TEST_P(PracticeTest, NotesAreAddedListedPlayedFromDeletedAndKept) {
     return notes != nullptr && notes->size() == 1 &&
            Text(*(*notes)[0].Member("text")) == "kl thumb behind the neck";
   })) << "kept, the next day";
+}
+
+// Search across the course (Ctrl+F): the field above the list, the list
+// filtered as the student types, by a lesson's title, a word only its page
+// holds (accent-blind), a chapter and a note of the student's; each row
+// says where it matched; Enter chooses, and a chapter plays from its start;
+// Esc shows every lesson again with the chosen one still chosen.
+TEST_P(PracticeTest, SearchFindsLessonsByTitlePageChapterAndNoteAndEscShowsThemAll) {
+  ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+  windows.ShowMain();
+  EXPECT_EQ(frmMain->Search(), nullptr) << "nothing of search before it is used";
+  const wxRect listBefore = frmMain->LstVwLessons->GetRect();
+  // A note of the student's to find.
+  ASSERT_TRUE(PlayingFrom(kLongTake, 20, 20.5));
+  Press("n");
+  ASSERT_TRUE(Soon([](const json::Value& s) {
+    const json::Value* field = s.Member("noteField");
+    return field != nullptr && !field->IsNull() && field->Member("focused")->Bool() == true;
+  }));
+  Type("thumb behind the neck");
+  Press("Return");
+  ASSERT_TRUE(Soon([](const json::Value& s) {
+    const json::Array* notes = s.Member("notes")->Items();
+    return notes != nullptr && notes->size() == 1;
+  }));
+
+  // Ctrl+F from the page: the field, with the keyboard in it.
+  Press("ctrl+f");
+  ASSERT_TRUE(WaitFor(
+      [] { return frmMain->Searching() && wxWindow::FindFocus() == frmMain->Search()->Field(); }));
+  const wxRect field = frmMain->Search()->Field()->GetRect();
+  const wxRect list = frmMain->LstVwLessons->GetRect();
+  const wxRect status = frmMain->Search()->Status()->GetRect();
+  EXPECT_LE(field.GetBottom(), list.GetTop()) << "the field stands above the list";
+  EXPECT_LE(list.GetBottom(), status.GetTop());
+  EXPECT_LE(status.GetBottom(), frmMain->BBtnAbout->GetRect().GetTop());
+  EXPECT_NEAR(list.GetBottom(), listBefore.GetBottom(), 1) << "the list gives up only its top";
+
+  const auto shown = [] {
+    std::vector<std::size_t> lessons;
+    const auto& model = *static_cast<forms::LessonListModel*>(frmMain->LstVwLessons->GetModel());
+    for (unsigned row = 0; row < model.GetCount(); ++row) lessons.push_back(*model.LessonAt(row));
+    return lessons;
+  };
+  const auto found = [&](const std::string& query, std::vector<std::size_t> lessons,
+                         const std::string& where) {
+    Press("ctrl+a");
+    Type(query);
+    std::string described;
+    const bool came = WaitFor([&] {
+      if (frmMain->Search()->Query() != query || shown() != lessons) return false;
+      described.clear();
+      if (!lessons.empty()) {
+        const std::optional<search::Match> match = frmMain->Search()->Where(lessons[0]);
+        described = match ? search::WhereText(*match) : "";
+      }
+      return described.rfind(where, 0) == 0;
+    });
+    return came ? ::testing::AssertionSuccess()
+                : ::testing::AssertionFailure()
+                      << query << ": " << shown().size() << " shown, " << described;
+  };
+  EXPECT_TRUE(found("fields", {kFields}, "Found in the title"));
+  EXPECT_TRUE(found("pentatonic", {kReadingTab}, "Found on the page: "));
+  EXPECT_TRUE(found("etude", {kReadingTab}, "Found on the page: ")) << "\u00c9tude, accent-blind";
+  EXPECT_TRUE(found("thumb neck", {kLongTake}, "Found in your note at 0:2"));
+  EXPECT_TRUE(found("violin", {}, ""));
+  EXPECT_EQ(frmMain->Search()->Status()->GetLabel().utf8_string(), search::FoundText(0));
+  EXPECT_TRUE(found("barre", {kChaptered}, "Found in the chapter \u201cThe barre F\u201d at 0:10"));
+  EXPECT_EQ(frmMain->Search()->Status()->GetLabel().utf8_string(), search::FoundText(1));
+  EXPECT_EQ(frmMain->SelectedRow(), kLongTake) << "the chosen lesson is chosen still, out of sight";
+
+  // Enter chooses the lesson, and its video plays from the chapter's start.
+  Press("Return");
+  const std::string page =
+      FileUrlFromPath(frmMain->Lessons().at(static_cast<std::size_t>(kChaptered)).videoPage);
+  EXPECT_TRUE(Soon([&](const json::Value& s) {
+    const json::Value* at = s.Member("page");
+    const double now = Number(s, "currentTime").value_or(-1);
+    return at != nullptr && at->String() != nullptr && SamePage(*at->String(), page) &&
+           Flag(s, "restored") && now >= 9.9 && now < 16 && !Flag(s, "paused");
+  })) << "played from the chapter "
+      << Show(PageState());
+  EXPECT_EQ(frmMain->SelectedRow(), kChaptered);
+
+  // Esc in the list: every lesson again, the chosen one chosen and the
+  // list where it was.
+  frmMain->LstVwLessons->SetFocus();
+  Press("Escape");
+  EXPECT_TRUE(WaitFor([&] { return !frmMain->Searching() && shown().size() == 8; }));
+  EXPECT_EQ(frmMain->SelectedRow(), kChaptered);
+  EXPECT_FALSE(frmMain->Search()->Field()->IsShown());
+  EXPECT_EQ(frmMain->LstVwLessons->GetRect(), listBefore);
+  EXPECT_FALSE(Flag(PageState(), "paused")) << "Esc was the search's, not the page's";
 }
 
 // A pause before each repeat: at each pass the video stands at the loop's

@@ -229,6 +229,15 @@ TEST(PracticeSessionTest, ALessonPicksUpWhereItWasLeftAndIsMarkedWatched) {
   EXPECT_EQ(resumed.note, texts::kContinuing);
   EXPECT_EQ(resumed.noteTime, 65.5) << "the page says it as 1:05";
   EXPECT_FALSE(Session({.position = 290, .duration = 300}).Restore().seekTo) << "the last 5 %";
+  // Chosen at a chapter or a note that search found: from there, playing,
+  // whatever place the lesson was left at.
+  const Command found = Session({.position = 65.5, .duration = 300, .speed = 75}).Restore(83.0);
+  EXPECT_EQ(found.seekTo, 83.0);
+  EXPECT_EQ(found.play, true);
+  EXPECT_EQ(found.speed, 75) << "the lesson's own settings stay";
+  EXPECT_EQ(found.note, texts::kPlayingFrom);
+  EXPECT_EQ(found.noteTime, 83.0);
+  EXPECT_EQ(Session().Restore(-2.0).seekTo, 0.0);
 
   Session session;
   EXPECT_EQ(session.Report({.position = 50, .duration = 100}), Command{});
@@ -389,10 +398,11 @@ TEST(PracticeKeysTest, EachKeyIsInTheTableOnceAndThePageKnowsItsNames) {
     int code;
     bool shift;
   } pages[] = {
-      {'[', {"["}, 219, false},        {']', {"]"}, 221, false},
-      {'\b', {"Backspace"}, 8, false}, {'\x1b', {"Escape", "Esc"}, 27, false},
-      {',', {","}, 188, false},        {'.', {"."}, 190, false},
-      {'l', {"l"}, 'L', false},        {'0', {"0"}, '0', false},
+      {'[', {"["}, 219, false},         {']', {"]"}, 221, false},
+      {'\b', {"Backspace"}, 8, false},  {'\x1b', {"Escape", "Esc"}, 27, false},
+      {',', {","}, 188, false},         {'.', {"."}, 190, false},
+      {'l', {"l"}, 'L', false},         {'0', {"0"}, '0', false},
+      {'\x06', {"f", "F"}, 'F', false},
   };
   for (const auto& p : pages) {
     const std::optional<PageKey> page = PageKeyOf(p.key);
@@ -516,6 +526,22 @@ TEST(PracticeKeysTest, EveryButtonOfTheBarIsAnActionOfTheTable) {
 }
 
 // Esc is the page's own outside full screen, everywhere the table is read.
+// Ctrl+F is the main window's, wherever the focus is: the page hands it on
+// with Ctrl, and the help names it so.
+TEST(PracticeKeysTest, SearchIsTheWindowsKeyAndThePagesWithCtrl) {
+  for (const KeyRow& row : KeyTable()) {
+    EXPECT_EQ(row.window, row.action == Action::kSearch) << row.name;
+  }
+  const KeyRow& search = RowOf(Action::kSearch);
+  EXPECT_EQ(KeyOf('\x06'), &search);
+  EXPECT_EQ(KeyShown(search), "Ctrl+F");
+  EXPECT_TRUE(PageKeyOf('\x06')->ctrl);
+  EXPECT_FALSE(PageKeyOf('f')->ctrl) << "f alone is the full screen";
+  EXPECT_NE(KeysHelp().find("  Ctrl+F     in the main window: search"), std::string::npos)
+      << KeysHelp();
+  EXPECT_EQ(Session().Press('\x06', {}), Command{}) << "nothing for the video";
+}
+
 TEST(PracticeKeysTest, OnlyTheKeyOutOfFullScreenWaitsForFullScreen) {
   for (const KeyRow& row : KeyTable()) {
     EXPECT_TRUE(KeyWorks(row, true)) << row.name;

@@ -10,6 +10,7 @@
 #include "practice/keys.h"
 #include "practice/protocol.h"
 #include "practice/script.h"
+#include "practice/texts.h"
 
 namespace corvanta {
 namespace {
@@ -78,6 +79,7 @@ void PracticeCompanion::PageAsked(const std::string& path, bool lesson) {
   hasVideo_ = false;
   awaitingVideo_ = lesson;
   keptKeys_.clear();
+  playFrom_.reset();
   lateTimer_.Stop();
   LessonProgress start;
   if (store_ != nullptr && !lesson_.empty()) {
@@ -103,6 +105,18 @@ bool PracticeCompanion::WindowKey(char key) {
   // if it had been pressed there.
   view_.RunScript(practice::KeyScript(key, load_), [](std::optional<std::string>) {});
   return true;
+}
+
+void PracticeCompanion::PlayFrom(double seconds) {
+  if (lesson_.empty()) return;
+  if (hasVideo_) {
+    Apply({.seekTo = seconds,
+           .play = true,
+           .note = std::string(practice::texts::kPlayingFrom),
+           .noteTime = seconds});
+  } else {
+    playFrom_ = seconds;
+  }
 }
 
 bool PracticeCompanion::TakeFullScreenRequest(bool on) {
@@ -138,12 +152,17 @@ void PracticeCompanion::Message(const std::string& json) {
       hasVideo_ = true;
       awaitingVideo_ = false;
       lateTimer_.Stop();
-      Apply(session_.Restore());
+      Apply(session_.Restore(std::exchange(playFrom_, std::nullopt)));
       Apply(session_.Chapters(ReadChaptersOf(event->chapters)));
       if (store_ != nullptr) store_->SetLastPlayed(lesson_);
       for (const char key : std::exchange(keptKeys_, {})) WindowKey(key);
       break;
     case Kind::kKey:
+      if (const practice::KeyRow* row = practice::KeyOf(event->key);
+          row != nullptr && row->window) {
+        if (windowKey) windowKey(row->action);
+        break;
+      }
       Apply(session_.Press(event->key, event->video));
       break;
     case Kind::kPass:

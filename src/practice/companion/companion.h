@@ -4,6 +4,7 @@
 #include <wx/timer.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,9 +47,16 @@ class PracticeCompanion {
   void LeaveFullScreen();
   // Writes what changed now (a lesson change, the program's end).
   void Save();
+  // The lesson's video is to play from `seconds` (a chapter or a note that
+  // search found) rather than where it was left: now, if the page asked
+  // for last has its video, or as soon as it reports it.
+  void PlayFrom(double seconds);
 
   // The lesson's watched mark changed (or was restored with the lesson).
   std::function<void(bool watched)> watchedChanged;
+  // A key of the main window's was pressed in the page (the page's script
+  // hands those on): the window's to carry out.
+  std::function<void(practice::Action action)> windowKey;
   // The page's video fills the window now, or gives it back: the window
   // goes full screen with the page view alone in it, or back.
   std::function<void(bool on)> fullScreenChanged;
@@ -70,8 +78,9 @@ class PracticeCompanion {
   std::string page_;    // that page's address
   practice::Session session_;
   bool hasVideo_ = false;
-  bool awaitingVideo_ = false;  // a lesson's page that has not reported its video yet
-  std::vector<char> keptKeys_;  // keys pressed meanwhile, for that video
+  bool awaitingVideo_ = false;      // a lesson's page that has not reported its video yet
+  std::vector<char> keptKeys_;      // keys pressed meanwhile, for that video
+  std::optional<double> playFrom_;  // where that video is to start, once
   wxEvtHandler timers_;
   wxTimer saveTimer_;  // at most every few seconds while something changes
   wxTimer takeTimer_;  // where the engine has no messages: asks for them

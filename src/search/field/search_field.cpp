@@ -1,0 +1,106 @@
+#include "search_field/search_field.h"
+
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <utility>
+
+#include "core/messages.h"
+
+namespace corvanta {
+namespace {
+
+// How often the results are asked for again while pages are read.
+constexpr int kReadingEveryMs = 150;
+
+}  // namespace
+
+SearchField::SearchField(wxWindow* parent,
+                         std::function<std::unique_ptr<search::CourseSearch>()> makeSearch)
+    : makeSearch_(std::move(makeSearch)) {
+  field_ = new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                          wxTE_PROCESS_ENTER);
+  field_->SetHint(wxString::FromUTF8(kSearchFieldName.data(), kSearchFieldName.size()));
+  field_->Hide();
+  status_ = new wxStaticText(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                             wxST_NO_AUTORESIZE);
+  status_->Hide();
+  field_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { Refresh(); });
+  field_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) {
+    if (enter) enter();
+  });
+  field_->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+    if (event.GetModifiers() == wxMOD_NONE && event.GetKeyCode() == WXK_DOWN && down) {
+      down();
+    } else if (event.GetModifiers() == wxMOD_NONE && event.GetKeyCode() == WXK_ESCAPE && escape) {
+      escape();
+    } else {
+      event.Skip();
+    }
+  });
+  reading_.SetOwner(&timers_);
+  timers_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+    if (search_ == nullptr) return;
+    if (search_->Done()) reading_.Stop();
+    if (search_->Read() != readBefore_ || !reading_.IsRunning()) Refresh();
+  });
+}
+
+SearchField::~SearchField() { reading_.Stop(); }
+
+void SearchField::Open() {
+  if (search_ == nullptr || outdated_) {
+    search_.reset();  // its threads end first
+    search_ = makeSearch_();
+    outdated_ = false;
+    readBefore_ = 0;
+    told_ = false;
+    reading_.Start(kReadingEveryMs);
+  }
+  open_ = true;
+  field_->Show();
+  status_->Show();
+  field_->SetFocus();
+  field_->SelectAll();
+  Refresh();
+}
+
+void SearchField::Close() {
+  open_ = false;
+  field_->ChangeValue(wxString());
+  field_->Hide();
+  status_->Hide();
+  shown_.reset();
+  told_ = false;
+  if (filtered) filtered(std::nullopt);
+}
+
+bool SearchField::HasFocus() const { return open_ && wxWindow::FindFocus() == field_; }
+
+std::string SearchField::Query() const { return field_->GetValue().utf8_string(); }
+
+std::optional<search::Match> SearchField::Where(std::size_t row) const {
+  if (search_ == nullptr) return std::nullopt;
+  return search_->Describe(row, Query());
+}
+
+void SearchField::Refresh() {
+  if (!open_ || search_ == nullptr) return;
+  readBefore_ = search_->Read();
+  const std::string query = Query();
+  std::optional<std::vector<std::size_t>> rows;
+  std::string line;
+  if (!search::WordsOf(query).empty()) rows = search_->Rows(query);
+  if (!search_->Done()) {
+    line = search::ReadingText(readBefore_, search_->Lessons());
+  } else if (rows) {
+    line = search::FoundText(rows->size());
+  }
+  status_->SetLabel(wxString::FromUTF8(line));
+  if (told_ && rows == shown_) return;
+  told_ = true;
+  shown_ = rows;
+  if (filtered) filtered(std::move(rows));
+}
+
+}  // namespace corvanta
