@@ -1,11 +1,9 @@
 #!/usr/bin/env bash
 # Builds what the Windows build links, for x86_64-w64-mingw32, from Debian's
 # own source packages: libpng, wxWidgets 3.2 (static, with only the libraries
-# the program uses) and GoogleTest; and gumbo, the HTML parser search reads
-# pages with. The result goes to a cache folder outside the tree, named
-# after the versions and the flags, and is built only when that name
-# changes (gumbo, small and added later, has its own mark in the same
-# folder). Prints the folder (the prefix) on its last line.
+# the program uses) and GoogleTest. The result goes to a cache folder outside
+# the tree, named after the versions and the flags, and is built only when
+# that name changes. Prints the folder (the prefix) on its last line.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cache=${COURSEWARE_CROSS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/courseware-cross}
@@ -27,7 +25,10 @@ versions="wxwidgets3.2=3.2.2+dfsg-2 libpng1.6=1.6.39-2+deb12u5 googletest=1.12.1
 key=$(printf '%s\n' "$versions" "${wx_flags[@]}" "$(${host}-g++-posix --version | head -1)" \
   | sha256sum | cut -c1-12)
 prefix=$cache/toolkit-$key
-gumbo=gumbo-parser=0.10.1+dfsg-5
+if [[ -f $prefix/.complete ]]; then
+  echo "$prefix"
+  exit 0
+fi
 
 # The sources, through a source list of our own: the machine's apt setup is
 # neither changed nor needed beyond the mirror it already names.
@@ -40,47 +41,15 @@ awk 'BEGIN { RS = ""; ORS = "\n\n" } /URIs: [^ \n]*\/debian\n/ { print }' \
 apt_options=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
   -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir" -o Debug::NoLocking=1
   -o APT::Sandbox::User=root)
-# Downloads the source packages named (name=version) that are not here yet.
-fetch() {
-  local need=() pv
-  cd "$cache/src"
-  for pv in "$@"; do
-    [[ -f ${pv%%=*}_${pv#*=}.dsc ]] || need+=("$pv")
-  done
-  if ((${#need[@]})); then
-    apt-get -q "${apt_options[@]}" update >/dev/null
-    apt-get -q "${apt_options[@]}" source --download-only "${need[@]}" >/dev/null
-  fi
-}
-
-# gumbo's C files compiled as they are into a static library: its own build
-# wants autotools for a dozen files.
-build_gumbo() {
-  [[ -f $prefix/.$gumbo ]] && return 0
-  echo "== gumbo for $host" >&2
-  fetch "$gumbo"
-  local dir=$cache/build-gumbo
-  rm -rf "$dir"
-  dpkg-source --no-check -x "$cache/src/${gumbo%%=*}_${gumbo#*=}.dsc" "$dir/src" >/dev/null
-  mkdir -p "$dir/obj" "$prefix/include" "$prefix/lib"
-  local c
-  for c in "$dir"/src/src/*.c; do
-    ${host}-gcc-posix -std=gnu99 -O2 -c "$c" -o "$dir/obj/$(basename "$c" .c).o" \
-      || { echo "gumbo: $c did not build" >&2; exit 1; }
-  done
-  rm -f "$prefix/lib/libgumbo.a"
-  ${host}-ar rcs "$prefix/lib/libgumbo.a" "$dir"/obj/*.o
-  cp "$dir/src/src/gumbo.h" "$dir/src/src/tag_enum.h" "$prefix/include/"
-  rm -rf "$dir"
-  touch "$prefix/.$gumbo"
-}
-
-if [[ -f $prefix/.complete ]]; then
-  build_gumbo
-  echo "$prefix"
-  exit 0
+cd "$cache/src"
+need=()
+for pv in $versions; do
+  [[ -f ${pv%%=*}_${pv#*=}.dsc ]] || need+=("$pv")
+done
+if ((${#need[@]})); then
+  apt-get -q "${apt_options[@]}" update >/dev/null
+  apt-get -q "${apt_options[@]}" source --download-only "${need[@]}" >/dev/null
 fi
-fetch $versions
 
 build=$cache/build-$key
 rm -rf "$build" "$prefix"
@@ -122,5 +91,4 @@ quietly cmake --install "$build/gtest-build"
 cd "$cache"
 rm -rf "$build"
 touch "$prefix/.complete"
-build_gumbo
 echo "$prefix"

@@ -108,5 +108,8 @@ struct PageRead {
   std::string chapters;
 };
 PageRead ReadPage(std::string_view html);
+// The same without an HTML parser, for a build without gumbo (Windows):
+// ReadPage there.
+PageRead ReadPageLite(std::string_view html);
 
 }  // namespace corvanta::search

@@ -102,12 +102,42 @@ TEST(SearchTest, AGrowingIndexAnswersForWhatItHasRead) {
   EXPECT_EQ(index.Find("lesson 4999").size(), 1u);
 }
 
+// Both readers of a page, gumbo's (Linux) and the one of the build without
+// it (Windows), read each page alike.
+struct PageReader {
+  const char* name;
+  PageRead (*read)(std::string_view html);
+};
+const PageReader kReaders[] = {{"the build's", &ReadPage}, {"without a parser", &ReadPageLite}};
+
 TEST(SearchTest, APagesTextLeavesOutItsScriptsStylesAndMarkup) {
-  EXPECT_EQ(PageText("<html><head><title>T</title><style>p{color:red}</style></head>"
-                     "<body><h1>Open&nbsp;Chords</h1><script>var x = 'hidden';</script>"
-                     "<p>Four <b>chords</b>\n\n&amp; songs<!-- not this --></p></body></html>"),
-            "Open\u00a0Chords Four chords & songs");
-  EXPECT_EQ(PageText(""), "");
+  struct Case {
+    const char* html;
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {"<html><head><title>T</title><style>p{color:red}</style></head>"
+       "<body><h1>Open&nbsp;Chords</h1><script>var x = '<p>hidden</p>';</script>"
+       "<p>Four <b>chords</b>\n\n&amp; songs<!-- not this --></p></body></html>",
+       "Open\u00a0Chords Four chords & songs"},
+      {"", ""},
+      {"<!DOCTYPE html><TITLE>Head</TITLE><P>\u00c9tude &eacute;tude &Eacute;TUDE &#233; "
+       "&#xE9;</P>",
+       "\u00c9tude \u00e9tude \u00c9TUDE \u00e9 \u00e9"},
+      {"<p title=\"a > b\">Text</p><SCRIPT type=x>if (a<b) {}</SCRIPT >after", "Text after"},
+      {"<p>seen</p><noscript>no</noscript><template><p>later</p></template><p>too</p>", "seen too"},
+      {"a < b &unknown; &lt;tag&gt; &quot;q&quot; &#0; &#x110000;",
+       "a < b &unknown; <tag> \"q\" \ufffd \ufffd"},
+      {"<p>caf&eacute; &hellip; &mdash; na&iuml;ve</p>", "caf\u00e9 \u2026 \u2014 na\u00efve"},
+      {"<p>open<!-- a comment <p>with markup</p> -->close</p>", "openclose"},
+      {"<p>un<b>broken</b> word</p>", "un broken word"},
+      {"<div><style>", ""},
+      {"<p>Tab&#9;and\r\nlines</p>", "Tab and lines"},
+  };
+  for (const PageReader& reader : kReaders) {
+    for (const Case& c : cases)
+      EXPECT_EQ(reader.read(c.html).text, c.text) << reader.name << ": " << c.html;
+  }
 }
 
 TEST(SearchTest, APagesChaptersTrackIsTheFirstOfItsKind) {
@@ -119,11 +149,17 @@ TEST(SearchTest, APagesChaptersTrackIsTheFirstOfItsKind) {
       {R"(<video><track kind="subtitles" src="a.vtt"><track kind="chapters" src="b.vtt"></video>)",
        "b.vtt"},
       {R"(<video><track KIND="Chapters" src="media\ch.vtt"></video>)", "media\\ch.vtt"},
+      {R"(<VIDEO><TRACK src='x&amp;y.vtt' kind=chapters /></VIDEO>)", "x&y.vtt"},
       {R"(<video><track kind="chapters"></video><p>no src</p>)", ""},
+      {R"(<script><track kind="chapters" src="no.vtt"></script>)", ""},
       {R"(<p>no video</p>)", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(ReadPage(c.html).chapters, c.chapters) << c.html;
-  EXPECT_EQ(ReadPage(cases[0].html).text, "");
+  for (const PageReader& reader : kReaders) {
+    for (const Case& c : cases) {
+      EXPECT_EQ(reader.read(c.html).chapters, c.chapters) << reader.name << ": " << c.html;
+    }
+    EXPECT_EQ(reader.read(cases[0].html).text, "") << reader.name;
+  }
 }
 
 // A lesson read as search reads it from a course folder: the page's text,

@@ -46,12 +46,13 @@ PageRead ReadPage(std::string_view html) {
       const GumboAttribute* src = gumbo_get_attribute(&node->v.element.attributes, "src");
       if (src != nullptr) read.chapters = src->value;
     }
+    // An element's text stands apart from the next one's, as do the words
+    // on either side of one whose text is left out.
+    text += ' ';
     if (tag == GUMBO_TAG_SCRIPT || tag == GUMBO_TAG_STYLE || tag == GUMBO_TAG_NOSCRIPT ||
         tag == GUMBO_TAG_TEMPLATE || tag == GUMBO_TAG_HEAD) {
       continue;
     }
-    // A block's text stands apart from the next one's.
-    text += ' ';
     const GumboVector& children = node->v.element.children;
     for (unsigned i = children.length; i-- > 0;) {
       todo.push_back(static_cast<const GumboNode*>(children.data[i]));
