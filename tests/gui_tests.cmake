@@ -12,7 +12,8 @@ target_compile_definitions(gui_test_common PUBLIC
   COURSEWARE_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
   COURSEWARE_SAMPLE_COURSE="${PROJECT_SOURCE_DIR}/sample-course"
   COURSEWARE_PRACTICE_COURSE="${CMAKE_CURRENT_BINARY_DIR}/practice-course"
-  COURSEWARE_GUI_TESTS="${CMAKE_CURRENT_SOURCE_DIR}/gui")
+  COURSEWARE_GUI_TESTS="${CMAKE_CURRENT_SOURCE_DIR}/gui"
+  COURSEWARE_APP_ID="${COURSEWARE_APP_ID}")
 courseware_warnings(gui_test_common)
 
 add_executable(gui_tests
@@ -51,7 +52,7 @@ set_property(TARGET gui_tests PROPERTY CROSSCOMPILING_EMULATOR ${on_desktop})
 # places a page puts its video (the layouts are the page's own, in CSS
 # pixels: at a larger text size the moved video no longer fits the view).
 set(practice_over_time
-    "*KeysFromTheList*:*PicksUpWhereTheStudentLeftOff*:*EachLessonPicksUpAtItsOwnPlace*:*EscEndsTheFullScreen*:*ARestoredZoomFits*:*ACloserLookStandsOver*:*APagesOwnLoop*:*APageThatAnswersNothing*:*ThoughItsSeekIsNeverTold*:*ALoopToTheVideosEnd*:*TypingInThePagesFields*:*CapsLockIsNoShift*:*TheLoopHolds*:*SectionsAreSaved*:*ABreathBetweenPasses*:*AVideoThatCannotPlay*:*StandsStill*")
+    "*PlayIsLogged*:*KeysFromTheList*:*PicksUpWhereTheStudentLeftOff*:*EachLessonPicksUpAtItsOwnPlace*:*EscEndsTheFullScreen*:*ARestoredZoomFits*:*ACloserLookStandsOver*:*APagesOwnLoop*:*APageThatAnswersNothing*:*ThoughItsSeekIsNeverTold*:*ALoopToTheVideosEnd*:*TypingInThePagesFields*:*CapsLockIsNoShift*:*TheLoopHolds*:*SectionsAreSaved*:*ABreathBetweenPasses*:*AVideoThatCannotPlay*:*StandsStill*")
 # The sanitizer build watches the program's own code, which is the same on
 # every path: there the practice tests run the Linux path, as drawn without
 # a GPU, only.
@@ -79,7 +80,7 @@ endforeach()
 # same whichever way the engine draws, as is search (the window's): those
 # run on the first path only.
 set(script_alone
-    "*KeysFromTheList*:*EachLessonPicksUpAtItsOwnPlace*:*EscEndsTheFullScreen*:*TypingInThePagesFields*:*CapsLockIsNoShift*:*SearchFinds*")
+    "*PlayIsLogged*:*KeysFromTheList*:*EachLessonPicksUpAtItsOwnPlace*:*EscEndsTheFullScreen*:*TypingInThePagesFields*:*CapsLockIsNoShift*:*SearchFinds*")
 if(COURSEWARE_GUI_TEST_BOTH_PATHS)
   gtest_discover_tests(gui_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "gpu_path."
                        TEST_FILTER "*Practice*/WebKitGTK-${script_alone}"
@@ -118,7 +119,7 @@ endif()
 
 # End-to-end: the real program started in course folders.
 foreach(module test_startup test_workbook test_commands test_pageview test_keyboard
-               test_command_line test_package test_practice test_notes)
+               test_command_line test_package test_practice test_notes test_log)
   add_test(NAME e2e.${module}
            COMMAND ${on_desktop} /usr/bin/python3 -m unittest -v ${module}
            WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/e2e)

@@ -133,6 +133,12 @@ void TApplication::CreateWindows() {
             std::cerr << "corvanta-courseware: " << line << std::endl;
           });
       progress_->Load();
+      // The practice log, beside it.
+      log_ = std::make_unique<practice::LogStore>(
+          folder + "/" + practice::LogFileName(course), course, [](const std::string& line) {
+            std::cerr << "corvanta-courseware: " << line << std::endl;
+          });
+      log_->Load();
     }
   }
   CreateMainWindow({.pageViews = pageViews_,
@@ -143,6 +149,7 @@ void TApplication::CreateWindows() {
                     .catalogue = [catalogue] { return catalogue->get(); },
                     .pageViewsCanStart = CheckWebEngine,
                     .progress = progress_.get(),
+                    .log = log_.get(),
                     .courseFolder = course,
                     .windowsPageEngine = windowsPageEngine_});
   TfrmMain* main = frmMain;
@@ -253,24 +260,39 @@ int RunApplication(const char* programName, Launch launch, PageViewFactory pageV
 
 namespace {
 
+// Goes into the COURSE of a command that prints something of a course:
+// false (told on stderr) when it is no folder to go into.
+bool EnterCourse(const CommandLine& line) {
+  if (!line.course) return true;
+  platform::RealFileSystem fs;
+  CourseArgument course = ResolveCourseArgument(*line.course, fs);
+  if (course.error.empty() && !platform::ChangeDirectory(course.folder)) {
+    course.error = CourseMissingMessage(*line.course);
+  }
+  if (course.error.empty()) return true;
+  std::cerr << "corvanta-courseware: " << course.error << std::endl;
+  return false;
+}
+
 // --notes: the course's notes on stdout, with the checker's exit statuses.
 int PrintNotes(const CommandLine& line) {
-  if (line.course) {
-    platform::RealFileSystem fs;
-    CourseArgument course = ResolveCourseArgument(*line.course, fs);
-    if (course.error.empty() && !platform::ChangeDirectory(course.folder)) {
-      course.error = CourseMissingMessage(*line.course);
-    }
-    if (!course.error.empty()) {
-      std::cerr << "corvanta-courseware: " << course.error << std::endl;
-      return 2;
-    }
-  }
+  if (!EnterCourse(line)) return 2;
   const practice::NotesExport notes =
       practice::ExportNotes(platform::UserStateFolder(COURSEWARE_APP_ID));
   std::cout << notes.out << std::flush;
   if (!notes.error.empty()) std::cerr << "corvanta-courseware: " << notes.error << std::endl;
   return notes.status;
+}
+
+// --log: the course's practice log on stdout, with the checker's exit
+// statuses.
+int PrintLog(const CommandLine& line) {
+  if (!EnterCourse(line)) return 2;
+  const practice::LogExport log = practice::ExportLog(platform::UserStateFolder(COURSEWARE_APP_ID),
+                                                      line.json, practice::Today());
+  std::cout << log.out << std::flush;
+  if (!log.error.empty()) std::cerr << "corvanta-courseware: " << log.error << std::endl;
+  return log.status;
 }
 
 }  // namespace
@@ -291,6 +313,8 @@ int RunProgram(int argc, char** argv, PageViewFactory pageViews) {
       return 2;
     case CommandLine::Action::kNotes:
       return PrintNotes(line);
+    case CommandLine::Action::kLog:
+      return PrintLog(line);
     case CommandLine::Action::kRun:
       break;
   }

@@ -10,6 +10,7 @@
 
 #include "pageview/pageview.h"
 #include "platform/shell_open.h"
+#include "practice/log.h"
 #include "practice/progress.h"
 
 namespace corvanta {
@@ -88,6 +89,7 @@ class TApplication : public wxApp {
   // Reads the catalogue; stopped and joined when the application ends.
   std::jthread loader_;
   std::unique_ptr<ProgressStore> progress_;
+  std::unique_ptr<practice::LogStore> log_;
 };
 
 TApplication& Application();

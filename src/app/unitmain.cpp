@@ -84,6 +84,7 @@ void TfrmMain::Construct(MainWindowSetup setup) {
   BuildLayout();
   practice_ = std::make_unique<PracticeCompanion>(*WbBrwsrVideo, setup_.progress,
                                                   setup_.courseFolder, setup_.windowsPageEngine);
+  practice_->SetLog(setup_.log);
   practice_->watchedChanged = [this](bool watched) {
     if (playingRow_ >= 0) MarkWatched(static_cast<std::size_t>(playingRow_), watched);
   };
@@ -128,6 +129,8 @@ void TfrmMain::Construct(MainWindowSetup setup) {
     // The two windows are one application: minimising the main window
     // takes the workbook window with it, and restoring brings it back.
     if (workbook_ != nullptr) workbook_->OwnerIconized(event.IsIconized());
+    // Practice time counts while the window is there to practise with.
+    practice_->Minimised(event.IsIconized());
   });
   // The window's access keys work wherever the focus is: the Windows dialog
   // manager would look for them only among the controls of the panel that

@@ -17,6 +17,7 @@
 #include "core/pacing.h"
 #include "pageview/pageview.h"
 #include "platform/shell_open.h"
+#include "practice/log.h"
 #include "practice/rules.h"
 
 class wxButton;
@@ -58,6 +59,8 @@ struct MainWindowSetup {
   std::function<void()> pageViewsCanStart;
   // Where each lesson's progress is kept; nothing is kept without it.
   ProgressStore* progress = nullptr;
+  // Where the practice time and passes are logged; nothing without it.
+  practice::LogStore* log = nullptr;
   // The course folder, against which a lesson's progress is named.
   std::string courseFolder;
   // The page views show pages with Windows' engine (as pageViews' views do,

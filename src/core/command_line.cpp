@@ -25,6 +25,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       line.keepProgress = false;
     } else if (!optionsEnd && arg == "--notes") {
       line.action = CommandLine::Action::kNotes;
+    } else if (!optionsEnd && arg == "--log") {
+      line.action = CommandLine::Action::kLog;
+    } else if (!optionsEnd && arg == "--json") {
+      line.json = true;
     } else if (!optionsEnd && arg.size() > 1 && arg.front() == '-') {
       line.action = CommandLine::Action::kUsageError;
       line.error = "unknown option " + arg;
@@ -36,6 +40,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else {
       line.course = arg;
     }
+  }
+  if (line.json && line.action != CommandLine::Action::kLog) {
+    line.action = CommandLine::Action::kUsageError;
+    line.error = "--json goes with --log";
   }
   return line;
 }

@@ -94,6 +94,9 @@ inline constexpr std::string_view kUsageText =
     "                 practice settings is read or written (a shared computer)\n"
     "  --notes        print the notes you keep at moments of the course's videos,\n"
     "                 lesson by lesson, as Markdown, and exit\n"
+    "  --log          print how long you practised each lesson, the last 7 days and\n"
+    "                 the top speed of each passage you looped, and exit; with\n"
+    "                 --json, as JSON for tools\n"
     "  --help         show this help and exit\n"
     "  --version      show the version and exit\n";
 

@@ -68,7 +68,20 @@ Command Session::Restore(std::optional<double> from) const {
 Command Session::Press(char key, const VideoReport& video) {
   const KeyRow* row = KeyOf(key);
   if (row == nullptr || !KeyWorks(*row, fill_)) return {};
-  return WithLooping(Pressed(*row, key, video));
+  Command command = WithLooping(Pressed(*row, key, video));
+  FollowPass(command);
+  return command;
+}
+
+void Session::FollowPass(const Command& command) {
+  // A new loop, or a move in the video: the pass under way is whole only
+  // from the loop's start.
+  if (command.loop || command.seekTo || command.seekBy) {
+    const Loop& loop = progress_.loop;
+    passWhole_ = loop.Looping() && command.seekTo && std::abs(*command.seekTo - *loop.start) < 0.05;
+    passSpeed_ = progress_.speed;
+  }
+  if (command.speed) passSpeed_ = std::min(passSpeed_, *command.speed);
 }
 
 Command Session::Pressed(const KeyRow& row, char key, const VideoReport& video) {
@@ -219,11 +232,24 @@ Command Session::Chapters(std::vector<Chapter> chapters) {
 }
 
 Command Session::PassCompleted() {
-  if (!trainer_) return {};
-  const int speed = TrainerSpeedAfterPass(progress_.speed);
-  if (speed == progress_.speed) return {};
-  progress_.speed = speed;
-  return {.speed = speed};
+  const Loop& loop = progress_.loop;
+  if (passWhole_ && loop.Looping()) {
+    wholePass_ = WholePass{.span = {static_cast<int>(std::lround(*loop.start * 1000)),
+                                    static_cast<int>(std::lround(*loop.end * 1000))},
+                           .speed = passSpeed_};
+  }
+  // The next pass plays from the loop's start.
+  passWhole_ = loop.Looping();
+  Command command;
+  if (trainer_) {
+    const int speed = TrainerSpeedAfterPass(progress_.speed);
+    if (speed != progress_.speed) {
+      progress_.speed = speed;
+      command.speed = speed;
+    }
+  }
+  passSpeed_ = progress_.speed;
+  return command;
 }
 
 Command Session::Report(const VideoReport& video) {

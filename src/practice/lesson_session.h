@@ -5,10 +5,12 @@
 // is to do comes out. The rules are rules.h's; this keeps the state.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "practice/chapters.h"
 #include "practice/keys.h"
+#include "practice/log.h"
 #include "practice/progress.h"
 #include "practice/rules.h"
 
@@ -78,6 +80,14 @@ class Session {
   Command Press(char key, const VideoReport& video);
   // A pass of the loop is complete: the trainer's step, when it is on.
   Command PassCompleted();
+  // The pass just completed, when it was whole (it played from the loop's
+  // start), with the lowest speed it played at: for the practice log.
+  struct WholePass {
+    Span span;
+    int speed = kNormal;
+    bool operator==(const WholePass&) const = default;
+  };
+  std::optional<WholePass> TakeWholePass() { return std::exchange(wholePass_, std::nullopt); }
   // Where the video is: kept for the progress. The watched mark that the
   // report brings, when it changes.
   Command Report(const VideoReport& video);
@@ -105,11 +115,16 @@ class Session {
   // sections.
   Command WithLooping(Command command) const;
   Command Pressed(const KeyRow& row, char key, const VideoReport& video);
+  // Whether the pass under way plays whole, after `command`.
+  void FollowPass(const Command& command);
 
   LessonProgress progress_;
   bool trainer_ = false;
   bool fill_ = false;
   std::vector<Chapter> chapters_;
+  bool passWhole_ = false;   // the pass under way began at the loop's start
+  int passSpeed_ = kNormal;  // the lowest speed it has played at
+  std::optional<WholePass> wholePass_;
 };
 
 }  // namespace corvanta::practice

@@ -379,15 +379,17 @@ const CourseProgress& ProgressStore::Load() {
   return progress_;
 }
 
-std::string ProgressStore::SetAside(std::string& why) {
+std::string SetAside(const std::string& file, std::string& why) {
   std::string aside;
   for (int n = 1; n <= kMostSetAside; ++n) {
-    aside = n == 1 ? file_ + ".bad" : file_ + "." + std::to_string(n) + ".bad";
+    aside = n == 1 ? file + ".bad" : file + "." + std::to_string(n) + ".bad";
     if (platform::KindOf(aside) == platform::EntryKind::kMissing) break;
   }
-  why = platform::RenameFile(file_, aside);
+  why = platform::RenameFile(file, aside);
   return why.empty() ? aside : std::string();
 }
+
+std::string ProgressStore::SetAside(std::string& why) { return corvanta::SetAside(file_, why); }
 
 void ProgressStore::WarnNewer() {
   if (!warnedNewer_) {

@@ -68,6 +68,11 @@ ProgressReading ReadProgressFile(const std::string& file, std::string_view cours
 CourseProgress MergeProgress(const CourseProgress& onDisk, const CourseProgress& mine,
                              const std::set<std::string>& changed, bool lastPlayedChanged);
 
+// Moves `file` out of the way under the first free name for a copy set
+// aside beside it (".bad", then ".2.bad", ...): that name, or "" when it
+// could not be moved (`why`).
+std::string SetAside(const std::string& file, std::string& why);
+
 // The file's name for a course: the real path's hash, so that a course
 // moved or renamed starts afresh and two courses never share one file.
 std::string ProgressFileName(std::string_view courseRealPath);

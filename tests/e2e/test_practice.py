@@ -21,12 +21,13 @@ LONG_TAKE = "The Long Take"
 TAKE_KEY = "data/take.htm"
 
 
-def progress_file_name(course):
-    """The program's name for a course's file: FNV-1a of its real path."""
+def progress_file_name(course, kind="progress"):
+    """The program's name for a course's file: FNV-1a of its real path; the
+    practice log's is the same with .log."""
     h = 14695981039346656037
     for byte in os.path.realpath(course).encode():
         h = ((h ^ byte) * 1099511628211) % 2**64
-    return f"course-{h:016x}.progress"
+    return f"course-{h:016x}.{kind}"
 
 
 def read_fields(path, key=TAKE_KEY):
@@ -121,8 +122,9 @@ class Practice(unittest.TestCase):
         self.assertIsNotNone(last, "the file is not whole after the session's end")
         self.assertGreater(last[0], second[0])
         self.assertEqual(program.errors(), [])
-        self.assertEqual([n for n in os.listdir(os.path.dirname(self.file))],
-                         [os.path.basename(self.file)], "a temporary file was left behind")
+        self.assertEqual(sorted(os.listdir(os.path.dirname(self.file))),
+                         sorted([os.path.basename(self.file), progress_file_name(self.course, "log")]),
+                         "a temporary file was left behind")
 
     def test_a_change_made_while_the_video_stands_is_saved_soon(self):
         program, main = self.start()
@@ -185,11 +187,15 @@ class Practice(unittest.TestCase):
         self.play_long_take(main)
         key("bracketright")
         key("h")
-        self.assertTrue(wait_for(lambda: len(program.errors()) == 1, timeout=30), program.errors())
+        # A line for the progress, and one for the practice log once there
+        # is practice to log; no more however often they are written.
+        self.assertTrue(wait_for(lambda: len(program.errors()) == 2, timeout=30), program.errors())
         self.assertIn("Progress is not kept", program.errors()[0])
+        self.assertIn("Practice is not logged", program.errors()[1])
         self.assertEqual(program.windows_shown(), [MAIN], "a box was shown")
+        time.sleep(6)  # both are written again meanwhile
         self.end_session(program)
-        self.assertEqual(len(program.errors()), 1, program.errors())
+        self.assertEqual(len(program.errors()), 2, program.errors())
 
     def test_no_progress_reads_and_writes_nothing(self):
         program, main = self.start()
@@ -197,8 +203,10 @@ class Practice(unittest.TestCase):
         self.assertTrue(mark_watched(main))
         program.close_window(MAIN)
         self.assertEqual(program.wait(), 0)
+        log = os.path.join(os.path.dirname(self.file), progress_file_name(self.course, "log"))
         with open(self.file, "rb") as f:
             before = f.read()
+        logged = open(log, "rb").read() if os.path.exists(log) else None
 
         program, main = self.start("--no-progress")
         self.play_long_take(main)
@@ -209,7 +217,11 @@ class Practice(unittest.TestCase):
         self.end_session(program)
         with open(self.file, "rb") as f:
             self.assertEqual(f.read(), before)
-        self.assertEqual(os.listdir(os.path.dirname(self.file)), [os.path.basename(self.file)])
+        self.assertEqual(open(log, "rb").read() if os.path.exists(log) else None, logged,
+                         "no practice logged either")
+        self.assertEqual(sorted(os.listdir(os.path.dirname(self.file))),
+                         sorted([os.path.basename(self.file)] +
+                                ([os.path.basename(log)] if logged is not None else [])))
 
 
 if __name__ == "__main__":

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,7 @@
 #include "forms/lessonlist.h"
 #include "forms/listcursor.h"
 #include "gui_support.h"
+#include "practice/log.h"
 #include "practice/protocol.h"
 #include "practice/texts.h"
 #include "search/course_search.h"
@@ -32,6 +34,7 @@ namespace corvanta::testing {
 namespace {
 
 namespace layout = forms::main_window;
+using namespace std::chrono_literals;
 
 // The answer to a question put to the page (a script that changes
 // nothing). A question the engine drops now and then on a busy machine (no
@@ -868,6 +871,71 @@ TEST_P(PracticeTest, NotesAreAddedListedPlayedFromDeletedAndKept) {
     return notes != nullptr && notes->size() == 1 &&
            Text(*(*notes)[0].Member("text")) == "kl thumb behind the neck";
   })) << "kept, the next day";
+}
+
+// The practice log, as --log --json tells it: the time the video played,
+// and a trainer run's passes with the speed of the last whole one.
+::testing::AssertionResult LoggedTake(const std::function<bool(const json::Value&)>& holds) {
+  std::string told;
+  const bool came = WaitFor([&] {
+    frmMain->SaveProgress();
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state == nullptr) return false;
+    const practice::LogExport log =
+        practice::ExportLog(std::string(state) + "/" + COURSEWARE_APP_ID, true, practice::Today());
+    told = log.out + log.error;
+    const std::optional<json::Value> read = json::Parse(log.out);
+    const json::Array* lessons =
+        read && read->Member("lessons") != nullptr ? read->Member("lessons")->Items() : nullptr;
+    return lessons != nullptr && lessons->size() == 1 && holds((*lessons)[0]);
+  });
+  return came ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << told;
+}
+
+TEST_P(PracticeTest, PlayIsLoggedAsItsTimeAndATrainerRunAsItsTopSpeed) {
+  ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+  windows.ShowMain();
+  ASSERT_TRUE(Playing(kLongTake));
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_TRUE(WaitFor([&] { return std::chrono::steady_clock::now() - started >= 20s; }, 60000));
+  Press("k");
+  ASSERT_TRUE(FlagSoon("paused", true));
+  const double played =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  EXPECT_TRUE(LoggedTake([&](const json::Value& lesson) {
+    const double seconds = Number(lesson, "seconds").value_or(-1);
+    return std::abs(seconds - played) <= 3;
+  })) << "played "
+      << played << " s";
+
+  // A loop of a second and a half from 2 s, the trainer from 80 %.
+  RunInPage("document.querySelector('video').currentTime = 2");
+  Press("k");
+  ASSERT_TRUE(FlagSoon("paused", false));
+  Press("l");
+  ASSERT_TRUE(Soon([](const json::Value& s) { return Number(s, "loopStart").has_value(); }));
+  const double start = *Number(PageState(), "loopStart");
+  ASSERT_TRUE(WaitFor([&] { return Now() > start + 1.5; }));
+  Press("l");
+  ASSERT_TRUE(Soon([](const json::Value& s) { return Number(s, "loopEnd").has_value(); }));
+  for (int i = 0; i < 4; ++i) Press("bracketleft");
+  Press("t");
+  ASSERT_TRUE(FlagSoon("trainer", true));
+  ASSERT_TRUE(Soon([](const json::Value& s) {
+    return Number(s, "playbackRate").value_or(0) >= 0.899;
+  })) << "two passes made";
+  Press("k");
+  ASSERT_TRUE(FlagSoon("paused", true));
+  const double rate = *Number(PageState(), "playbackRate");
+  EXPECT_TRUE(LoggedTake([&](const json::Value& lesson) {
+    const json::Array* spans = lesson.Member("spans")->Items();
+    if (spans == nullptr || spans->size() != 1) return false;
+    const json::Value& span = (*spans)[0];
+    return std::abs(Number(span, "start").value_or(-1) - start) < 0.01 &&
+           Number(span, "passes").value_or(0) >= 2 &&
+           std::abs(Number(span, "topSpeed").value_or(0) - (rate * 100 - 5)) < 0.5;
+  })) << "at "
+      << rate;
 }
 
 // Search across the course (Ctrl+F): the field above the list, the list

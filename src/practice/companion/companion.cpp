@@ -2,6 +2,7 @@
 
 #include <wx/window.h>
 
+#include <chrono>
 #include <utility>
 
 #include "core/file_url.h"
@@ -71,6 +72,9 @@ PracticeCompanion::~PracticeCompanion() {
 }
 
 void PracticeCompanion::PageAsked(const std::string& path, bool lesson) {
+  // The lesson left is logged as far as it went.
+  Log();
+  counter_.Playing(false, std::chrono::steady_clock::now());
   Save();
   if (session_.FullScreen() && fullScreenChanged) fullScreenChanged(false);
   ++load_;
@@ -167,9 +171,13 @@ void PracticeCompanion::Message(const std::string& json) {
       break;
     case Kind::kPass:
       Apply(session_.PassCompleted());
+      Log();
       break;
     case Kind::kProgress:
+      counter_.Playing(!event->video.paused && !event->video.ended,
+                       std::chrono::steady_clock::now());
       Apply(session_.Report(event->video));
+      Log();
       break;
     case Kind::kError:
       Apply({.note = practice::VideoErrorText(windowsEngine_, event->source, event->errorCode),
@@ -221,7 +229,23 @@ void PracticeCompanion::Keep() {
 }
 
 void PracticeCompanion::Save() {
+  Log();
   if (store_ != nullptr) store_->Save();
+  if (log_ != nullptr) log_->Save(practice::Today());
+}
+
+void PracticeCompanion::Minimised(bool minimised) {
+  counter_.Minimised(minimised, std::chrono::steady_clock::now());
+}
+
+void PracticeCompanion::Log() {
+  const double seconds = counter_.Take(std::chrono::steady_clock::now());
+  const std::optional<practice::Session::WholePass> pass = session_.TakeWholePass();
+  if (log_ == nullptr || lesson_.empty()) return;
+  const practice::Day today = practice::Today();
+  log_->AddTime(lesson_, today, seconds);
+  if (pass) log_->AddPass(lesson_, today, pass->span, pass->speed);
+  if (log_->Dirty() && !saveTimer_.IsRunning()) saveTimer_.StartOnce(kSaveEveryMs);
 }
 
 }  // namespace corvanta

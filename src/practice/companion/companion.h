@@ -10,6 +10,7 @@
 
 #include "pageview/pageview.h"
 #include "practice/lesson_session.h"
+#include "practice/log.h"
 #include "practice/progress.h"
 
 namespace corvanta {
@@ -47,6 +48,11 @@ class PracticeCompanion {
   void LeaveFullScreen();
   // Writes what changed now (a lesson change, the program's end).
   void Save();
+  // Where the practice time and passes go; none (--no-progress): nowhere.
+  void SetLog(practice::LogStore* log) { log_ = log; }
+  // The main window was minimised, or came back: practice time stops
+  // counting while it is.
+  void Minimised(bool minimised);
   // The lesson's video is to play from `seconds` (a chapter or a note that
   // search found) rather than where it was left: now, if the page asked
   // for last has its video, or as soon as it reports it.
@@ -68,9 +74,14 @@ class PracticeCompanion {
   // where it is a chapters file of the course.
   std::vector<practice::Chapter> ReadChaptersOf(const std::string& address) const;
   void Keep();
+  // The practice time counted so far, and the pass just played whole, go
+  // to the log.
+  void Log();
 
   PageView& view_;
   ProgressStore* store_;
+  practice::LogStore* log_ = nullptr;
+  practice::PracticeCounter counter_;
   std::string course_;
   bool windowsEngine_;
   std::string lesson_;  // the lesson's key, "" for a page of no lesson

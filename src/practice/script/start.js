@@ -119,6 +119,8 @@
       stopCountdown();
       redraw();
       watchStand(true);
+      // Practice time counts from here.
+      send({kind: 'progress'});
     }, false);
     video.addEventListener('ended', function () {
       watchStand(false);

@@ -1,0 +1,12 @@
+#include "platform/local_date.h"
+
+namespace corvanta::platform {
+
+LocalDate LocalDateOf(std::time_t when) {
+  std::tm local{};
+  if (localtime_r(&when, &local) == nullptr) return {};
+  return {local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
+          static_cast<unsigned>(local.tm_mday)};
+}
+
+}  // namespace corvanta::platform

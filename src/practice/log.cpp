@@ -1,0 +1,600 @@
+#include "practice/log.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <utility>
+
+#include "core/json.h"
+#include "platform/files.h"
+#include "platform/local_date.h"
+#include "platform/paths.h"
+#include "practice/notes_export.h"
+#include "practice/progress.h"
+
+namespace corvanta::practice {
+namespace {
+
+// Version 1. A later version's file is not this program's to read or to
+// replace.
+constexpr std::string_view kHeaderStart = "Corvanta Courseware practice log ";
+constexpr int kVersion = 1;
+constexpr std::string_view kEnd = "end";
+constexpr std::size_t kMaxLogBytes = 64u << 20;
+// A day as far as a log goes: 9999-12-31.
+constexpr Day kLastDay = 2932896;
+// A streak counts days of at least this much practice.
+constexpr double kStreakSeconds = 5 * 60;
+
+// Days since 1970-01-01 of a date, and back (the proleptic Gregorian
+// calendar).
+Day DaysFromCivil(int y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const int era = (y >= 0 ? y : y - 399) / 400;
+  const auto yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<int>(doe) - 719468;
+}
+
+void CivilFromDays(Day z, int& y, unsigned& m, unsigned& d) {
+  z += 719468;
+  const int era = (z >= 0 ? z : z - 146096) / 146097;
+  const auto doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  y = static_cast<int>(yoe) + era * 400;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  d = doy - (153 * mp + 2) / 5 + 1;
+  m = mp < 10 ? mp + 3 : mp - 9;
+  y += m <= 2;
+}
+
+std::optional<long long> Whole(std::string_view text) {
+  long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<double> Seconds(std::string_view text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
+      value < 0) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::vector<std::string_view> Fields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  for (std::size_t at = 0; at <= line.size();) {
+    const std::size_t blank = std::min(line.find(' ', at), line.size());
+    fields.push_back(line.substr(at, blank - at));
+    at = blank + 1;
+  }
+  return fields;
+}
+
+// Names go in one field of a line, as the progress file writes them.
+std::string Escaped(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b <= 0x20 || c == '%' || b == 0x7F) {
+      out += '%';
+      out += kHex[b >> 4];
+      out += kHex[b & 0x0F];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> Unescaped(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      out += text[i];
+      continue;
+    }
+    if (i + 2 >= text.size()) return std::nullopt;
+    int value = 0;
+    for (std::size_t k = i + 1; k <= i + 2; ++k) {
+      const char c = text[k];
+      const int digit = c >= '0' && c <= '9'   ? c - '0'
+                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                               : -1;
+      if (digit < 0) return std::nullopt;
+      value = value * 16 + digit;
+    }
+    out += static_cast<char>(value);
+    i += 2;
+  }
+  return out;
+}
+
+std::string SecondsText(double seconds) { return json::Number(std::round(seconds * 10) / 10); }
+
+void Add(SpanLog& into, const SpanLog& more) {
+  into.passes = std::min(kMostPassesADay, into.passes + more.passes);
+  into.topSpeed = std::max(into.topSpeed, more.topSpeed);
+}
+
+void Add(DayLog& into, const DayLog& more) {
+  into.seconds = std::min(kMostSecondsADay, into.seconds + more.seconds);
+  for (const auto& [span, log] : more.spans) Add(into.spans[span], log);
+}
+
+void Add(std::optional<OlderLog>& into, const OlderLog& more) {
+  if (!into) {
+    into = more;
+    return;
+  }
+  into->first = std::min(into->first, more.first);
+  into->last = std::max(into->last, more.last);
+  into->days += more.days;
+  into->seconds += more.seconds;
+}
+
+// "1 h 05 min", "12 min", "40 s".
+std::string Duration(double seconds) {
+  const auto whole = static_cast<long long>(std::llround(seconds));
+  char text[48];
+  if (whole < 60) {
+    std::snprintf(text, sizeof text, "%lld s", whole);
+  } else if (whole < 3600) {
+    std::snprintf(text, sizeof text, "%lld min", whole / 60);
+  } else {
+    std::snprintf(text, sizeof text, "%lld h %02lld min", whole / 3600, whole / 60 % 60);
+  }
+  return text;
+}
+
+std::string SpanText(const Span& span) {
+  return Clock(span.startMs / 1000.0) + "\u2013" + Clock(span.endMs / 1000.0);
+}
+
+}  // namespace
+
+std::string DayText(Day day) {
+  int y = 0;
+  unsigned m = 0, d = 0;
+  CivilFromDays(day, y, m, d);
+  char text[24];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u", y, m, d);
+  return text;
+}
+
+Day DayOfDate(int year, unsigned month, unsigned day) { return DaysFromCivil(year, month, day); }
+
+Day Today() {
+  const platform::LocalDate date = platform::LocalDateOf(std::time(nullptr));
+  return DayOfDate(date.year, date.month, date.day);
+}
+
+std::optional<Day> DayOfText(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+  }
+  const auto y = static_cast<int>(*Whole(text.substr(0, 4)));
+  const auto m = static_cast<unsigned>(*Whole(text.substr(5, 2)));
+  const auto d = static_cast<unsigned>(*Whole(text.substr(8, 2)));
+  if (m < 1 || m > 12 || d < 1 || d > 31) return std::nullopt;
+  const Day day = DaysFromCivil(y, m, d);
+  // 2026-02-30 is no day.
+  if (DayText(day) != text) return std::nullopt;
+  return day;
+}
+
+void AddTime(CourseLog& log, const std::string& lesson, Day day, double seconds) {
+  if (lesson.empty() || !(seconds > 0)) return;
+  DayLog& kept = log.lessons[lesson].days[day];
+  kept.seconds = std::min(kMostSecondsADay, kept.seconds + seconds);
+}
+
+void AddPass(CourseLog& log, const std::string& lesson, Day day, Span span, int speed) {
+  if (lesson.empty() || span.endMs <= span.startMs || span.startMs < 0) return;
+  SpanLog& kept = log.lessons[lesson].days[day].spans[span];
+  kept.passes = std::min(kMostPassesADay, kept.passes + 1);
+  kept.topSpeed = std::max(kept.topSpeed, speed);
+}
+
+CourseLog MergedLogs(const CourseLog& a, const CourseLog& b) {
+  CourseLog merged = a;
+  if (merged.course.empty()) merged.course = b.course;
+  for (const auto& [key, lesson] : b.lessons) {
+    LessonLog& into = merged.lessons[key];
+    for (const auto& [day, log] : lesson.days) Add(into.days[day], log);
+    if (lesson.older) Add(into.older, *lesson.older);
+  }
+  return merged;
+}
+
+void SumUpOlderDays(CourseLog& log, Day today) {
+  const Day firstKept = today - kKeptDays + 1;
+  for (auto& [key, lesson] : log.lessons) {
+    while (!lesson.days.empty() && lesson.days.begin()->first < firstKept) {
+      const auto [day, kept] = *lesson.days.begin();
+      Add(lesson.older, OlderLog{.first = day, .last = day, .days = 1, .seconds = kept.seconds});
+      lesson.days.erase(lesson.days.begin());
+    }
+  }
+}
+
+std::string WriteLogText(const CourseLog& log) {
+  std::string text = std::string(kHeaderStart) + std::to_string(kVersion) + "\n";
+  text += "course " + Escaped(log.course) + "\n";
+  for (const auto& [key, lesson] : log.lessons) {
+    text += "lesson " + Escaped(key) + "\n";
+    if (lesson.older) {
+      text += "older " + DayText(lesson.older->first) + " " + DayText(lesson.older->last) + " " +
+              std::to_string(lesson.older->days) + " " + SecondsText(lesson.older->seconds) + "\n";
+    }
+    for (const auto& [day, kept] : lesson.days) {
+      text += "day " + DayText(day) + " " + SecondsText(kept.seconds) + "\n";
+      for (const auto& [span, spanLog] : kept.spans) {
+        text += "span " + std::to_string(span.startMs) + " " + std::to_string(span.endMs) + " " +
+                std::to_string(spanLog.passes) + " " + std::to_string(spanLog.topSpeed) + "\n";
+      }
+    }
+  }
+  text += std::string(kEnd) + "\n";
+  return text;
+}
+
+void PracticeCounter::Count(Moment now) {
+  if (since_ && playing_ && !minimised_) {
+    const Moment end = std::min(now, lastReport_ + kLongestSilence);
+    if (end > *since_) counted_ += std::chrono::duration<double>(end - *since_).count();
+  }
+  since_ = now;
+}
+
+void PracticeCounter::Playing(bool playing, Moment now) {
+  Count(now);
+  playing_ = playing;
+  lastReport_ = now;
+}
+
+void PracticeCounter::Minimised(bool minimised, Moment now) {
+  Count(now);
+  minimised_ = minimised;
+}
+
+double PracticeCounter::Take(Moment now) {
+  Count(now);
+  return std::exchange(counted_, 0.0);
+}
+
+LogReading ReadLogText(std::string_view text) {
+  const auto damaged = [](int line, std::string why) {
+    return LogReading{.damage = "line " + std::to_string(line) + ": " + std::move(why)};
+  };
+  std::vector<std::string_view> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  if (lines.empty() || !lines[0].starts_with(kHeaderStart)) {
+    return {.damage = "it is no practice log of Corvanta Courseware"};
+  }
+  const std::optional<long long> version = Whole(lines[0].substr(kHeaderStart.size()));
+  if (!version || *version < 1) return damaged(1, "no version");
+  if (*version > kVersion) return {.damage = "a later version wrote it", .newer = true};
+  CourseLog log;
+  LessonLog* lesson = nullptr;
+  DayLog* day = nullptr;
+  bool ended = false;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const int number = static_cast<int>(i) + 1;
+    if (ended) return damaged(number, "something after its end");
+    const std::vector<std::string_view> f = Fields(lines[i]);
+    if (f[0] == kEnd && f.size() == 1) {
+      ended = true;
+    } else if (f[0] == "course" && f.size() == 2 && i == 1) {
+      const std::optional<std::string> course = Unescaped(f[1]);
+      if (!course) return damaged(number, "an unreadable course");
+      log.course = *course;
+    } else if (f[0] == "lesson" && f.size() == 2 && i > 1) {
+      const std::optional<std::string> key = Unescaped(f[1]);
+      if (!key || key->empty() || log.lessons.contains(*key)) {
+        return damaged(number, "an unreadable lesson, or one told twice");
+      }
+      lesson = &log.lessons[*key];
+      day = nullptr;
+    } else if (f[0] == "older" && f.size() == 5 && lesson != nullptr && !lesson->older &&
+               lesson->days.empty()) {
+      const std::optional<Day> first = DayOfText(f[1]), last = DayOfText(f[2]);
+      const std::optional<long long> days = Whole(f[3]);
+      const std::optional<double> seconds = Seconds(f[4]);
+      if (!first || !last || *last < *first || !days || *days < 1 || *days > *last - *first + 1 ||
+          !seconds || *seconds > static_cast<double>(*days) * kMostSecondsADay) {
+        return damaged(number, "an unreadable summary of older days");
+      }
+      lesson->older = OlderLog{
+          .first = *first, .last = *last, .days = static_cast<int>(*days), .seconds = *seconds};
+    } else if (f[0] == "day" && f.size() == 3 && lesson != nullptr) {
+      const std::optional<Day> d = DayOfText(f[1]);
+      const std::optional<double> seconds = Seconds(f[2]);
+      if (!d || !seconds || *seconds > kMostSecondsADay) {
+        return damaged(number, "an unreadable day");
+      }
+      if ((!lesson->days.empty() && lesson->days.rbegin()->first >= *d) ||
+          (lesson->older && lesson->older->last >= *d)) {
+        return damaged(number, "a day out of order");
+      }
+      day = &lesson->days[*d];
+      day->seconds = *seconds;
+    } else if (f[0] == "span" && f.size() == 5 && day != nullptr) {
+      const std::optional<long long> start = Whole(f[1]), end = Whole(f[2]), passes = Whole(f[3]),
+                                     top = Whole(f[4]);
+      if (!start || !end || *start < 0 || *end <= *start ||
+          *end > static_cast<long long>(kLongestVideoSeconds * 1000) || !passes || *passes < 0 ||
+          *passes > kMostPassesADay || !top || *top < 0 || *top > kFastest) {
+        return damaged(number, "an unreadable span");
+      }
+      const Span span{static_cast<int>(*start), static_cast<int>(*end)};
+      if (day->spans.contains(span)) return damaged(number, "a span told twice");
+      day->spans[span] = {static_cast<int>(*passes), static_cast<int>(*top)};
+    } else if (!(f.size() == 1 && f[0].empty() && i + 1 == lines.size())) {
+      return damaged(number, "a line it does not know");
+    }
+  }
+  if (!ended) return {.damage = "it ends before its end"};
+  return {.log = std::move(log)};
+}
+
+LogReading ReadLogFile(const std::string& file, std::string_view courseRealPath) {
+  const platform::FileContents contents = platform::ReadRegularFile(file, kMaxLogBytes);
+  if (contents.status != platform::FileContents::Status::kRead) {
+    return {.damage = "it cannot be read as a file"};
+  }
+  LogReading reading = ReadLogText(contents.bytes);
+  if (reading.log && reading.log->course != courseRealPath) {
+    return {.damage = "it belongs to another course"};
+  }
+  return reading;
+}
+
+std::string LogFileName(std::string_view courseRealPath) {
+  std::string name = ProgressFileName(courseRealPath);
+  return name.substr(0, name.rfind('.')) + ".log";
+}
+
+std::vector<double> SecondsPerDay(const LessonLog& lesson, Day today, int days) {
+  std::vector<double> seconds(static_cast<std::size_t>(std::max(0, days)), 0.0);
+  for (const auto& [day, kept] : lesson.days) {
+    const int at = day - (today - days + 1);
+    if (at >= 0 && at < days) seconds[static_cast<std::size_t>(at)] += kept.seconds;
+  }
+  return seconds;
+}
+
+std::vector<double> SecondsPerDay(const CourseLog& log, Day today, int days) {
+  std::vector<double> seconds(static_cast<std::size_t>(std::max(0, days)), 0.0);
+  for (const auto& [key, lesson] : log.lessons) {
+    const std::vector<double> its = SecondsPerDay(lesson, today, days);
+    for (std::size_t i = 0; i < seconds.size(); ++i) seconds[i] += its[i];
+  }
+  return seconds;
+}
+
+std::map<Day, double> CourseDays(const CourseLog& log) {
+  std::map<Day, double> days;
+  for (const auto& [key, lesson] : log.lessons) {
+    for (const auto& [day, kept] : lesson.days) days[day] += kept.seconds;
+  }
+  return days;
+}
+
+int Streak(const std::map<Day, double>& secondsByDay, Day today) {
+  const auto enough = [&](Day day) {
+    const auto it = secondsByDay.find(day);
+    return it != secondsByDay.end() && it->second >= kStreakSeconds;
+  };
+  int streak = 0;
+  Day day = enough(today) ? today : today - 1;
+  while (enough(day)) {
+    ++streak;
+    --day;
+  }
+  return streak;
+}
+
+LessonSummary SummaryOf(const LessonLog& lesson, Day today) {
+  LessonSummary summary;
+  if (lesson.older) {
+    summary.seconds = lesson.older->seconds;
+    summary.last = lesson.older->last;
+  }
+  for (const auto& [day, kept] : lesson.days) {
+    summary.seconds += kept.seconds;
+    if (day > today - 7 && day <= today) summary.lastWeek += kept.seconds;
+    if (kept.seconds > 0 || !kept.spans.empty()) summary.last = day;
+    for (const auto& [span, log] : kept.spans) Add(summary.spans[span], log);
+  }
+  return summary;
+}
+
+std::string LogTable(const LessonTable& lessons, const CourseLog& log,
+                     std::string_view courseFolder, Day today) {
+  std::string out;
+  for (std::size_t row = 0; row < lessons.size(); ++row) {
+    const LessonEntry lesson = lessons[row];
+    const auto it = log.lessons.find(LessonKey(lesson.videoPage, courseFolder));
+    if (it == log.lessons.end()) continue;
+    const LessonSummary s = SummaryOf(it->second, today);
+    out += lesson.title + "\n  " + Duration(s.seconds) + " in all, " + Duration(s.lastWeek) +
+           " in the last 7 days, last on " + (s.last ? DayText(*s.last) : std::string("-")) + "\n";
+    for (const auto& [span, spanLog] : s.spans) {
+      out += "  " + SpanText(span) + ": " + std::to_string(spanLog.passes) +
+             (spanLog.passes == 1 ? " pass" : " passes") +
+             (spanLog.topSpeed > 0 ? ", top speed " + std::to_string(spanLog.topSpeed) + " %"
+                                   : std::string()) +
+             "\n";
+    }
+  }
+  if (out.empty()) return out;
+  const int streak = Streak(CourseDays(log), today);
+  out += "Streak: " + std::to_string(streak) + (streak == 1 ? " day" : " days") + "\n";
+  return out;
+}
+
+std::string LogJson(const LessonTable& lessons, const CourseLog& log, std::string_view courseFolder,
+                    Day today) {
+  std::vector<std::string> rows;
+  for (std::size_t row = 0; row < lessons.size(); ++row) {
+    const LessonEntry lesson = lessons[row];
+    const std::string key = LessonKey(lesson.videoPage, courseFolder);
+    const auto it = log.lessons.find(key);
+    if (it == log.lessons.end()) continue;
+    const LessonSummary s = SummaryOf(it->second, today);
+    std::vector<std::string> spans;
+    for (const auto& [span, spanLog] : s.spans) {
+      json::Object o;
+      o.Add("start", json::Number(span.startMs / 1000.0));
+      o.Add("end", json::Number(span.endMs / 1000.0));
+      o.Add("passes", json::Number(spanLog.passes));
+      o.Add("topSpeed", spanLog.topSpeed > 0 ? json::Number(spanLog.topSpeed) : "null");
+      spans.push_back(o.Text());
+    }
+    json::Object o;
+    o.Add("row", json::Number(static_cast<double>(row)));
+    o.Add("title", json::Quote(lesson.title));
+    o.Add("lesson", json::Quote(key));
+    o.Add("seconds", json::Number(std::round(s.seconds * 10) / 10));
+    o.Add("lastSevenDays", json::Number(std::round(s.lastWeek * 10) / 10));
+    o.Add("lastDay", s.last ? json::Quote(DayText(*s.last)) : "null");
+    o.Add("spans", json::ArrayOf(spans, [](const std::string& span) { return span; }));
+    rows.push_back(o.Text());
+  }
+  json::Object out;
+  out.Add("today", json::Quote(DayText(today)));
+  out.Add("streak", json::Number(Streak(CourseDays(log), today)));
+  out.Add("lessons", json::ArrayOf(rows, [](const std::string& lesson) { return lesson; }));
+  return out.Text() + "\n";
+}
+
+LogStore::LogStore(std::string file, std::string courseRealPath,
+                   std::function<void(const std::string&)> warn)
+    : file_(std::move(file)), warn_(std::move(warn)) {
+  read_.course = courseRealPath;
+  added_.course = std::move(courseRealPath);
+}
+
+const CourseLog& LogStore::Load() {
+  if (platform::KindOf(file_) == platform::EntryKind::kMissing) return read_;
+  LogReading reading = ReadLogFile(file_, read_.course);
+  if (reading.newer) {
+    warnedNewer_ = true;
+    warn_("The practice log " + file_ +
+          " was written by a newer version of Corvanta Courseware: it is left as it is, and "
+          "this run's practice is not logged");
+    return read_;
+  }
+  if (!reading.log) {
+    std::string why;
+    const std::string aside = SetAside(file_, why);
+    warn_("The practice log " + file_ + " is damaged (" + reading.damage + ")" +
+          (!aside.empty() ? ": it is set aside as " + aside
+                          : " and cannot be set aside (" + why + ")") +
+          ", and the log starts afresh");
+    return read_;
+  }
+  read_ = std::move(*reading.log);
+  return read_;
+}
+
+void LogStore::AddTime(const std::string& lesson, Day day, double seconds) {
+  practice::AddTime(added_, lesson, day, seconds);
+}
+
+void LogStore::AddPass(const std::string& lesson, Day day, Span span, int speed) {
+  practice::AddPass(added_, lesson, day, span, speed);
+}
+
+bool LogStore::Save(Day today) {
+  if (!Dirty() || warnedNewer_) return !warnedNewer_;
+  // Another program on the course may have written since: what it wrote
+  // is the ground this run's additions go on.
+  CourseLog ground;
+  if (platform::KindOf(file_) == platform::EntryKind::kMissing) {
+    ground = CourseLog{.course = read_.course};
+  } else {
+    LogReading reading = ReadLogFile(file_, read_.course);
+    if (reading.newer) {
+      warnedNewer_ = true;
+      warn_("The practice log " + file_ +
+            " was written by a newer version of Corvanta Courseware: it is left as it is");
+      return false;
+    }
+    if (reading.log) {
+      ground = std::move(*reading.log);
+    } else {
+      std::string why;
+      const std::string aside = SetAside(file_, why);
+      if (aside.empty()) {
+        if (!warnedWrite_) {
+          warn_("Practice is not logged: the practice log " + file_ + " is damaged (" +
+                reading.damage + ") and cannot be set aside (" + why + ")");
+        }
+        warnedWrite_ = true;
+        return false;
+      }
+      warn_("The practice log " + file_ + " was damaged (" + reading.damage +
+            "): it is set aside as " + aside + ", and what this run knows is written in its place");
+      ground = read_;
+    }
+  }
+  CourseLog merged = MergedLogs(ground, added_);
+  SumUpOlderDays(merged, today);
+  const std::string failed = platform::WriteFileAtomically(file_, WriteLogText(merged));
+  if (!failed.empty()) {
+    if (!warnedWrite_) warn_("Practice is not logged: " + failed);
+    warnedWrite_ = true;
+    return false;
+  }
+  read_ = std::move(merged);
+  added_.lessons.clear();
+  return true;
+}
+
+LogExport ExportLog(const std::string& stateFolder, bool json, Day today) {
+  std::optional<LessonTable> lessons = LoadCatalogue();
+  if (!lessons) {
+    return {.status = 2,
+            .out = {},
+            .error = "there is no course here: no catalogue (data/lessons.ini) in " +
+                     platform::RealPath(".")};
+  }
+  const std::string course = platform::RealPath(".");
+  CourseLog log{.course = course};
+  if (!course.empty() && !stateFolder.empty()) {
+    const std::string file = stateFolder + "/" + LogFileName(course);
+    // Read only: a file that cannot be read is told, never set aside here.
+    if (platform::KindOf(file) != platform::EntryKind::kMissing) {
+      LogReading reading = ReadLogFile(file, course);
+      if (!reading.log) {
+        return {.status = 1,
+                .out = {},
+                .error = "the practice log " + file + " is not read: " + reading.damage};
+      }
+      log = std::move(*reading.log);
+    }
+  }
+  return {
+      .status = 0,
+      .out = json ? LogJson(*lessons, log, course, today) : LogTable(*lessons, log, course, today),
+      .error = {}};
+}
+
+}  // namespace corvanta::practice

@@ -1,0 +1,191 @@
+#pragma once
+
+// The practice log: how long the student practised each lesson on each
+// day, and for each span of a video they looped, the passes played and the
+// top speed at which a whole pass was played. Kept in a file of its own
+// beside the progress file, one per course, under the progress file's rules:
+// written whole or not at all, merged with what another program on the same
+// course wrote, never replaced unread (a file that cannot be read is set
+// aside). Days older than two years are summed up in one line per lesson.
+#include <chrono>
+#include <compare>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/catalogue.h"
+
+namespace corvanta::practice {
+
+// A day as the student lives it: the days since 1970-01-01, in local time.
+using Day = int;
+// "2026-12-18", and back (none for any other text, or a day past 9999).
+std::string DayText(Day day);
+std::optional<Day> DayOfText(std::string_view text);
+// The day of a date; today's, by the system's clock and time zone.
+Day DayOfDate(int year, unsigned month, unsigned day);
+Day Today();
+
+// A span of a lesson's video that was looped: its marks in milliseconds.
+struct Span {
+  int startMs = 0;
+  int endMs = 0;
+  auto operator<=>(const Span&) const = default;
+};
+
+struct SpanLog {
+  int passes = 0;
+  int topSpeed = 0;  // percent: of whole passes; 0 before the first
+  bool operator==(const SpanLog&) const = default;
+};
+
+struct DayLog {
+  double seconds = 0;
+  std::map<Span, SpanLog> spans = {};
+  bool operator==(const DayLog&) const = default;
+};
+
+// The days older than two years, summed up.
+struct OlderLog {
+  Day first = 0;
+  Day last = 0;
+  int days = 0;
+  double seconds = 0;
+  bool operator==(const OlderLog&) const = default;
+};
+
+struct LessonLog {
+  std::map<Day, DayLog> days = {};
+  std::optional<OlderLog> older = {};
+  bool operator==(const LessonLog&) const = default;
+};
+
+struct CourseLog {
+  std::string course;  // the course folder's real path
+  // By the lesson's key (LessonKey), as the progress file has them.
+  std::map<std::string, LessonLog> lessons = {};
+  bool operator==(const CourseLog&) const = default;
+};
+
+// How long a day's summary keeps days apart: two years of days.
+inline constexpr int kKeptDays = 731;
+// No one practises more than a day in a day: more is no log of practice.
+inline constexpr double kMostSecondsADay = 86400;
+inline constexpr int kMostPassesADay = 1000000;
+
+void AddTime(CourseLog& log, const std::string& lesson, Day day, double seconds);
+// A whole pass of `span` played at `speed` percent.
+void AddPass(CourseLog& log, const std::string& lesson, Day day, Span span, int speed);
+// The two logs as one: times and passes added, top speeds the higher.
+CourseLog MergedLogs(const CourseLog& a, const CourseLog& b);
+// Days before `today` - kKeptDays + 1 summed up into each lesson's older line.
+void SumUpOlderDays(CourseLog& log, Day today);
+
+// Counts practice time: while the lesson's video plays, or stands in a
+// pause between passes (of which the page tells nothing: it still plays as
+// far as the program knows), and the window is not minimised. Past
+// kLongestSilence after the page's last report nothing counts: a machine
+// asleep or an engine that stopped answering is no practice.
+class PracticeCounter {
+ public:
+  using Moment = std::chrono::steady_clock::time_point;
+  static constexpr std::chrono::seconds kLongestSilence{10};
+
+  // The page told that the video plays (or not).
+  void Playing(bool playing, Moment now);
+  void Minimised(bool minimised, Moment now);
+  // The seconds counted since the last time, up to `now`.
+  double Take(Moment now);
+
+ private:
+  void Count(Moment now);
+  bool playing_ = false;
+  bool minimised_ = false;
+  std::optional<Moment> since_;  // counted up to here
+  Moment lastReport_{};
+  double counted_ = 0;
+};
+
+// The file's text, and back; as the progress file's, a reading that is not
+// a whole file of this program's is damaged, with the reason, and one of a
+// later version is not read.
+std::string WriteLogText(const CourseLog& log);
+struct LogReading {
+  std::optional<CourseLog> log = {};
+  std::string damage = {};
+  bool newer = false;
+};
+LogReading ReadLogText(std::string_view text);
+LogReading ReadLogFile(const std::string& file, std::string_view courseRealPath);
+// The log's name beside the progress file's ("course-<hash>.log").
+std::string LogFileName(std::string_view courseRealPath);
+
+// What the log says of a lesson, as of `today`.
+struct LessonSummary {
+  double seconds = 0;       // in all
+  double lastWeek = 0;      // the last 7 days, today's among them
+  std::optional<Day> last;  // the day practised last
+  // Each span's top speed in the days kept, with its passes.
+  std::map<Span, SpanLog> spans = {};
+};
+LessonSummary SummaryOf(const LessonLog& lesson, Day today);
+// The course's seconds on each of the `days` days up to `today`, oldest first.
+std::vector<double> SecondsPerDay(const CourseLog& log, Day today, int days);
+// The lesson's seconds on each of those days.
+std::vector<double> SecondsPerDay(const LessonLog& lesson, Day today, int days);
+// Days in a row, up to today, with at least 5 minutes of practice; a day
+// not over yet that has less does not end the streak.
+int Streak(const std::map<Day, double>& secondsByDay, Day today);
+std::map<Day, double> CourseDays(const CourseLog& log);
+
+// The log as `corvanta-courseware --log` prints it: a line per lesson of
+// the catalogue (title, total, the last 7 days, the day practised last, the
+// top speed of each span), then the streak; and as --log --json prints it.
+std::string LogTable(const LessonTable& lessons, const CourseLog& log,
+                     std::string_view courseFolder, Day today);
+std::string LogJson(const LessonTable& lessons, const CourseLog& log, std::string_view courseFolder,
+                    Day today);
+
+// The log of one course on disk, kept as the progress is: every failure is
+// one line for the student's terminal. What this run adds is kept apart
+// until it is written, merged with the file as it is then.
+class LogStore {
+ public:
+  LogStore(std::string file, std::string courseRealPath,
+           std::function<void(const std::string&)> warn);
+  // Reads the file; a damaged one is set aside and the log starts afresh.
+  const CourseLog& Load();
+  // The log as this run knows it: the file as read, and what it added.
+  CourseLog Known() const { return MergedLogs(read_, added_); }
+
+  void AddTime(const std::string& lesson, Day day, double seconds);
+  void AddPass(const std::string& lesson, Day day, Span span, int speed);
+
+  // Writes what was added since the last time (summing up the days older
+  // than two years as of `today`); false (one warning) when it cannot.
+  bool Save(Day today);
+  bool Dirty() const { return !added_.lessons.empty(); }
+
+ private:
+  std::string file_;
+  CourseLog read_;   // the file as last read or written
+  CourseLog added_;  // this run's, not written yet
+  bool warnedWrite_ = false;
+  bool warnedNewer_ = false;
+  std::function<void(const std::string&)> warn_;
+};
+
+// The practice log of the course in the working directory, as --log and
+// --log --json print it, with the checker's exit statuses (0; 1 when the
+// log cannot be read; 2 when there is no catalogue).
+struct LogExport {
+  int status = 0;
+  std::string out;
+  std::string error;
+};
+LogExport ExportLog(const std::string& stateFolder, bool json, Day today);
+
+}  // namespace corvanta::practice

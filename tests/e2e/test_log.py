@@ -1,0 +1,182 @@
+"""The practice log: corvanta-courseware --log (and --log --json) prints
+each lesson's practice with the checker's exit statuses and changes
+nothing; the real program logs the time a lesson's video plays, and the log
+stays whole and keeps growing though the program is killed three times in
+the middle of a lesson, and while two programs practise on one course."""
+import json
+import os
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+
+from program import Program, choose_lesson, copy_course, descendants, wait_for, x_window
+
+PRACTICE_COURSE = os.environ["COURSEWARE_PRACTICE_COURSE"]
+BIN = os.environ["COURSEWARE_BIN"]
+APP_ID = os.environ["COURSEWARE_APP_ID"]
+MAIN = "Corvanta Courseware"
+LONG_TAKE = "The Long Take"
+TAKE_KEY = "data/take.htm"
+
+
+def file_name(course, kind):
+    """The program's name for a course's file: FNV-1a of its real path."""
+    h = 14695981039346656037
+    for byte in os.path.realpath(course).encode():
+        h = ((h ^ byte) * 1099511628211) % 2**64
+    return f"course-{h:016x}.{kind}"
+
+
+def logged_seconds(path, key=TAKE_KEY):
+    """The seconds a whole log file has for a lesson, or None."""
+    try:
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+    except FileNotFoundError:
+        return None
+    if not text.startswith("Corvanta Courseware practice log 1\n") or not text.endswith("end\n"):
+        return None
+    seconds, lesson = 0.0, None
+    for line in text.splitlines():
+        fields = line.split(" ")
+        if fields[0] == "lesson":
+            lesson = fields[1]
+        elif fields[0] == "day" and lesson == key:
+            seconds += float(fields[2])
+    return seconds
+
+
+class LogCommandTest(unittest.TestCase):
+    def setUp(self):
+        self.course = copy_course(PRACTICE_COURSE, prefix="courseware-log-")
+        self.state = tempfile.mkdtemp(prefix="courseware-log-state-")
+        self.folder = os.path.join(self.state, APP_ID)
+        os.makedirs(self.folder)
+        self.file = os.path.join(self.folder, file_name(self.course, "log"))
+
+    def run_log(self, *args):
+        env = dict(os.environ, XDG_STATE_HOME=self.state)
+        env.pop("DISPLAY", None)  # it opens no window
+        return subprocess.run([BIN, "--log", *args], cwd=self.course, env=env,
+                              capture_output=True, text=True, timeout=60)
+
+    def write_log(self, body):
+        course = os.path.realpath(self.course).replace("%", "%25").replace(" ", "%20")
+        with open(self.file, "w", encoding="utf-8") as f:
+            f.write(f"Corvanta Courseware practice log 1\ncourse {course}\n{body}end\n")
+
+    def test_each_lesson_practised_is_told_as_text_and_json(self):
+        today = time.strftime("%Y-%m-%d")
+        self.write_log(f"lesson data/take.htm\nday 2020-01-01 600\nday {today} 75.5\n"
+                       "span 12000 20000 3 85\nlesson data/unknown.htm\nday 2020-01-02 5\n")
+        before = open(self.file, encoding="utf-8").read()
+        result = self.run_log()
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout,
+                         f"The Long Take\n  11 min in all, 1 min in the last 7 days, last on {today}\n"
+                         "  0:12\u20130:20: 3 passes, top speed 85 %\nStreak: 0 days\n")
+        result = self.run_log("--json", self.course)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        told = json.loads(result.stdout)
+        self.assertEqual(told["today"], today)
+        self.assertEqual(len(told["lessons"]), 1)
+        take = told["lessons"][0]
+        self.assertEqual((take["title"], take["row"], take["seconds"], take["lastSevenDays"]),
+                         ("The Long Take", 1, 675.5, 75.5))
+        self.assertEqual(take["spans"], [{"start": 12, "end": 20, "passes": 3, "topSpeed": 85}])
+        self.assertEqual(open(self.file, encoding="utf-8").read(), before, "nothing written")
+
+    def test_no_log_prints_nothing_and_no_course_is_a_usage_error(self):
+        result = self.run_log()
+        self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", ""))
+        result = self.run_log("--json")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(json.loads(result.stdout)["lessons"], [])
+        for args in ((os.path.join(self.state, "missing"),), (self.state,)):
+            result = self.run_log(*args)
+            self.assertEqual(result.returncode, 2, result.stderr)
+            self.assertEqual(result.stdout, "")
+        result = subprocess.run([BIN, "--json"], capture_output=True, text=True, timeout=60)
+        self.assertEqual(result.returncode, 2, "--json goes with --log")
+
+    def test_a_damaged_log_is_an_error_and_is_left_as_it_is(self):
+        self.write_log("lesson data/take.htm\nday yesterday 5\n")
+        result = self.run_log()
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stdout, "")
+        self.assertIn("practice log", result.stderr)
+        self.assertEqual(os.listdir(self.folder), [os.path.basename(self.file)], "not set aside")
+
+
+class LoggingTest(unittest.TestCase):
+    def setUp(self):
+        self.course = copy_course(PRACTICE_COURSE, prefix="courseware-logging-")
+        self.state = tempfile.mkdtemp(prefix="courseware-logging-state-")
+        self.file = os.path.join(self.state, APP_ID, file_name(self.course, "log"))
+
+    def start(self):
+        program = Program(self.course, env=dict(os.environ, XDG_STATE_HOME=self.state))
+        self.addCleanup(program.kill)
+        main = program.window(MAIN)
+        self.assertIsNotNone(main)
+        subprocess.run(["xdotool", "windowactivate", "--sync", wait_for(lambda: x_window(MAIN))],
+                       check=True)
+        return program, main
+
+    def play_long_take(self, main):
+        choose_lesson(main, LONG_TAKE)
+        self.assertTrue(wait_for(lambda: any(d.name == LONG_TAKE
+                                             for d in descendants(main, "document web"))))
+
+    def test_three_kills_in_the_middle_of_a_lesson_leave_a_whole_growing_log(self):
+        last = 0.0
+        for kill in range(3):
+            program, main = self.start()
+            self.play_long_take(main)
+            # Written while the video plays, every few seconds.
+            grown = wait_for(lambda: (lambda s: s if s is not None and s > last + 2 else None)(
+                logged_seconds(self.file)), timeout=60)
+            self.assertIsNotNone(grown, f"the log did not grow before kill {kill + 1}")
+            program.process.send_signal(signal.SIGKILL)
+            program.wait()
+            now = logged_seconds(self.file)
+            self.assertIsNotNone(now, f"the log is not whole after kill {kill + 1}")
+            self.assertGreaterEqual(now, grown)
+            last = now
+        leftovers = sorted(os.listdir(os.path.dirname(self.file)))
+        self.assertEqual([n for n in leftovers if not n.endswith((".log", ".progress"))], [],
+                         "nothing set aside, no temporary file left")
+        env = dict(os.environ, XDG_STATE_HOME=self.state)
+        told = json.loads(subprocess.run([BIN, "--log", "--json", self.course], env=env,
+                                         capture_output=True, text=True, timeout=60).stdout)
+        self.assertAlmostEqual(told["lessons"][0]["seconds"], round(last, 1), delta=0.05)
+
+    def test_two_programs_on_one_course_each_log_their_practice(self):
+        first, first_main = self.start()
+        self.play_long_take(first_main)
+        self.assertIsNotNone(wait_for(lambda: logged_seconds(self.file), timeout=60))
+        # The second comes while the first plays on; its window is found by
+        # its own process.
+        second = Program(self.course, env=dict(os.environ, XDG_STATE_HOME=self.state))
+        self.addCleanup(second.kill)
+        second_main = second.window(MAIN)
+        self.assertIsNotNone(second_main)
+        choose_lesson(second_main, LONG_TAKE)
+        self.assertTrue(wait_for(lambda: any(d.name == LONG_TAKE
+                                             for d in descendants(second_main, "document web"))))
+        before = logged_seconds(self.file)
+        time.sleep(10)  # both play, and write, meanwhile
+        for program in (first, second):
+            program.process.send_signal(signal.SIGTERM)
+            self.assertEqual(program.wait(), 0)
+        after = logged_seconds(self.file)
+        self.assertIsNotNone(after, "the log is whole")
+        # Two videos played for 10 s: more than one program alone could log.
+        self.assertGreater(after - before, 12, f"{before} then {after}")
+        self.assertEqual(first.errors() + second.errors(), [])
+
+
+if __name__ == "__main__":
+    unittest.main()

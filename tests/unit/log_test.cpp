@@ -1,0 +1,295 @@
+// The practice log: time counted while a lesson plays, whole passes and
+// their top speed, days and streaks, the two-year summary, the file (its
+// text, damage, two programs on one course) and what --log prints.
+#include "practice/log.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "practice/lesson_session.h"
+#include "test_support.h"
+
+namespace corvanta::practice {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(PracticeLogTest, DaysAreDatesOfTheCalendar) {
+  EXPECT_EQ(DayOfDate(1970, 1, 1), 0);
+  EXPECT_EQ(DayText(0), "1970-01-01");
+  EXPECT_EQ(DayText(-1), "1969-12-31");
+  const Day day = DayOfDate(2026, 12, 18);
+  EXPECT_EQ(DayText(day), "2026-12-18");
+  EXPECT_EQ(DayOfText("2026-12-18"), day);
+  EXPECT_EQ(DayOfDate(2024, 3, 1) - DayOfDate(2024, 2, 28), 2) << "a leap year";
+  EXPECT_EQ(DayOfDate(2100, 3, 1) - DayOfDate(2100, 2, 28), 1) << "no leap year";
+  for (const char* text :
+       {"2026-02-30", "2026-13-01", "2026-1-01", "2026-01-01 ", "", "abcd-ef-gh", "2026-00-10"}) {
+    EXPECT_EQ(DayOfText(text), std::nullopt) << text;
+  }
+  for (Day d = DayOfDate(1999, 12, 25); d < DayOfDate(2001, 3, 5); ++d) {
+    ASSERT_EQ(DayOfText(DayText(d)), d) << DayText(d);
+  }
+  const Day today = Today();
+  EXPECT_GT(today, DayOfDate(2020, 1, 1));
+  EXPECT_LT(today, DayOfDate(2200, 1, 1));
+}
+
+// Time counts while the page says the video plays (a pause between
+// passes the page does not tell of), and the window is not minimised; a
+// silence of the page ends it.
+TEST(PracticeLogTest, TimeCountsWhileTheVideoPlaysAndTheWindowIsThere) {
+  const PracticeCounter::Moment t0{};
+  PracticeCounter counter;
+  EXPECT_EQ(counter.Take(t0), 0.0);
+  counter.Playing(true, t0);
+  counter.Playing(true, t0 + 1s);
+  EXPECT_DOUBLE_EQ(counter.Take(t0 + 1500ms), 1.5);
+  counter.Playing(true, t0 + 2s);
+  counter.Playing(false, t0 + 3s);  // paused: the time up to here counts
+  EXPECT_DOUBLE_EQ(counter.Take(t0 + 20s), 1.5);
+  counter.Playing(true, t0 + 30s);
+  counter.Minimised(true, t0 + 32s);
+  counter.Playing(true, t0 + 33s);
+  counter.Minimised(false, t0 + 40s);
+  EXPECT_DOUBLE_EQ(counter.Take(t0 + 41s), 3.0) << "2 s before, 1 s after the window was away";
+  // Between passes the page stays silent for the pause: it counts; past
+  // 10 s of silence nothing does.
+  counter.Playing(true, t0 + 42s);
+  EXPECT_DOUBLE_EQ(counter.Take(t0 + 45s), 4.0);
+  EXPECT_DOUBLE_EQ(counter.Take(t0 + 100s), 7.0) << "up to 10 s after the last report";
+  EXPECT_DOUBLE_EQ(counter.Take(t0 + 200s), 0.0);
+}
+
+// A pass counts for the log when it played whole, from the loop's start,
+// at the lowest speed it played at.
+TEST(PracticeLogTest, WholePassesAndTheirSpeed) {
+  Session session;
+  const VideoReport playing{.position = 12, .paused = false};
+  session.Press('l', playing);
+  session.Press('l', {.position = 20, .paused = false});  // the video goes to the loop's start
+  session.Press('[', playing);                            // 95 %
+  EXPECT_EQ(session.PassCompleted(), Command{});
+  EXPECT_EQ(session.TakeWholePass(), (Session::WholePass{.span = {12000, 20000}, .speed = 95}));
+  EXPECT_EQ(session.TakeWholePass(), std::nullopt) << "told once";
+  session.Press(']', playing);
+  session.Press('[', playing);
+  session.Press('[', playing);  // 90 % at the end: the pass was played at 90 at the least
+  session.PassCompleted();
+  EXPECT_EQ(session.TakeWholePass()->speed, 90);
+  // The trainer raises the speed as a pass ends: the next pass is at that.
+  session.Press('t', playing);
+  session.PassCompleted();
+  EXPECT_EQ(session.TakeWholePass()->speed, 90);
+  session.PassCompleted();
+  EXPECT_EQ(session.TakeWholePass()->speed, 95);
+  // A move inside the pass: it is not whole.
+  session.Press('.', {.position = 15, .paused = true});
+  session.PassCompleted();
+  EXPECT_EQ(session.TakeWholePass(), std::nullopt);
+  session.PassCompleted();
+  EXPECT_TRUE(session.TakeWholePass()) << "the next one plays from the start";
+
+  // A section started with its digit plays from its start.
+  Session sections;
+  sections.Press('l', {.position = 30});
+  sections.Press('l', {.position = 34});
+  sections.Press('s', {.position = 34});
+  sections.Press('l', {.position = 50});  // no loop
+  sections.Press('l', {.position = 51});
+  sections.Press('1', {.position = 51});
+  sections.PassCompleted();
+  EXPECT_EQ(sections.TakeWholePass(), (Session::WholePass{.span = {30000, 34000}, .speed = 100}));
+  // Without a loop no pass is a pass.
+  Session none;
+  none.PassCompleted();
+  EXPECT_EQ(none.TakeWholePass(), std::nullopt);
+}
+
+TEST(PracticeLogTest, StreaksAreDaysInARowOfFiveMinutes) {
+  const Day today = DayOfDate(2026, 12, 18);
+  struct Case {
+    std::map<Day, double> days;
+    int streak;
+  };
+  const std::vector<Case> cases = {
+      {{}, 0},
+      {{{today, 300}}, 1},
+      {{{today, 299}}, 0},
+      {{{today, 10}, {today - 1, 600}, {today - 2, 300}}, 2},  // today not over yet
+      {{{today, 600}, {today - 1, 600}, {today - 3, 600}}, 2},
+      {{{today - 2, 600}}, 0},
+      {{{today + 1, 600}, {today, 600}}, 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Streak(c.days, today), c.streak);
+}
+
+TEST(PracticeLogTest, DaysOlderThanTwoYearsAreSummedUp) {
+  const Day today = DayOfDate(2026, 12, 18);
+  CourseLog log{.course = "/c"};
+  AddTime(log, "data/a.htm", today - 800, 60);
+  AddTime(log, "data/a.htm", today - 731, 30);
+  AddTime(log, "data/a.htm", today - 730, 20);  // the first day kept
+  AddPass(log, "data/a.htm", today - 900, {0, 1000}, 80);
+  AddTime(log, "data/b.htm", today, 5);
+  SumUpOlderDays(log, today);
+  const LessonLog& a = log.lessons.at("data/a.htm");
+  ASSERT_TRUE(a.older);
+  EXPECT_EQ(*a.older,
+            (OlderLog{.first = today - 900, .last = today - 731, .days = 3, .seconds = 90}));
+  EXPECT_EQ(a.days.size(), 1u);
+  EXPECT_EQ(a.days.begin()->first, today - 730);
+  EXPECT_FALSE(log.lessons.at("data/b.htm").older);
+  const LessonSummary summary = SummaryOf(a, today);
+  EXPECT_EQ(summary.seconds, 110) << "the older days count in all";
+  // Summed up again later, the summary grows.
+  SumUpOlderDays(log, today + 1);
+  EXPECT_EQ(log.lessons.at("data/a.htm").older->days, 4);
+  EXPECT_EQ(log.lessons.at("data/a.htm").older->seconds, 110);
+  const LogReading again = ReadLogText(WriteLogText(log));
+  ASSERT_TRUE(again.log) << again.damage;
+  EXPECT_EQ(*again.log, log);
+}
+
+TEST(PracticeLogTest, TheTextReadsBackAndDamageIsTold) {
+  const Day today = DayOfDate(2026, 12, 18);
+  CourseLog log{.course = "/home/s/My Course %1"};
+  AddTime(log, "data/lesson 1.htm", today - 1, 612.25);
+  AddPass(log, "data/lesson 1.htm", today - 1, {12000, 20500}, 85);
+  AddPass(log, "data/lesson 1.htm", today - 1, {12000, 20500}, 95);
+  AddTime(log, "data/l2.htm", today, 30);
+  const std::string text = WriteLogText(log);
+  const LogReading read = ReadLogText(text);
+  ASSERT_TRUE(read.log) << read.damage;
+  CourseLog rounded = log;
+  rounded.lessons["data/lesson 1.htm"].days[today - 1].seconds = 612.3;  // a tenth of a second
+  EXPECT_EQ(*read.log, rounded);
+  EXPECT_EQ(read.log->lessons.at("data/lesson 1.htm").days.at(today - 1).spans.at({12000, 20500}),
+            (SpanLog{.passes = 2, .topSpeed = 95}));
+
+  const std::string head = "Corvanta Courseware practice log 1\ncourse /c\n";
+  struct Case {
+    std::string text;
+    bool newer;
+  };
+  const std::vector<Case> damaged = {
+      {"", false},
+      {"Corvanta Courseware progress 3\ncourse /c\nend\n", false},
+      {head, false},  // no end
+      {head + "end\nlesson x\n", false},
+      {head + "day 2026-12-18 5\nend\n", false},  // a day of no lesson
+      {head + "lesson x\nday 2026-12-18 -5\nend\n", false},
+      {head + "lesson x\nday 2026-12-18 90000\nend\n", false},
+      {head + "lesson x\nday 2026-12-18 5\nday 2026-12-17 5\nend\n", false},
+      {head + "lesson x\nday 2026-12-18 5\nspan 5 4 1 100\nend\n", false},
+      {head + "lesson x\nday 2026-12-18 5\nspan 1 4 1 300\nend\n", false},
+      {head + "lesson x\nlesson x\nend\n", false},
+      {head + "lesson x\nolder 2020-01-05 2020-01-01 1 5\nend\n", false},
+      {head + "lesson x\nwhat 1\nend\n", false},
+      {"Corvanta Courseware practice log 2\ncourse /c\nend\n", true},
+  };
+  for (const Case& c : damaged) {
+    const LogReading reading = ReadLogText(c.text);
+    EXPECT_FALSE(reading.log) << c.text;
+    EXPECT_FALSE(reading.damage.empty()) << c.text;
+    EXPECT_EQ(reading.newer, c.newer) << c.text;
+  }
+}
+
+std::string FileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Two programs on one course each add their own practice; a log that
+// cannot be read is set aside, never wiped.
+TEST(PracticeLogTest, TwoProgramsAddTheirPracticeAndADamagedLogIsSetAside) {
+  testing::TempDir state;
+  const std::string file = state.str() + "/" + LogFileName("/c");
+  EXPECT_EQ(LogFileName("/c").substr(0, 7), "course-");
+  EXPECT_TRUE(LogFileName("/c").ends_with(".log"));
+  std::vector<std::string> warnings;
+  const auto warn = [&](const std::string& line) { warnings.push_back(line); };
+  const Day today = DayOfDate(2026, 12, 18);
+  LogStore one(file, "/c", warn), two(file, "/c", warn);
+  one.Load();
+  two.Load();
+  one.AddTime("data/a.htm", today, 20);
+  two.AddTime("data/a.htm", today, 15);
+  two.AddPass("data/a.htm", today, {1000, 3000}, 80);
+  ASSERT_TRUE(one.Save(today));
+  ASSERT_TRUE(two.Save(today));
+  one.AddTime("data/a.htm", today, 5);
+  ASSERT_TRUE(one.Save(today));
+  LogReading read = ReadLogFile(file, "/c");
+  ASSERT_TRUE(read.log) << read.damage;
+  EXPECT_EQ(read.log->lessons.at("data/a.htm").days.at(today).seconds, 40);
+  EXPECT_EQ(read.log->lessons.at("data/a.htm").days.at(today).spans.size(), 1u);
+  EXPECT_TRUE(warnings.empty());
+
+  const std::string good = FileText(file);
+  std::ofstream(file, std::ios::binary) << good.substr(0, good.size() / 2);
+  const std::string half = FileText(file);
+  one.AddTime("data/a.htm", today, 1);
+  ASSERT_TRUE(one.Save(today));
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("set aside as " + file + ".bad"), std::string::npos) << warnings[0];
+  EXPECT_EQ(FileText(file + ".bad"), half) << "kept as it was";
+  read = ReadLogFile(file, "/c");
+  ASSERT_TRUE(read.log);
+  EXPECT_EQ(read.log->lessons.at("data/a.htm").days.at(today).seconds, 41)
+      << "all this run knew is written in its place";
+
+  // Another course's log, or a later version's: left as it is.
+  LogStore other(file, "/d", warn);
+  other.Load();
+  EXPECT_EQ(warnings.size(), 2u);
+  std::ofstream(file, std::ios::binary) << "Corvanta Courseware practice log 9\ncourse /c\nend\n";
+  LogStore later(file, "/c", warn);
+  later.Load();
+  later.AddTime("data/a.htm", today, 1);
+  EXPECT_FALSE(later.Save(today));
+  EXPECT_EQ(FileText(file), "Corvanta Courseware practice log 9\ncourse /c\nend\n");
+}
+
+TEST(PracticeLogTest, TheTableAndItsJsonTellEachLesson) {
+  const Day today = DayOfDate(2026, 12, 18);
+  LessonTable lessons;
+  lessons.push_back({.title = "Tuning Up",
+                     .videoPage = "/c/data/a.htm",
+                     .workbookPage = {},
+                     .document = {},
+                     .fallbackVideo = false});
+  lessons.push_back({.title = "Open \"Chords\"",
+                     .videoPage = "/c/data/b.htm",
+                     .workbookPage = {},
+                     .document = {},
+                     .fallbackVideo = false});
+  CourseLog log{.course = "/c"};
+  EXPECT_EQ(LogTable(lessons, log, "/c", today), "") << "nothing practised, nothing told";
+  AddTime(log, "data/b.htm", today - 10, 3600 + 5 * 60);
+  AddTime(log, "data/b.htm", today, 20);
+  AddPass(log, "data/b.htm", today, {12000, 20000}, 85);
+  EXPECT_EQ(LogTable(lessons, log, "/c", today),
+            "Open \"Chords\"\n  1 h 05 min in all, 20 s in the last 7 days, last on 2026-12-18\n"
+            "  0:12\u20130:20: 1 pass, top speed 85 %\nStreak: 0 days\n");
+  EXPECT_EQ(LogJson(lessons, log, "/c", today),
+            "{\"today\":\"2026-12-18\",\"streak\":0,\"lessons\":[{\"row\":1,\"title\":\"Open "
+            "\\\"Chords\\\"\",\"lesson\":\"data/b.htm\",\"seconds\":3920,\"lastSevenDays\":20,"
+            "\"lastDay\":\"2026-12-18\",\"spans\":[{\"start\":12,\"end\":20,\"passes\":1,"
+            "\"topSpeed\":85}]}]}\n");
+  const std::vector<double> week = SecondsPerDay(log, today, 7);
+  EXPECT_EQ(week, (std::vector<double>{0, 0, 0, 0, 0, 0, 20}));
+  EXPECT_EQ(SecondsPerDay(log, today, 28)[17], 3900.0);
+}
+
+}  // namespace
+}  // namespace corvanta::practice
