@@ -66,7 +66,8 @@ std::optional<double> Seconds(std::string_view text) {
       value < 0) {
     return std::nullopt;
   }
-  return value;
+  // The file keeps tenths of a second: what reads is what writes.
+  return std::round(value * 10) / 10;
 }
 
 std::vector<std::string_view> Fields(std::string_view line) {
