@@ -215,6 +215,12 @@ bool TfrmMain::TakePracticeKey(const wxKeyEvent& event) {
     FillScreenWithVideo(false);
     return true;
   }
+  // Out of full screen Esc stays the window's, but the lesson's chart goes
+  // with it wherever the focus is.
+  if (row != nullptr && row->action == practice::Action::kLeaveFullScreen &&
+      modifiers == wxMOD_NONE) {
+    practice_->CloseOverVideo();
+  }
   // Inside the page its own script hears the keys; on the view's empty box
   // nothing would.
   wxWindow* view = WbBrwsrVideo->Window();

@@ -53,6 +53,9 @@ constexpr std::array kRows = {
     KeyRow{Action::kShowNotes, "N", "showNotes", "",
            "the lesson's notes as a list: Up and Down through it, Enter plays from a note, "
            "Delete removes it, Esc closes it"},
+    KeyRow{Action::kShowChart, "i", "showChart", "",
+           "this lesson's practice over the video: minutes a day for 28 days, each passage's "
+           "top speed, today's time and the streak; i or Esc closes it"},
     KeyRow{Action::kSearch, "\x06", "search", "",
            "in the main window: search the course's titles, pages, chapters and your notes; "
            "the list shows what matches as you type, Esc shows every lesson again",

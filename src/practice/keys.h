@@ -37,6 +37,7 @@ enum class Action {
   kNextChapter,
   kAddNote,
   kShowNotes,
+  kShowChart,
   kSearch,
 };
 

@@ -154,6 +154,8 @@ Command Session::Pressed(const KeyRow& row, char key, const VideoReport& video) 
       return {.askNote = VideoSeconds(video.position).value_or(0)};
     case Action::kShowNotes:
       return {.showNotes = true};
+    case Action::kShowChart:
+      return {.showChart = true};  // the companion adds the chart from the log
     case Action::kSearch:
       return {};  // the window's (PracticeCompanion::windowKey)
     case Action::kPreviousChapter:

@@ -47,6 +47,9 @@ struct Command {
   std::optional<Notes> notes = {};                    // the student's, by time
   std::optional<double> askNote = {};                 // open the field for a note at this time
   bool showNotes = false;                             // show the list of the lesson's notes
+  bool showChart = false;           // the student asks for the lesson's chart (the key i)
+  std::optional<Chart> chart = {};  // show this chart of the lesson's practice (or close it)
+  bool closeChart = false;          // close the chart, if it shows
   // The section whose marks the loop holds (0: none), told with every
   // loop or sections told, so that the page lights the one the rules say.
   std::optional<int> looping = {};

@@ -426,6 +426,46 @@ LessonSummary SummaryOf(const LessonLog& lesson, Day today) {
   return summary;
 }
 
+Chart ChartOf(const LessonLog& lesson, const CourseLog& course, Day today) {
+  Chart chart;
+  const Day first = today - kChartDays + 1;
+  for (Day day = first; day <= today; ++day) chart.days.push_back(DayText(day));
+  chart.seconds = SecondsPerDay(lesson, today, kChartDays);
+  chart.today = chart.seconds.back();
+  chart.streak = Streak(CourseDays(course), today);
+  std::map<Span, std::vector<std::optional<int>>> tops;
+  for (const auto& [day, kept] : lesson.days) {
+    if (day < first || day > today) continue;
+    for (const auto& [span, log] : kept.spans) {
+      auto& line = tops[span];
+      line.resize(kChartDays);
+      if (log.topSpeed > 0) line[static_cast<std::size_t>(day - first)] = log.topSpeed;
+    }
+  }
+  double month = 0;
+  for (const double s : chart.seconds) month += s;
+  std::string summary = "Practice of this lesson in the last 28 days: " + Duration(month) +
+                        "; today: " + Duration(chart.today) +
+                        "; streak: " + std::to_string(chart.streak) +
+                        (chart.streak == 1 ? " day" : " days");
+  for (auto& [span, line] : tops) {
+    std::optional<int> top, last;
+    for (const std::optional<int>& t : line) {
+      if (t) {
+        top = std::max(top.value_or(0), *t);
+        last = t;
+      }
+    }
+    chart.spans.push_back({SpanText(span), std::move(line)});
+    if (top) {
+      summary += "; top speed of " + SpanText(span) + ": " + std::to_string(*top) + " %" +
+                 (last != top ? ", lately " + std::to_string(*last) + " %" : std::string());
+    }
+  }
+  chart.summary = summary + ".";
+  return chart;
+}
+
 std::string LogTable(const LessonTable& lessons, const CourseLog& log,
                      std::string_view courseFolder, Day today) {
   std::string out;

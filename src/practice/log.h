@@ -141,6 +141,26 @@ std::vector<double> SecondsPerDay(const LessonLog& lesson, Day today, int days);
 int Streak(const std::map<Day, double>& secondsByDay, Day today);
 std::map<Day, double> CourseDays(const CourseLog& log);
 
+// A lesson's chart over its video (the key i): its minutes on each of the
+// last 28 days, each span's top speed on each of them, today's time and
+// the streak, and all that in words for screen readers.
+struct ChartSpan {
+  std::string label;                     // "0:12–0:20"
+  std::vector<std::optional<int>> tops;  // per day: the top speed of a whole pass
+  bool operator==(const ChartSpan&) const = default;
+};
+struct Chart {
+  std::vector<std::string> days;  // "2026-12-18", oldest first
+  std::vector<double> seconds;    // per day
+  std::vector<ChartSpan> spans;
+  double today = 0;
+  int streak = 0;
+  std::string summary;
+  bool operator==(const Chart&) const = default;
+};
+inline constexpr int kChartDays = 28;
+Chart ChartOf(const LessonLog& lesson, const CourseLog& course, Day today);
+
 // The log as `corvanta-courseware --log` prints it: a line per lesson of
 // the catalogue (title, total, the last 7 days, the day practised last, the
 // top speed of each span), then the streak; and as --log --json prints it.

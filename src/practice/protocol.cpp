@@ -166,6 +166,31 @@ std::string CommandScript(const Command& c, int load) {
   }
   if (c.askNote) fields.Add("askNote", json::Number(*c.askNote));
   if (c.showNotes) fields.Add("showNotes", "true");
+  if (c.closeChart) fields.Add("closeChart", "true");
+  if (c.chart) {
+    const auto text = [](const std::string& t) { return json::Quote(t); };
+    const auto number = [](double n) { return json::Number(n); };
+    fields.Add("chart", json::Object()
+                            .Add("days", json::ArrayOf(c.chart->days, text))
+                            .Add("seconds", json::ArrayOf(c.chart->seconds, number))
+                            .Add("spans", json::ArrayOf(c.chart->spans,
+                                                        [](const ChartSpan& span) {
+                                                          return json::Object()
+                                                              .Add("label", json::Quote(span.label))
+                                                              .Add("tops",
+                                                                   json::ArrayOf(
+                                                                       span.tops,
+                                                                       [](std::optional<int> t) {
+                                                                         return t ? json::Number(*t)
+                                                                                  : "null";
+                                                                       }))
+                                                              .Text();
+                                                        }))
+                            .Add("today", json::Number(c.chart->today))
+                            .Add("streak", json::Number(c.chart->streak))
+                            .Add("summary", json::Quote(c.chart->summary))
+                            .Text());
+  }
   if (c.pause) fields.Add("pause", json::Number(*c.pause));
   if (c.view) {
     // The page keeps a dragged view inside the range the rules give.

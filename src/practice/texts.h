@@ -47,6 +47,11 @@ inline constexpr std::string_view kWholePicture = "Zoom: the whole picture";
 inline constexpr std::string_view kNoteAt = "Note at {time}";
 inline constexpr std::string_view kNoteMark = "Note at {time}: {text}";
 inline constexpr std::string_view kNotesList = "Notes";
+// The lesson's chart (its accessible summary is the log's own words):
+// its name, the minutes' axis, and a day without practice.
+inline constexpr std::string_view kChartName = "Practice of this lesson";
+inline constexpr std::string_view kChartMinutes = "{minutes} min";
+inline constexpr std::string_view kChartDays = "the last 28 days";
 inline constexpr std::string_view kNoNotes = "No notes yet: press {key.addNote} to add one";
 inline constexpr std::string_view kNoteTooLong =
     "A note holds at most {most} characters: this one has {count}";

@@ -907,6 +907,19 @@ TEST_P(PracticeTest, PlayIsLoggedAsItsTimeAndATrainerRunAsItsTopSpeed) {
     return std::abs(seconds - played) <= 3;
   })) << "played "
       << played << " s";
+  // The lesson's chart says as much, today's bar the tallest, in words too.
+  Press("i");
+  EXPECT_TRUE(Soon([&](const json::Value& st) {
+    const json::Value* shown = st.Member("chart");
+    if (shown == nullptr || shown->IsNull()) return false;
+    const json::Array* bars = shown->Member("bars")->Items();
+    return bars != nullptr && bars->size() == 28 && (*bars)[27].Number().value_or(0) > 0 &&
+           std::abs(Number(*shown, "today").value_or(-1) - played) <= 3 &&
+           Text(*shown->Member("summary")).find("; today: ") != std::string::npos;
+  })) << Show(PageState());
+  Press("i");
+  EXPECT_TRUE(Soon([](const json::Value& st) { return st.Member("chart")->IsNull(); }))
+      << "i closes it";
 
   // A loop of a second and a half from 2 s, the trainer from 80 %.
   RunInPage("document.querySelector('video').currentTime = 2");
@@ -936,6 +949,16 @@ TEST_P(PracticeTest, PlayIsLoggedAsItsTimeAndATrainerRunAsItsTopSpeed) {
            std::abs(Number(span, "topSpeed").value_or(0) - (rate * 100 - 5)) < 0.5;
   })) << "at "
       << rate;
+  // The passage's top speed is a line of the chart; Esc closes it.
+  Press("i");
+  EXPECT_TRUE(Soon([](const json::Value& st) {
+    const json::Value* shown = st.Member("chart");
+    return shown != nullptr && !shown->IsNull() && Number(*shown, "lines") == 1.0 &&
+           Text(*shown->Member("summary")).find("top speed of 0:0") != std::string::npos;
+  })) << RunInPage("JSON.stringify(JSON.parse(window.__corvantaPractice.state()).chart)")
+             .value_or("");
+  Press("Escape");
+  EXPECT_TRUE(Soon([](const json::Value& st) { return st.Member("chart")->IsNull(); }));
 }
 
 // Search across the course (Ctrl+F): the field above the list, the list

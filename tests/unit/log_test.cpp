@@ -291,5 +291,36 @@ TEST(PracticeLogTest, TheTableAndItsJsonTellEachLesson) {
   EXPECT_EQ(SecondsPerDay(log, today, 28)[17], 3900.0);
 }
 
+TEST(PracticeLogTest, TheChartHasTheLast28DaysAndEachPassagesTopSpeed) {
+  const Day today = DayOfDate(2026, 12, 18);
+  CourseLog log{.course = "/c"};
+  AddTime(log, "data/a.htm", today - 30, 600);  // before the chart's days
+  AddTime(log, "data/a.htm", today - 1, 400);
+  AddTime(log, "data/a.htm", today, 125);
+  AddPass(log, "data/a.htm", today - 1, {12000, 20000}, 80);
+  AddPass(log, "data/a.htm", today, {12000, 20000}, 90);
+  AddTime(log, "data/b.htm", today - 2, 300);  // another lesson: the streak's
+  const Chart chart = ChartOf(log.lessons.at("data/a.htm"), log, today);
+  ASSERT_EQ(chart.days.size(), 28u);
+  EXPECT_EQ(chart.days.front(), "2026-11-21");
+  EXPECT_EQ(chart.days.back(), "2026-12-18");
+  EXPECT_EQ(chart.seconds.back(), 125);
+  EXPECT_EQ(chart.seconds[26], 400);
+  EXPECT_EQ(chart.today, 125);
+  EXPECT_EQ(chart.streak, 2) << "today is not over yet";
+  ASSERT_EQ(chart.spans.size(), 1u);
+  EXPECT_EQ(chart.spans[0].label, "0:12\u20130:20");
+  EXPECT_EQ(chart.spans[0].tops[27], 90);
+  EXPECT_EQ(chart.spans[0].tops[26], 80);
+  EXPECT_EQ(chart.spans[0].tops[0], std::nullopt);
+  EXPECT_EQ(chart.summary,
+            "Practice of this lesson in the last 28 days: 8 min; today: 2 min; streak: 2 days; "
+            "top speed of 0:12\u20130:20: 90 %.");
+  const Chart none = ChartOf(LessonLog{}, CourseLog{}, today);
+  EXPECT_EQ(none.seconds, std::vector<double>(28, 0.0));
+  EXPECT_EQ(none.summary,
+            "Practice of this lesson in the last 28 days: 0 s; today: 0 s; streak: 0 days.");
+}
+
 }  // namespace
 }  // namespace corvanta::practice

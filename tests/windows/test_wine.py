@@ -1,11 +1,13 @@
 """The Windows build under Wine (64-bit), on the test desktop: the real
 program in course folders, driven with the keyboard and read back through
 the X11 windows Wine makes; then the course installer."""
+import json
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 import desktop
@@ -290,6 +292,37 @@ class Wine(unittest.TestCase):
         self.assertLess(selected[0], 2 * row_height + 4, rows)
         key(main, "alt+x")
         self.assertEqual(process.wait(timeout=60), 0)
+
+    def test_the_practice_log_is_kept_in_local_app_data(self):
+        # A log of an earlier session where the program keeps it, read back
+        # by --log --json; the program changes nothing of it.
+        course = self.course()
+        windows_course = windows_path(course)
+        name = 14695981039346656037
+        for byte in windows_course.encode():
+            name = ((name ^ byte) * 1099511628211) % 2**64
+        state = os.path.join(self.local_app_data(), APP_ID)
+        os.makedirs(state, exist_ok=True)
+        log = os.path.join(state, f"course-{name:016x}.log")
+        today = time.strftime("%Y-%m-%d")
+        text = ("Corvanta Courseware practice log 1\n"
+                f"course {windows_course.replace(' ', '%20')}\n"
+                "lesson data/lesson02.htm\n"
+                f"day {today} 75.5\n"
+                "span 1000 3000 2 90\n"
+                "end\n")
+        with open(log, "w", encoding="utf-8") as f:
+            f.write(text)
+        told = subprocess.run([WINE, EXE, "--log", "--json"], cwd=course, env=self.env,
+                              capture_output=True, text=True, timeout=120)
+        self.assertEqual(told.returncode, 0, told.stderr)
+        lessons = json.loads(told.stdout)["lessons"]
+        self.assertEqual([(l["title"], l["seconds"], l["lastSevenDays"], l["lastDay"])
+                          for l in lessons], [("Open Chords", 75.5, 75.5, today)])
+        self.assertEqual(lessons[0]["spans"],
+                         [{"start": 1, "end": 3, "passes": 2, "topSpeed": 90}])
+        with open(log, encoding="utf-8") as f:
+            self.assertEqual(f.read(), text)
 
     def emulation_setting(self):
         """The program's value under the page engine's emulation key, as

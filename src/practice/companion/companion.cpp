@@ -131,6 +131,10 @@ bool PracticeCompanion::TakeFullScreenRequest(bool on) {
   return true;
 }
 
+void PracticeCompanion::CloseOverVideo() {
+  if (hasVideo_) Apply({.closeChart = true});
+}
+
 void PracticeCompanion::LeaveFullScreen() {
   if (!session_.FullScreen()) return;
   session_.Filled(false);
@@ -167,7 +171,19 @@ void PracticeCompanion::Message(const std::string& json) {
         if (windowKey) windowKey(row->action);
         break;
       }
-      Apply(session_.Press(event->key, event->video));
+      {
+        practice::Command command = session_.Press(event->key, event->video);
+        if (command.showChart) {
+          // The lesson's practice as logged, this run's up to now among it.
+          Log();
+          const practice::CourseLog known = log_ != nullptr ? log_->Known() : practice::CourseLog{};
+          const auto it = known.lessons.find(lesson_);
+          command.chart =
+              practice::ChartOf(it != known.lessons.end() ? it->second : practice::LessonLog{},
+                                known, practice::Today());
+        }
+        Apply(command);
+      }
       break;
     case Kind::kPass:
       Apply(session_.PassCompleted());

@@ -46,6 +46,9 @@ class PracticeCompanion {
   // The student ends the full screen at the window (Esc wherever the focus
   // is): the page's video gives the window back.
   void LeaveFullScreen();
+  // Esc at the window out of full screen: what shows over the video for a
+  // moment (the chart) goes.
+  void CloseOverVideo();
   // Writes what changed now (a lesson change, the program's end).
   void Save();
   // Where the practice time and passes go; none (--no-progress): nowhere.

@@ -60,3 +60,4 @@
   var pointer = null;       // where the pointer is over the video
   var pageLoops = false;    // the page asked for its video to loop (see start)
   var drag = null;          // a drag of the zoomed picture
+  var chart = null;         // the lesson's chart, while it shows

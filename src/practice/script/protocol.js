@@ -127,6 +127,16 @@
     if (c.showNotes) {
       showNotes();
     }
+    if (c.closeChart) {
+      closeChart();
+    }
+    if (c.chart) {
+      if (chart) {
+        closeChart();
+      } else {
+        showChart(c.chart);
+      }
+    }
     return 'ok';
   };
 
@@ -209,6 +219,7 @@
       noteMarks: noteMarks,
       noteField: notesState().field,
       notesList: notesState().list,
+      chart: chartState(),
       chapter: ui && shown(ui.host) && shown(ui.items.chapter) ?
                ui.items.chapter.getAttribute('aria-label') : '',
       bar: !!ui && shown(ui.host) && ui.bar.style.visibility !== 'hidden',

@@ -67,6 +67,10 @@
         return;
       }
       var key = keyOf(event);
+      // While the chart shows, i and Esc close it.
+      if (chartKey(event, key)) {
+        return;
+      }
       // A key that works only in full screen (Esc) is the page's own
       // otherwise.
       if (!key || (key.onlyInFullScreen && !state.fill)) {
@@ -86,6 +90,7 @@
         drawCountdown();
         drawNoteField();
         drawNotesList();
+        drawChart();
       }
     };
     video.addEventListener('mousemove', function (event) {
