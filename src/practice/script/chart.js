@@ -67,9 +67,22 @@
     var picture = svg('svg', chart.box, {width: width, height: height, focusable: 'false',
                                          'aria-hidden': 'true'});
     picture.style.display = 'block';
-    var pad = size * 0.8, top = pad + size * 1.4, bottom = height - pad - size * 1.2;
+    var legend = 0, i;
+    for (i = 0; i < data.spans.length; i++) {
+      for (var d = 0; d < data.spans[i].tops.length; d++) {
+        if (typeof data.spans[i].tops[d] === 'number') {
+          legend++;
+          break;
+        }
+      }
+    }
+    // The title, and the passages' names at the right of it and under it;
+    // then the top of the minutes' axis with its amount.
+    var pad = size * 0.8, row = size * 1.15;
+    var top = pad + size * 2.6 + Math.max(0, legend - 1) * row;
+    var bottom = height - pad - size * 1.2;
     var left = pad, right = width - pad;
-    var most = 0, i;
+    var most = 0;
     for (i = 0; i < data.seconds.length; i++) {
       most = Math.max(most, data.seconds[i]);
     }
@@ -77,8 +90,12 @@
     var mostMinutes = Math.max(5, Math.ceil(most / 60));
     var title = svg('text', picture, {x: left, y: pad + size, fill: '#fff',
                                       'font-size': size, 'font-family': 'sans-serif'});
-    title.appendChild(document.createTextNode(texts.chartName + ' \u2013 ' +
-                                              say(texts.chartMinutes, {minutes: mostMinutes})));
+    title.appendChild(document.createTextNode(texts.chartName));
+    var amount = svg('text', picture, {x: left, y: top - size * 0.35, fill: '#aab',
+                                       'font-size': size * 0.8, 'font-family': 'sans-serif'});
+    amount.appendChild(document.createTextNode(say(texts.chartMinutes, {minutes: mostMinutes})));
+    svg('line', picture, {x1: left, y1: top, x2: right, y2: top, stroke: '#556',
+                          'stroke-width': 1, 'stroke-dasharray': '3 3'});
     var note = svg('text', picture, {x: left, y: height - pad, fill: '#ccc',
                                      'font-size': size * 0.85, 'font-family': 'sans-serif'});
     note.appendChild(document.createTextNode(texts.chartDays));
@@ -114,7 +131,7 @@
                               stroke: LINE_COLOURS[s % LINE_COLOURS.length]});
       }
       if (drawn > 0) {
-        var label = svg('text', picture, {x: right, y: pad + size + (chart.lines + 1) * size * 1.2,
+        var label = svg('text', picture, {x: right, y: pad + size + chart.lines * row,
                                           fill: LINE_COLOURS[s % LINE_COLOURS.length],
                                           'font-size': size * 0.85, 'text-anchor': 'end',
                                           'font-family': 'sans-serif'});
