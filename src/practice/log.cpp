@@ -23,8 +23,6 @@ constexpr std::string_view kHeaderStart = "Corvanta Courseware practice log ";
 constexpr int kVersion = 1;
 constexpr std::string_view kEnd = "end";
 constexpr std::size_t kMaxLogBytes = 64u << 20;
-// A day as far as a log goes: 9999-12-31.
-constexpr Day kLastDay = 2932896;
 // A streak counts days of at least this much practice.
 constexpr double kStreakSeconds = 5 * 60;
 
