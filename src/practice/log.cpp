@@ -68,57 +68,6 @@ std::optional<double> Seconds(std::string_view text) {
   return std::round(value * 10) / 10;
 }
 
-std::vector<std::string_view> Fields(std::string_view line) {
-  std::vector<std::string_view> fields;
-  for (std::size_t at = 0; at <= line.size();) {
-    const std::size_t blank = std::min(line.find(' ', at), line.size());
-    fields.push_back(line.substr(at, blank - at));
-    at = blank + 1;
-  }
-  return fields;
-}
-
-// Names go in one field of a line, as the progress file writes them.
-std::string Escaped(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const char c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b <= 0x20 || c == '%' || b == 0x7F) {
-      out += '%';
-      out += kHex[b >> 4];
-      out += kHex[b & 0x0F];
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
-std::optional<std::string> Unescaped(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '%') {
-      out += text[i];
-      continue;
-    }
-    if (i + 2 >= text.size()) return std::nullopt;
-    int value = 0;
-    for (std::size_t k = i + 1; k <= i + 2; ++k) {
-      const char c = text[k];
-      const int digit = c >= '0' && c <= '9'   ? c - '0'
-                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                               : -1;
-      if (digit < 0) return std::nullopt;
-      value = value * 16 + digit;
-    }
-    out += static_cast<char>(value);
-    i += 2;
-  }
-  return out;
-}
-
 std::string SecondsText(double seconds) { return json::Number(std::round(seconds * 10) / 10); }
 
 void Add(SpanLog& into, const SpanLog& more) {
@@ -230,9 +179,9 @@ void SumUpOlderDays(CourseLog& log, Day today) {
 
 std::string WriteLogText(const CourseLog& log) {
   std::string text = std::string(kHeaderStart) + std::to_string(kVersion) + "\n";
-  text += "course " + Escaped(log.course) + "\n";
+  text += "course " + EscapeField(log.course) + "\n";
   for (const auto& [key, lesson] : log.lessons) {
-    text += "lesson " + Escaped(key) + "\n";
+    text += "lesson " + EscapeField(key) + "\n";
     if (lesson.older) {
       text += "older " + DayText(lesson.older->first) + " " + DayText(lesson.older->last) + " " +
               std::to_string(lesson.older->days) + " " + SecondsText(lesson.older->seconds) + "\n";
@@ -296,15 +245,15 @@ LogReading ReadLogText(std::string_view text) {
   for (std::size_t i = 1; i < lines.size(); ++i) {
     const int number = static_cast<int>(i) + 1;
     if (ended) return damaged(number, "something after its end");
-    const std::vector<std::string_view> f = Fields(lines[i]);
+    const std::vector<std::string_view> f = FieldsOf(lines[i]);
     if (f[0] == kEnd && f.size() == 1) {
       ended = true;
     } else if (f[0] == "course" && f.size() == 2 && i == 1) {
-      const std::optional<std::string> course = Unescaped(f[1]);
+      const std::optional<std::string> course = UnescapeField(f[1]);
       if (!course) return damaged(number, "an unreadable course");
       log.course = *course;
     } else if (f[0] == "lesson" && f.size() == 2 && i > 1) {
-      const std::optional<std::string> key = Unescaped(f[1]);
+      const std::optional<std::string> key = UnescapeField(f[1]);
       if (!key || key->empty() || log.lessons.contains(*key)) {
         return damaged(number, "an unreadable lesson, or one told twice");
       }
@@ -608,14 +557,10 @@ bool LogStore::Save(Day today) {
 }
 
 LogExport ExportLog(const std::string& stateFolder, bool json, Day today) {
-  std::optional<LessonTable> lessons = LoadCatalogue();
-  if (!lessons) {
-    return {.status = 2,
-            .out = {},
-            .error = "there is no course here: no catalogue (data/lessons.ini) in " +
-                     platform::RealPath(".")};
-  }
-  const std::string course = platform::RealPath(".");
+  CourseHere here = CourseInWorkingDirectory();
+  if (!here.lessons) return {.status = 2, .out = {}, .error = here.error};
+  const std::optional<LessonTable>& lessons = here.lessons;
+  const std::string& course = here.course;
   CourseLog log{.course = course};
   if (!course.empty() && !stateFolder.empty()) {
     const std::string file = stateFolder + "/" + LogFileName(course);

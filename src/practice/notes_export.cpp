@@ -46,15 +46,19 @@ std::string NotesMarkdown(const LessonTable& lessons, const CourseProgress& prog
   return out;
 }
 
-NotesExport ExportNotes(const std::string& progressFolder) {
-  std::optional<LessonTable> lessons = LoadCatalogue();
-  if (!lessons) {
-    return {.status = 2,
-            .out = {},
-            .error = "there is no course here: no catalogue (data/lessons.ini) in " +
-                     platform::RealPath(".")};
+CourseHere CourseInWorkingDirectory() {
+  CourseHere here{.lessons = LoadCatalogue(), .course = platform::RealPath("."), .error = {}};
+  if (!here.lessons) {
+    here.error = "there is no course here: no catalogue (data/lessons.ini) in " + here.course;
   }
-  const std::string course = platform::RealPath(".");
+  return here;
+}
+
+NotesExport ExportNotes(const std::string& progressFolder) {
+  CourseHere here = CourseInWorkingDirectory();
+  if (!here.lessons) return {.status = 2, .out = {}, .error = here.error};
+  std::optional<LessonTable>& lessons = here.lessons;
+  const std::string& course = here.course;
   if (course.empty() || progressFolder.empty()) return {};
   const std::string file = progressFolder + "/" + ProgressFileName(course);
   // Read only: a file that cannot be read is told, never set aside here.

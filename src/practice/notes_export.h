@@ -2,6 +2,7 @@
 
 // The student's notes of a course as Markdown, for printing or for a
 // teacher: `corvanta-courseware --notes [COURSE]`.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,16 @@ std::string Clock(double seconds);
 
 // Text for Markdown: every character that could be markup escaped.
 std::string MarkdownText(std::string_view text);
+
+// The course in the working directory, for a command that prints of it:
+// its lessons and its real path, or (no catalogue) the reason, for exit
+// status 2.
+struct CourseHere {
+  std::optional<LessonTable> lessons;
+  std::string course;
+  std::string error;
+};
+CourseHere CourseInWorkingDirectory();
 
 // The notes of the course in the working directory, as --notes prints
 // them: the Markdown on `out`, and the exit status (0; 1 when the progress

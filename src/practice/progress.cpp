@@ -33,7 +33,9 @@ constexpr int kMostSetAside = 100;
 // Paths go in one field: the few bytes that would end it are written as
 // %XX, and so is '%' itself; `alsoEscaped` are more such bytes (those that
 // part a field's own parts).
-std::string Escape(std::string_view text, std::string_view alsoEscaped = {}) {
+}  // namespace
+
+std::string EscapeField(std::string_view text, std::string_view alsoEscaped) {
   std::string out;
   for (const char c : text) {
     if (c == '%' || c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
@@ -48,7 +50,7 @@ std::string Escape(std::string_view text, std::string_view alsoEscaped = {}) {
   return out;
 }
 
-std::optional<std::string> Unescape(std::string_view text) {
+std::optional<std::string> UnescapeField(std::string_view text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '%') {
@@ -64,6 +66,8 @@ std::optional<std::string> Unescape(std::string_view text) {
   }
   return out;
 }
+
+namespace {
 
 std::optional<double> ReadNumber(std::string_view text) {
   double value = 0;
@@ -81,7 +85,9 @@ std::optional<bool> ReadFlag(std::string_view text) {
   return std::nullopt;
 }
 
-std::vector<std::string_view> Fields(std::string_view line) {
+}  // namespace
+
+std::vector<std::string_view> FieldsOf(std::string_view line) {
   std::vector<std::string_view> fields;
   for (std::size_t at = 0;;) {
     const std::size_t space = line.find(' ', at);
@@ -90,6 +96,8 @@ std::vector<std::string_view> Fields(std::string_view line) {
     at = space + 1;
   }
 }
+
+namespace {
 
 std::optional<int> ReadWhole(std::string_view text) {
   int value = 0;
@@ -114,7 +122,7 @@ std::optional<practice::Sections> ReadSections(std::string_view text, int versio
     const auto start = ReadNumber(one.substr(first + 1, second - first - 1));
     const auto end = ReadNumber(one.substr(second + 1, third - second - 1));
     const auto name = third == std::string_view::npos ? std::optional<std::string>(std::string())
-                                                      : Unescape(one.substr(third + 1));
+                                                      : UnescapeField(one.substr(third + 1));
     if (!number || *number < 1 || *number > practice::kMostSections || !start || !end ||
         !(*start < *end) || (!sections.empty() && sections.back().number >= *number) || !name ||
         practice::SectionName(*name) != *name ||
@@ -131,7 +139,7 @@ std::string WriteSections(const practice::Sections& sections) {
   std::string out;
   for (const practice::Section& s : sections) {
     out += (out.empty() ? "" : ",") + std::to_string(s.number) + ":" + json::Number(s.start) + ":" +
-           json::Number(s.end) + (s.name.empty() ? "" : ":" + Escape(s.name, ",:"));
+           json::Number(s.end) + (s.name.empty() ? "" : ":" + EscapeField(s.name, ",:"));
   }
   return out.empty() ? "-" : out;
 }
@@ -139,7 +147,7 @@ std::string WriteSections(const practice::Sections& sections) {
 std::optional<std::pair<std::string, LessonProgress>> ReadLesson(
     const std::vector<std::string_view>& f, int version) {
   if (f.size() != (version == 1 ? 9u : 14u)) return std::nullopt;
-  auto key = Unescape(f[1]);
+  auto key = UnescapeField(f[1]);
   const auto position = ReadNumber(f[2]);
   // "-" for a length not known yet; a known one is more than nothing.
   const auto duration = f[3] == "-" ? std::optional<double>(-1) : ReadNumber(f[3]);
@@ -182,7 +190,7 @@ std::optional<std::pair<std::string, LessonProgress>> ReadLesson(
 // "note TIME TEXT": a note as the file keeps it, its text escaped.
 std::optional<practice::Note> ReadNote(const std::vector<std::string_view>& f) {
   const auto time = ReadNumber(f[1]);
-  const auto text = Unescape(f[2]);
+  const auto text = UnescapeField(f[2]);
   if (!time || !text || text->empty() || practice::NoteText(*text) != *text ||
       practice::CharactersIn(*text) > practice::kLongestNote) {
     return std::nullopt;
@@ -199,12 +207,12 @@ LessonProgress AsKept(LessonProgress lesson) {
 
 std::string WriteProgressText(const CourseProgress& progress) {
   std::string text = std::string(kHeaderStart) + std::to_string(kVersion) + "\ncourse " +
-                     Escape(progress.course) + "\n";
-  if (!progress.lastPlayed.empty()) text += "last " + Escape(progress.lastPlayed) + "\n";
+                     EscapeField(progress.course) + "\n";
+  if (!progress.lastPlayed.empty()) text += "last " + EscapeField(progress.lastPlayed) + "\n";
   for (const auto& [key, lesson] : progress.lessons) {
     const bool knownLength =
         lesson.duration && *lesson.duration > 0 && *lesson.duration <= kLongestVideoSeconds;
-    text += "lesson " + Escape(key) + " " + json::Number(lesson.position) + " " +
+    text += "lesson " + EscapeField(key) + " " + json::Number(lesson.position) + " " +
             (knownLength ? json::Number(*lesson.duration) : std::string("-")) + " " +
             (lesson.watched ? "1" : "0") + " " + std::to_string(lesson.speed) + " " +
             (lesson.loop.Looping()
@@ -214,7 +222,7 @@ std::string WriteProgressText(const CourseProgress& progress) {
             json::Number(lesson.zoom) + " " + json::Number(lesson.centre.x) + " " +
             json::Number(lesson.centre.y) + " " + WriteSections(lesson.sections) + "\n";
     for (const practice::Note& note : lesson.notes) {
-      text += "note " + json::Number(note.time) + " " + Escape(note.text) + "\n";
+      text += "note " + json::Number(note.time) + " " + EscapeField(note.text) + "\n";
     }
   }
   return text + std::string(kEnd) + "\n";
@@ -239,14 +247,14 @@ ProgressReading ReadProgressText(std::string_view text) {
   CourseProgress progress;
   practice::Notes* notesOf = nullptr;  // the lesson the lines are about
   for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
-    const std::vector<std::string_view> f = Fields(lines[i]);
+    const std::vector<std::string_view> f = FieldsOf(lines[i]);
     const std::string where = "line " + std::to_string(i + 1);
     if (i == 1) {
-      auto course = f.size() == 2 && f[0] == "course" ? Unescape(f[1]) : std::nullopt;
+      auto course = f.size() == 2 && f[0] == "course" ? UnescapeField(f[1]) : std::nullopt;
       if (!course || course->empty()) return {.damage = where + " names no course"};
       progress.course = std::move(*course);
     } else if (f[0] == "last" && f.size() == 2 && progress.lastPlayed.empty()) {
-      auto last = Unescape(f[1]);
+      auto last = UnescapeField(f[1]);
       if (!last || last->empty()) return {.damage = where + " is no lesson"};
       progress.lastPlayed = std::move(*last);
     } else if (f[0] == "lesson") {

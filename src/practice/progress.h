@@ -68,6 +68,13 @@ ProgressReading ReadProgressFile(const std::string& file, std::string_view cours
 CourseProgress MergeProgress(const CourseProgress& onDisk, const CourseProgress& mine,
                              const std::set<std::string>& changed, bool lastPlayedChanged);
 
+// A field of a line of the progress file or the practice log: the bytes
+// that would end it ('%', blanks, line breaks and `alsoEscaped`) as %XX.
+std::string EscapeField(std::string_view text, std::string_view alsoEscaped = {});
+std::optional<std::string> UnescapeField(std::string_view text);
+// A line's fields, parted by single blanks.
+std::vector<std::string_view> FieldsOf(std::string_view line);
+
 // Moves `file` out of the way under the first free name for a copy set
 // aside beside it (".bad", then ".2.bad", ...): that name, or "" when it
 // could not be moved (`why`).

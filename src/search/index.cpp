@@ -219,6 +219,17 @@ void BuildIndex(Index& index, std::size_t lessons,
   work();
 }
 
+std::string OneBlankEach(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f';
+    if (blank && (out.empty() || out.back() == ' ')) continue;
+    out += blank ? ' ' : c;
+  }
+  if (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
 std::size_t Index::Size() const {
   std::shared_lock lock(mutex_);
   return lessons_.size();

@@ -96,6 +96,10 @@ std::vector<std::string> WordsOf(std::string_view folded);
 // The same, as views of `folded`, added to `words`.
 void WordsIn(std::string_view folded, std::vector<std::string_view>& words);
 
+// `text` with each run of blanks (space, tab, line breaks, form feed) one
+// space, and none at either end.
+std::string OneBlankEach(std::string_view text);
+
 // The text of an HTML page as a student reads it: its body's text, scripts,
 // styles and comments left out, character references read.
 std::string PageText(std::string_view html);

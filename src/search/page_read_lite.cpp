@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "search/index.h"
+#include "wincompat/text.h"
 
 namespace corvanta::search {
 namespace {
@@ -28,25 +29,11 @@ std::string Lowered(std::string_view text) {
   return out;
 }
 
-void AppendUtf8(std::string& out, std::uint32_t code) {
-  // What no character can be reads as the replacement character, as HTML
-  // has it.
+// A character reference's character; what no character can be reads as
+// the replacement character, as HTML has it.
+void AppendCharacter(std::string& out, std::uint32_t code) {
   if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = 0xFFFD;
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
+  wincompat::AppendUtf8(out, static_cast<char32_t>(code));
 }
 
 // The named references a page of text uses: the markup's own, and the
@@ -117,7 +104,7 @@ std::size_t Reference(std::string_view text, std::string& out) {
       code = code > 0x10FFFF ? code : code * (hex ? 16 : 10) + static_cast<std::uint32_t>(value);
     }
     if (at == digits) return 0;
-    AppendUtf8(out, code);
+    AppendCharacter(out, code);
     return at < text.size() && text[at] == ';' ? at + 1 : at;
   }
   std::size_t end = 0;
@@ -130,7 +117,7 @@ std::size_t Reference(std::string_view text, std::string& out) {
   }
   if (code == 0) code = AccentedLetter(name);
   if (code == 0) return 0;
-  AppendUtf8(out, code);
+  AppendCharacter(out, code);
   return end < text.size() && text[end] == ';' ? end + 1 : end;
 }
 
@@ -298,15 +285,7 @@ PageRead ReadPageLite(std::string_view html) {
       i = close == html.size() ? close : ReadTag(html, close).end;
     }
   }
-  // One blank for each run of them.
-  std::string out;
-  for (const char ch : text) {
-    const bool blank = IsBlank(ch);
-    if (blank && (out.empty() || out.back() == ' ')) continue;
-    out += blank ? ' ' : ch;
-  }
-  if (!out.empty() && out.back() == ' ') out.pop_back();
-  read.text = std::move(out);
+  read.text = OneBlankEach(text);
   return read;
 }
 

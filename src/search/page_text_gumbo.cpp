@@ -59,15 +59,7 @@ PageRead ReadPage(std::string_view html) {
     }
   }
   gumbo_destroy_output(&options, output);
-  // One blank for each run of them.
-  std::string out;
-  for (const char c : text) {
-    const bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f';
-    if (blank && (out.empty() || out.back() == ' ')) continue;
-    out += blank ? ' ' : c;
-  }
-  if (!out.empty() && out.back() == ' ') out.pop_back();
-  read.text = std::move(out);
+  read.text = OneBlankEach(text);
   return read;
 }
 

@@ -17,6 +17,34 @@ STATE_HOME = tempfile.mkdtemp(prefix="courseware-state-")
 SAMPLE_COURSE = os.environ["COURSEWARE_SAMPLE_COURSE"]
 
 
+def state_file_name(course, kind="progress"):
+    """The program's name for a course's progress file (or, kind "log", its
+    practice log): FNV-1a of the course folder's real path."""
+    h = 14695981039346656037
+    for byte in os.path.realpath(course).encode():
+        h = ((h ^ byte) * 1099511628211) % 2**64
+    return f"course-{h:016x}.{kind}"
+
+
+def start_in_course(test, course, state, *args, title="Corvanta Courseware"):
+    """Starts the program in `course`, its progress and log in `state`, and
+    makes its main window the active one; the program ends with the test."""
+    program = Program(course, args=args, env=dict(os.environ, XDG_STATE_HOME=state))
+    test.addCleanup(program.kill)
+    main = program.window(title)
+    test.assertIsNotNone(main)
+    subprocess.run(["xdotool", "windowactivate", "--sync", wait_for(lambda: x_window(title))],
+                   check=True)
+    return program, main
+
+
+def play_lesson(test, main, title):
+    """Chooses the lesson in the list and waits for its page."""
+    choose_lesson(main, title)
+    test.assertTrue(wait_for(lambda: any(d.name == title
+                                         for d in descendants(main, "document web"))))
+
+
 def copy_sample_course():
     return copy_course(SAMPLE_COURSE, prefix="courseware-e2e-")
 

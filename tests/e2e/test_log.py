@@ -11,7 +11,8 @@ import tempfile
 import time
 import unittest
 
-from program import Program, choose_lesson, copy_course, descendants, wait_for, x_window
+from program import (Program, copy_course, play_lesson, start_in_course, wait_for,
+                     state_file_name as file_name)
 
 PRACTICE_COURSE = os.environ["COURSEWARE_PRACTICE_COURSE"]
 BIN = os.environ["COURSEWARE_BIN"]
@@ -19,14 +20,6 @@ APP_ID = os.environ["COURSEWARE_APP_ID"]
 MAIN = "Corvanta Courseware"
 LONG_TAKE = "The Long Take"
 TAKE_KEY = "data/take.htm"
-
-
-def file_name(course, kind):
-    """The program's name for a course's file: FNV-1a of its real path."""
-    h = 14695981039346656037
-    for byte in os.path.realpath(course).encode():
-        h = ((h ^ byte) * 1099511628211) % 2**64
-    return f"course-{h:016x}.{kind}"
 
 
 def logged_seconds(path, key=TAKE_KEY):
@@ -117,18 +110,10 @@ class LoggingTest(unittest.TestCase):
         self.file = os.path.join(self.state, APP_ID, file_name(self.course, "log"))
 
     def start(self):
-        program = Program(self.course, env=dict(os.environ, XDG_STATE_HOME=self.state))
-        self.addCleanup(program.kill)
-        main = program.window(MAIN)
-        self.assertIsNotNone(main)
-        subprocess.run(["xdotool", "windowactivate", "--sync", wait_for(lambda: x_window(MAIN))],
-                       check=True)
-        return program, main
+        return start_in_course(self, self.course, self.state)
 
     def play_long_take(self, main):
-        choose_lesson(main, LONG_TAKE)
-        self.assertTrue(wait_for(lambda: any(d.name == LONG_TAKE
-                                             for d in descendants(main, "document web"))))
+        play_lesson(self, main, LONG_TAKE)
 
     def test_three_kills_in_the_middle_of_a_lesson_leave_a_whole_growing_log(self):
         last = 0.0
@@ -163,9 +148,7 @@ class LoggingTest(unittest.TestCase):
         self.addCleanup(second.kill)
         second_main = second.window(MAIN)
         self.assertIsNotNone(second_main)
-        choose_lesson(second_main, LONG_TAKE)
-        self.assertTrue(wait_for(lambda: any(d.name == LONG_TAKE
-                                             for d in descendants(second_main, "document web"))))
+        play_lesson(self, second_main, LONG_TAKE)
         before = logged_seconds(self.file)
         time.sleep(10)  # both play, and write, meanwhile
         for program in (first, second):

@@ -12,22 +12,14 @@ import unittest
 
 import pyatspi
 
-from program import Program, choose_lesson, copy_course, descendants, wait_for, x_window
+from program import (copy_course, descendants, play_lesson, start_in_course, wait_for,
+                     state_file_name as progress_file_name)
 
 PRACTICE_COURSE = os.environ["COURSEWARE_PRACTICE_COURSE"]
 APP_ID = os.environ["COURSEWARE_APP_ID"]
 MAIN = "Corvanta Courseware"
 LONG_TAKE = "The Long Take"
 TAKE_KEY = "data/take.htm"
-
-
-def progress_file_name(course, kind="progress"):
-    """The program's name for a course's file: FNV-1a of its real path; the
-    practice log's is the same with .log."""
-    h = 14695981039346656037
-    for byte in os.path.realpath(course).encode():
-        h = ((h ^ byte) * 1099511628211) % 2**64
-    return f"course-{h:016x}.{kind}"
 
 
 def read_fields(path, key=TAKE_KEY):
@@ -83,19 +75,10 @@ class Practice(unittest.TestCase):
         self.file = os.path.join(self.state, APP_ID, progress_file_name(self.course))
 
     def start(self, *args, state=None):
-        program = Program(self.course, args=args,
-                          env=dict(os.environ, XDG_STATE_HOME=state or self.state))
-        self.addCleanup(program.kill)
-        main = program.window(MAIN)
-        self.assertIsNotNone(main)
-        subprocess.run(["xdotool", "windowactivate", "--sync", wait_for(lambda: x_window(MAIN))],
-                       check=True)
-        return program, main
+        return start_in_course(self, self.course, state or self.state, *args)
 
     def play_long_take(self, main):
-        choose_lesson(main, LONG_TAKE)
-        self.assertTrue(wait_for(lambda: any(d.name == LONG_TAKE
-                                             for d in descendants(main, "document web"))))
+        play_lesson(self, main, LONG_TAKE)
 
     def end_session(self, program, how=signal.SIGTERM):
         program.process.send_signal(how)

@@ -256,19 +256,24 @@ class Wine(unittest.TestCase):
         return subprocess.run([WINE, "winepath", "-u", folder], env=self.env,
                               capture_output=True, text=True).stdout.strip()
 
+    def state_file(self, course, kind):
+        """Where the program keeps a course's progress (or its practice log,
+        kind "log"): %LOCALAPPDATA%, named by FNV-1a of the course's Windows
+        path."""
+        name = 14695981039346656037
+        for byte in windows_path(course).encode():
+            name = ((name ^ byte) * 1099511628211) % 2**64
+        state = os.path.join(self.local_app_data(), APP_ID)
+        os.makedirs(state, exist_ok=True)
+        return os.path.join(state, f"course-{name:016x}.{kind}")
+
     def test_the_lesson_played_last_waits_under_the_cursor(self):
         # Progress from an earlier session, where the program keeps it: the
         # second lesson played last. At the start nothing is chosen; Enter
         # plays it.
         course = self.course()
         windows_course = windows_path(course)
-        name = 14695981039346656037
-        for byte in windows_course.encode():
-            name = ((name ^ byte) * 1099511628211) % 2**64
-        state = os.path.join(self.local_app_data(), APP_ID)
-        os.makedirs(state, exist_ok=True)
-        with open(os.path.join(state, f"course-{name:016x}.progress"), "w",
-                  encoding="utf-8") as f:
+        with open(self.state_file(course, "progress"), "w", encoding="utf-8") as f:
             f.write("Corvanta Courseware progress 1\n"
                     f"course {windows_course.replace(' ', '%20')}\n"
                     "last data/lesson02.htm\n"
@@ -298,12 +303,7 @@ class Wine(unittest.TestCase):
         # by --log --json; the program changes nothing of it.
         course = self.course()
         windows_course = windows_path(course)
-        name = 14695981039346656037
-        for byte in windows_course.encode():
-            name = ((name ^ byte) * 1099511628211) % 2**64
-        state = os.path.join(self.local_app_data(), APP_ID)
-        os.makedirs(state, exist_ok=True)
-        log = os.path.join(state, f"course-{name:016x}.log")
+        log = self.state_file(course, "log")
         today = time.strftime("%Y-%m-%d")
         text = ("Corvanta Courseware practice log 1\n"
                 f"course {windows_course.replace(' ', '%20')}\n"
