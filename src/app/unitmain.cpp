@@ -333,6 +333,7 @@ void TfrmMain::BuildLayout() {
     if (filtering_ || (row == wxNOT_FOUND && lessonList_->Filtered())) return;
     if (row == lastSelection_) return;
     lastSelection_ = row;
+    TellWhereFound();
     if (const std::optional<double> moment = FoundAt(static_cast<std::size_t>(row))) {
       startAt_ = std::pair{static_cast<std::size_t>(row), *moment};
     }
@@ -620,8 +621,16 @@ void TfrmMain::ChooseFound(unsigned row) {
     return;
   }
   lastSelection_ = static_cast<int>(*lesson);
+  TellWhereFound();
   if (at) startAt_ = std::pair{*lesson, *at};
   LstVwLessonsChange();
+}
+
+void TfrmMain::TellWhereFound() {
+  if (!Searching()) return;
+  const std::optional<search::Match> match =
+      lastSelection_ >= 0 ? search_->Where(static_cast<std::size_t>(lastSelection_)) : std::nullopt;
+  search_->TellWhere(match ? search::WhereText(*match) : std::string());
 }
 
 std::optional<double> TfrmMain::FoundAt(std::size_t lesson) const {

@@ -1043,6 +1043,9 @@ TEST_P(PracticeTest, SearchFindsLessonsByTitlePageChapterAndNoteAndEscShowsThemA
   })) << "played from the chapter "
       << Show(PageState());
   EXPECT_EQ(frmMain->SelectedRow(), kChaptered);
+  EXPECT_EQ(frmMain->Search()->Status()->GetLabel().utf8_string(),
+            search::FoundText(1) + "\nFound in the chapter \u201cThe barre F\u201d at 0:10")
+      << "under the count, where the chosen lesson matched";
 
   // Esc in the list: every lesson again, the chosen one chosen and the
   // list where it was.

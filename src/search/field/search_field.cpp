@@ -23,9 +23,12 @@ SearchField::SearchField(wxWindow* parent,
   field_->SetHint(wxString::FromUTF8(kSearchFieldName.data(), kSearchFieldName.size()));
   field_->Hide();
   status_ = new wxStaticText(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
-                             wxST_NO_AUTORESIZE);
+                             wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
   status_->Hide();
-  field_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { Refresh(); });
+  field_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+    where_.clear();
+    Refresh();
+  });
   field_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) {
     if (enter) enter();
   });
@@ -68,6 +71,7 @@ void SearchField::Open() {
 void SearchField::Close() {
   open_ = false;
   field_->ChangeValue(wxString());
+  where_.clear();
   field_->Hide();
   status_->Hide();
   shown_.reset();
@@ -78,6 +82,12 @@ void SearchField::Close() {
 bool SearchField::HasFocus() const { return open_ && wxWindow::FindFocus() == field_; }
 
 std::string SearchField::Query() const { return field_->GetValue().utf8_string(); }
+
+void SearchField::TellWhere(std::string where) {
+  if (where == where_) return;
+  where_ = std::move(where);
+  Refresh();
+}
 
 std::optional<search::Match> SearchField::Where(std::size_t row) const {
   if (search_ == nullptr) return std::nullopt;
@@ -96,7 +106,9 @@ void SearchField::Refresh() {
   } else if (rows) {
     line = search::FoundText(rows->size());
   }
+  if (rows && !where_.empty()) line += "\n" + where_;
   status_->SetLabel(wxString::FromUTF8(line));
+  status_->SetToolTip(wxString::FromUTF8(line));
   if (told_ && rows == shown_) return;
   told_ = true;
   shown_ = rows;

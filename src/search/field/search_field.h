@@ -46,6 +46,9 @@ class SearchField {
   void Outdated() { outdated_ = true; }
 
   std::string Query() const;
+  // Where the lesson chosen among those found matched, for the line under
+  // the list (under the count); "" for nothing.
+  void TellWhere(std::string where);
   // Where the lesson of `row` (the catalogue's) matches what is typed.
   std::optional<search::Match> Where(std::size_t row) const;
   const search::CourseSearch* Search() const { return search_.get(); }
@@ -69,6 +72,7 @@ class SearchField {
   bool open_ = false;
   bool outdated_ = false;
   std::size_t readBefore_ = 0;
+  std::string where_;  // where the chosen lesson matched, told under the count
   std::optional<std::vector<std::size_t>> shown_;  // told last
   bool told_ = false;
 };
