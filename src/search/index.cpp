@@ -37,10 +37,29 @@ bool HasAll(std::string_view folded, const std::vector<std::string>& words) {
 
 // A few words of the page around the first word's place, on a character's
 // boundary.
+// Where in `text` the first word begins whose folding begins with `word`
+// (folded): the start where none does.
+std::size_t PlaceOfWord(const std::string& text, const std::string& word) {
+  for (std::size_t i = 0; i < text.size();) {
+    if (!WordCharacter(static_cast<unsigned char>(text[i]))) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < text.size() && WordCharacter(static_cast<unsigned char>(text[end]))) ++end;
+    if (platform::Fold(std::string_view(text).substr(i, end - i)).starts_with(word)) return i;
+    i = end;
+  }
+  return 0;
+}
+
 std::string Around(const std::string& text, const std::string& folded, const std::string& word) {
+  // Folding keeps most texts' lengths, and the match's place with them;
+  // where it did not (an accent before the match), the word is looked for
+  // in the text as written.
   const std::size_t at = folded.find(word);
-  // Folding keeps most texts' lengths; where it did not, the start will do.
-  const std::size_t place = at != std::string::npos && folded.size() == text.size() ? at : 0;
+  const std::size_t place =
+      at != std::string::npos && folded.size() == text.size() ? at : PlaceOfWord(text, word);
   std::size_t from = place > kAround ? place - kAround : 0;
   std::size_t to = std::min(text.size(), place + word.size() + kAround);
   while (from > 0 && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) --from;

@@ -73,6 +73,14 @@ TEST(SearchTest, ThePageAroundAMatchIsShownInAFewWords) {
   EXPECT_TRUE(found[0].text.ends_with("\u2026")) << found[0].text;
   EXPECT_NE(found[0].text.find("the barre chord"), std::string::npos);
   EXPECT_LT(found[0].text.size(), 120u);
+  // An accent before the match changes the folded text's length: the words
+  // shown are still those around the match.
+  const std::string accented =
+      "Fingerpicking \u00c9tude. " + std::string(200, 'x') + " for thumb and three fingers";
+  index.Add(8, {.title = "T", .page = accented, .chapters = {}, .notes = {}});
+  const std::optional<Match> thumb = index.Describe(8, "thumb");
+  ASSERT_TRUE(thumb);
+  EXPECT_NE(thumb->text.find("for thumb and three"), std::string::npos) << thumb->text;
 }
 
 // Many lessons: most of them in the index's blocks of words, the last ones
