@@ -60,8 +60,14 @@ std::string Around(const std::string& text, const std::string& folded, const std
   const std::size_t at = folded.find(word);
   const std::size_t place =
       at != std::string::npos && folded.size() == text.size() ? at : PlaceOfWord(text, word);
-  std::size_t from = place > kAround ? place - kAround : 0;
-  std::size_t to = std::min(text.size(), place + word.size() + kAround);
+  // A few words before the match, more after it: a narrow line shows the
+  // match itself.
+  std::size_t from = place > kAround / 2 ? place - kAround / 2 : 0;
+  if (from > 0 && text[from - 1] != ' ') {
+    const std::size_t blank = text.find(' ', from);
+    if (blank != std::string::npos && blank < place) from = blank + 1;
+  }
+  std::size_t to = std::min(text.size(), place + word.size() + kAround + kAround / 2);
   while (from > 0 && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) --from;
   while (to < text.size() && (static_cast<unsigned char>(text[to]) & 0xC0) == 0x80) ++to;
   std::string out = (from > 0 ? "\u2026" : "") + text.substr(from, to - from) +

@@ -47,7 +47,9 @@ TEST(SearchTest, ALessonIsFoundByTitlePageChapterAndNote) {
       {"\U0001F3B8",
        {{.row = 2, .where = Where::kNote, .time = 95.0, .text = "\u05d0\u05d1 \U0001F3B8"}}},
       {"hundreds",
-       {{.row = 1, .where = Where::kPage, .text = "Four chords that open up hundreds of songs."}}},
+       {{.row = 1,
+         .where = Where::kPage,
+         .text = "\u2026chords that open up hundreds of songs."}}},  // a few words before
       {"open",
        {{.row = 0, .where = Where::kPage, .text = "Listen to the open A string."},
         {.row = 1, .where = Where::kTitle}}},
