@@ -4,6 +4,7 @@
 #include <wx/evtloop.h>
 #include <wx/log.h>
 
+#include <filesystem>
 #include <future>
 #include <iostream>
 #include <memory>
@@ -25,6 +26,18 @@
 
 namespace corvanta {
 namespace {
+
+// Where the course's practice page is written to be shown: beside its
+// progress, or (none kept: --no-progress, no home folder) in the
+// temporary folder.
+std::string PracticePagePath(const std::string& course, bool keepProgress) {
+  std::string folder = keepProgress ? platform::UserStateFolder(COURSEWARE_APP_ID) : "";
+  std::error_code none;
+  if (folder.empty()) folder = std::filesystem::temp_directory_path(none).string();
+  const std::string log = practice::LogFileName(course);
+  return folder + "/" + log.substr(0, log.rfind('.')) + "-practice.htm";
+}
+
 TApplication* theApplication = nullptr;
 // The exit code of a start that ends on purpose before the message loop (a
 // course that cannot be opened, a cancelled choice). It outlives the
@@ -150,6 +163,7 @@ void TApplication::CreateWindows() {
                     .pageViewsCanStart = CheckWebEngine,
                     .progress = progress_.get(),
                     .log = log_.get(),
+                    .practicePage = PracticePagePath(course, launch_.keepProgress),
                     .courseFolder = course,
                     .windowsPageEngine = windowsPageEngine_});
   TfrmMain* main = frmMain;

@@ -29,6 +29,7 @@
 #include "forms/lessonlist.h"
 #include "forms/listcursor.h"
 #include "forms/pictures.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "practice/keys.h"
 #include "practice/progress.h"
@@ -91,6 +92,7 @@ void TfrmMain::Construct(MainWindowSetup setup) {
   practice_->fullScreenChanged = [this](bool on) { FillScreenWithVideo(on); };
   practice_->windowKey = [this](practice::Action action) {
     if (action == practice::Action::kSearch) OpenSearch();
+    if (action == practice::Action::kPracticePage) CallAfter([this] { ShowPracticePage(); });
   };
   // The engine's full screen shows the video alone; a lesson's video fills
   // the window instead, with its practice bar over it.
@@ -167,10 +169,11 @@ void TfrmMain::Construct(MainWindowSetup setup) {
 bool TfrmMain::TakeSearchKey(const wxKeyEvent& event) {
   const int modifiers = event.GetModifiers();
   const int code = event.GetKeyCode();
-  if (modifiers == wxMOD_CONTROL && code == 'F' && !IsFullScreen()) {
-    const practice::KeyRow* row = practice::KeyOf('\x06');
-    if (row == nullptr || row->action != practice::Action::kSearch) return false;
-    OpenSearch();
+  if (modifiers == wxMOD_CONTROL && (code == 'F' || code == 'L') && !IsFullScreen()) {
+    const practice::KeyRow* row = practice::KeyOf(code == 'F' ? '\x06' : '\x0c');
+    if (row == nullptr || !row->window) return false;
+    if (row->action == practice::Action::kSearch) OpenSearch();
+    if (row->action == practice::Action::kPracticePage) ShowPracticePage();
     return true;
   }
   // Esc in the field or the list ends the search; elsewhere (the page) it
@@ -501,6 +504,32 @@ int TfrmMain::SelectedRow() const {
   if (!item.IsOk()) return lessonList_->Filtered() ? lastSelection_ : wxNOT_FOUND;
   const std::optional<std::size_t> lesson = lessonList_->LessonAt(lessonList_->GetRow(item));
   return lesson ? static_cast<int>(*lesson) : wxNOT_FOUND;
+}
+
+void TfrmMain::ShowPracticePage() {
+  if (setup_.practicePage.empty()) return;
+  practice::CourseLog log{.course = setup_.courseFolder};
+  if (setup_.log != nullptr) {
+    practice_->Save();  // this run's practice up to now among it
+    log = setup_.log->Known();
+  }
+  const std::string failed = platform::WriteFileAtomically(
+      setup_.practicePage,
+      practice::PracticePage(lessons_, log, setup_.courseFolder, practice::Today()));
+  if (!failed.empty()) {
+    ShowErrorMessage(OpenFailedMessage(setup_.practicePage));
+    return;
+  }
+  // Any lesson, the one played last too, is chosen from here as ever.
+  pagePace_.Stop();
+  filtering_ = true;
+  LstVwLessons->UnselectAll();
+  filtering_ = false;
+  lastSelection_ = wxNOT_FOUND;
+  playingRow_ = wxNOT_FOUND;
+  BBtnOpenInWord->Disable();
+  practice_->PageAsked(setup_.practicePage, false);
+  WbBrwsrVideo->Navigate(setup_.practicePage);
 }
 
 bool TfrmMain::Searching() const { return search_ != nullptr && search_->IsOpen(); }

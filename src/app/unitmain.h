@@ -61,6 +61,8 @@ struct MainWindowSetup {
   ProgressStore* progress = nullptr;
   // Where the practice time and passes are logged; nothing without it.
   practice::LogStore* log = nullptr;
+  // Where the course's practice page is written to be shown (Ctrl+L).
+  std::string practicePage;
   // The course folder, against which a lesson's progress is named.
   std::string courseFolder;
   // The page views show pages with Windows' engine (as pageViews' views do,
@@ -126,6 +128,9 @@ class TfrmMain : public wxFrame {
   void OpenSearch();
   void CloseSearch();
   bool Searching() const;
+  // The course's practice page in the page view (Ctrl+L); the chosen lesson
+  // is chosen no more, so that any lesson may be chosen from there.
+  void ShowPracticePage();
   // The field and its line, while the window has them (the tests' way in).
   SearchField* Search() const { return search_.get(); }
 

@@ -60,6 +60,10 @@ constexpr std::array kRows = {
            "in the main window: search the course's titles, pages, chapters and your notes; "
            "the list shows what matches as you type, Esc shows every lesson again",
            false, true},
+    KeyRow{Action::kPracticePage, "\x0c", "practicePage", "",
+           "in the main window: the course's practice page, minutes a day and each lesson's "
+           "time and top speeds; choosing a lesson goes on as ever",
+           false, true},
 };
 
 // The bar, left to right. Slower and faster give way together.
@@ -153,6 +157,8 @@ std::string_view NameOf(char key) {
       return "Ctrl+Right";
     case '\x06':
       return "Ctrl+F";
+    case '\x0c':
+      return "Ctrl+L";
     default:
       return {};
   }
@@ -260,6 +266,8 @@ std::optional<PageKey> PageKeyOf(char key) {
       return PageKey{key, {"ArrowRight", "Right"}, 39, false, true};
     case '\x06':
       return PageKey{key, {"f", "F"}, 70, false, true};
+    case '\x0c':
+      return PageKey{key, {"l", "L"}, 76, false, true};
     default:
       break;
   }

@@ -39,6 +39,7 @@ enum class Action {
   kShowNotes,
   kShowChart,
   kSearch,
+  kPracticePage,
 };
 
 struct KeyRow {
@@ -46,7 +47,7 @@ struct KeyRow {
   // The keys that press it, as the program names them: the character a
   // key types, '\b' for Backspace, '\x1b' for Esc, '\x7f' for Delete, 'Z'
   // for Shift+Z, '\x11' and '\x12' for Ctrl+Left and Ctrl+Right, '\x06' for
-  // Ctrl+F. Where a row has several (the sections' digits), the key says
+  // Ctrl+F, '\x0c' for Ctrl+L. Where a row has several (the sections' digits), the key says
   // which.
   std::string_view keys;
   // The name the page script and the bar know the action by.

@@ -157,6 +157,7 @@ Command Session::Pressed(const KeyRow& row, char key, const VideoReport& video) 
     case Action::kShowChart:
       return {.showChart = true};  // the companion adds the chart from the log
     case Action::kSearch:
+    case Action::kPracticePage:
       return {};  // the window's (PracticeCompanion::windowKey)
     case Action::kPreviousChapter:
     case Action::kNextChapter: {

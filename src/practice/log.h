@@ -198,6 +198,15 @@ class LogStore {
   std::function<void(const std::string&)> warn_;
 };
 
+// The course's practice page (Ctrl+L in the main window), made from the
+// template the program carries: the minutes of each of the last 28 days
+// for the whole course, the streak, and for each lesson practised its
+// time in all, in the last 7 days, the day practised last and each
+// passage's top speed. Every text of the catalogue's is written as text.
+const char* PracticePageTemplate();
+std::string PracticePage(const LessonTable& lessons, const CourseLog& log,
+                         std::string_view courseFolder, Day today);
+
 // The practice log of the course in the working directory, as --log and
 // --log --json print it, with the checker's exit statuses (0; 1 when the
 // log cannot be read; 2 when there is no catalogue).

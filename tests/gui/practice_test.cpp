@@ -959,6 +959,19 @@ TEST_P(PracticeTest, PlayIsLoggedAsItsTimeAndATrainerRunAsItsTopSpeed) {
              .value_or("");
   Press("Escape");
   EXPECT_TRUE(Soon([](const json::Value& st) { return st.Member("chart")->IsNull(); }));
+
+  // Ctrl+L: the course's practice page in the page view, the lesson among
+  // it; choosing the lesson again brings its page back.
+  Press("ctrl+l");
+  std::string shown;
+  EXPECT_TRUE(WaitFor([&] {
+    shown = RunInPage("document.title + '|' + document.body.innerText").value_or("");
+    return shown.starts_with("Your practice|") &&
+           shown.find("The Long Take") != std::string::npos &&
+           shown.find(" %") != std::string::npos;
+  })) << shown;
+  EXPECT_EQ(frmMain->SelectedRow(), -1);
+  EXPECT_TRUE(Choose(kLongTake)) << "chosen from the practice page as ever";
 }
 
 // Search across the course (Ctrl+F): the field above the list, the list

@@ -291,6 +291,32 @@ TEST(PracticeLogTest, TheTableAndItsJsonTellEachLesson) {
   EXPECT_EQ(SecondsPerDay(log, today, 28)[17], 3900.0);
 }
 
+TEST(PracticeLogTest, ThePracticePageTellsEachLessonAndItsTitleIsText) {
+  const Day today = DayOfDate(2026, 12, 18);
+  LessonTable lessons;
+  lessons.push_back({.title = "<script>window.hacked=1</script> & \"Chords\"",
+                     .videoPage = "/c/data/b.htm",
+                     .workbookPage = {},
+                     .document = {},
+                     .fallbackVideo = false});
+  CourseLog log{.course = "/c"};
+  const std::string empty = PracticePage(lessons, log, "/c", today);
+  EXPECT_NE(empty.find("No practice is logged yet"), std::string::npos);
+  EXPECT_EQ(empty.find("{{"), std::string::npos) << "every mark filled in";
+  AddTime(log, "data/b.htm", today, 600);
+  AddPass(log, "data/b.htm", today, {12000, 20000}, 85);
+  const std::string page = PracticePage(lessons, log, "/c", today);
+  EXPECT_EQ(page.find("<script>"), std::string::npos) << "a title is text";
+  EXPECT_NE(page.find("<td>&lt;script&gt;window.hacked=1&lt;/script&gt; &amp; &quot;Chords&quot;"
+                      "</td><td class=\"number\">10 min</td>"),
+            std::string::npos)
+      << page;
+  EXPECT_NE(page.find("<li>0:12\u20130:20: 85 %</li>"), std::string::npos);
+  EXPECT_NE(page.find("Today: 10 min. The last 28 days: 10 min. Streak: 1 day"), std::string::npos);
+  EXPECT_NE(page.find("role=\"img\" aria-label=\"Minutes of practice a day"), std::string::npos);
+  EXPECT_EQ(page.find("{{"), std::string::npos);
+}
+
 TEST(PracticeLogTest, TheChartHasTheLast28DaysAndEachPassagesTopSpeed) {
   const Day today = DayOfDate(2026, 12, 18);
   CourseLog log{.course = "/c"};

@@ -526,12 +526,16 @@ TEST(PracticeKeysTest, EveryButtonOfTheBarIsAnActionOfTheTable) {
 }
 
 // Esc is the page's own outside full screen, everywhere the table is read.
-// Ctrl+F is the main window's, wherever the focus is: the page hands it on
+// Ctrl+F and Ctrl+L are the main window's, wherever the focus is: the page hands it on
 // with Ctrl, and the help names it so.
 TEST(PracticeKeysTest, SearchIsTheWindowsKeyAndThePagesWithCtrl) {
   for (const KeyRow& row : KeyTable()) {
-    EXPECT_EQ(row.window, row.action == Action::kSearch) << row.name;
+    EXPECT_EQ(row.window, row.action == Action::kSearch || row.action == Action::kPracticePage)
+        << row.name;
   }
+  EXPECT_EQ(KeyShown(RowOf(Action::kPracticePage)), "Ctrl+L");
+  EXPECT_TRUE(PageKeyOf('\x0c')->ctrl);
+  EXPECT_EQ(PageKeyOf('\x0c')->code, 'L');
   const KeyRow& search = RowOf(Action::kSearch);
   EXPECT_EQ(KeyOf('\x06'), &search);
   EXPECT_EQ(KeyShown(search), "Ctrl+F");
