@@ -523,16 +523,19 @@ std::string PracticePage(const LessonTable& lessons, const CourseLog& log,
       " in a row with 5 minutes or more.";
   // The course's minutes per day as bars, today's the last.
   const double mostMinutes = std::max(5.0, std::ceil(most / 60));
-  constexpr int kWidth = 560, kHeight = 120, kBar = kWidth / kChartDays;
-  std::string chart = "<svg class=\"chart\" width=\"" + std::to_string(kWidth) + "\" height=\"" +
-                      std::to_string(kHeight + 16) + "\" role=\"img\" aria-label=\"" +
+  constexpr int kWidth = 560, kHeight = 100, kBar = kWidth / kChartDays;
+  // The bars stretch to the page view's width (the view is narrow); the
+  // axis' amount stands above them as text.
+  std::string chart = "<p class=\"axis\">" + json::Number(mostMinutes) +
+                      " min</p><svg class=\"chart\" width=\"100%\" height=\"" +
+                      std::to_string(kHeight) + "\" viewBox=\"0 0 " + std::to_string(kWidth) + " " +
+                      std::to_string(kHeight) +
+                      "\" preserveAspectRatio=\"none\" role=\"img\" aria-label=\"" +
                       Html("Minutes of practice a day, the last 28 days: " + Duration(month) +
                            " in all, up to " + json::Number(mostMinutes) + " min a day") +
                       "\">";
-  chart += "<text x=\"0\" y=\"11\" font-size=\"11\" fill=\"#6b6678\">" + json::Number(mostMinutes) +
-           " min</text>";
   for (std::size_t i = 0; i < days.size(); ++i) {
-    const double tall = (kHeight - 16) * std::min(1.0, days[i] / (mostMinutes * 60));
+    const double tall = (kHeight - 1) * std::min(1.0, days[i] / (mostMinutes * 60));
     chart += "<rect x=\"" + std::to_string(static_cast<int>(i) * kBar + 2) + "\" y=\"" +
              json::Number(std::round((kHeight - tall) * 10) / 10) + "\" width=\"" +
              std::to_string(kBar - 4) + "\" height=\"" + json::Number(std::round(tall * 10) / 10) +
@@ -540,8 +543,7 @@ std::string PracticePage(const LessonTable& lessons, const CourseLog& log,
              DayText(today - kChartDays + 1 + static_cast<int>(i)) + ": " + Duration(days[i]) +
              "</title></rect>";
   }
-  chart += "<line x1=\"0\" y1=\"" + std::to_string(kHeight) + "\" x2=\"" + std::to_string(kWidth) +
-           "\" y2=\"" + std::to_string(kHeight) + "\" stroke=\"#b9b3c4\"/></svg>";
+  chart += "</svg>";
 
   std::string rows;
   for (std::size_t row = 0; row < lessons.size(); ++row) {
@@ -552,19 +554,24 @@ std::string PracticePage(const LessonTable& lessons, const CourseLog& log,
     std::string speeds;
     for (const auto& [span, spanLog] : s.spans) {
       if (spanLog.topSpeed == 0) continue;
-      speeds += "<li>" + Html(SpanText(span)) + ": " + std::to_string(spanLog.topSpeed) + " %</li>";
+      speeds +=
+          "<li>" + Html(SpanText(span)) + ": " + std::to_string(spanLog.topSpeed) + "\u00a0%</li>";
     }
-    rows += "<tr><td>" + Html(lesson.title) + "</td><td class=\"number\">" + Duration(s.seconds) +
-            "</td><td class=\"number\">" + Duration(s.lastWeek) + "</td><td class=\"number\">" +
-            (s.last ? DayText(*s.last) : std::string("\u2013")) + "</td><td>" +
-            (speeds.empty() ? std::string("\u2013") : "<ul>" + speeds + "</ul>") + "</td></tr>";
+    // The passages' top speeds under the lesson's title: the page view is
+    // narrow.
+    rows += "<tr><td>" + Html(lesson.title) +
+            (speeds.empty() ? std::string()
+                            : "<ul title=\"Top speed of each passage\">" + speeds + "</ul>") +
+            "</td><td class=\"number\">" + Duration(s.seconds) + "</td><td class=\"number\">" +
+            Duration(s.lastWeek) + "</td><td class=\"number\">" +
+            (s.last ? DayText(*s.last) : std::string("\u2013")) + "</td></tr>";
   }
   const std::string table =
       rows.empty() ? std::string(
                          "<p class=\"none\">No practice is logged yet: a lesson's time "
                          "counts while its video plays.</p>")
-                   : "<table><thead><tr><th>Lesson</th><th>In all</th><th>Last 7 days</th>"
-                     "<th>Last practised</th><th>Top speed of each passage</th></tr></thead>"
+                   : "<table><thead><tr><th>Lesson, and the top speed of each passage</th>"
+                     "<th>In all</th><th>Last 7 days</th><th>Last practised</th></tr></thead>"
                      "<tbody>" +
                          rows + "</tbody></table>";
   Fill(page, "title", "Your practice");

@@ -968,7 +968,7 @@ TEST_P(PracticeTest, PlayIsLoggedAsItsTimeAndATrainerRunAsItsTopSpeed) {
     shown = RunInPage("document.title + '|' + document.body.innerText").value_or("");
     return shown.starts_with("Your practice|") &&
            shown.find("The Long Take") != std::string::npos &&
-           shown.find(" %") != std::string::npos;
+           shown.find("\u00a0%") != std::string::npos;
   })) << shown;
   EXPECT_EQ(frmMain->SelectedRow(), -1);
   EXPECT_TRUE(Choose(kLongTake)) << "chosen from the practice page as ever";

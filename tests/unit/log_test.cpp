@@ -308,10 +308,11 @@ TEST(PracticeLogTest, ThePracticePageTellsEachLessonAndItsTitleIsText) {
   const std::string page = PracticePage(lessons, log, "/c", today);
   EXPECT_EQ(page.find("<script>"), std::string::npos) << "a title is text";
   EXPECT_NE(page.find("<td>&lt;script&gt;window.hacked=1&lt;/script&gt; &amp; &quot;Chords&quot;"
-                      "</td><td class=\"number\">10 min</td>"),
+                      "<ul"),
             std::string::npos)
       << page;
-  EXPECT_NE(page.find("<li>0:12\u20130:20: 85 %</li>"), std::string::npos);
+  EXPECT_NE(page.find("</ul></td><td class=\"number\">10 min</td>"), std::string::npos);
+  EXPECT_NE(page.find("<li>0:12\u20130:20: 85\u00a0%</li>"), std::string::npos);
   EXPECT_NE(page.find("Today: 10 min. The last 28 days: 10 min. Streak: 1 day"), std::string::npos);
   EXPECT_NE(page.find("role=\"img\" aria-label=\"Minutes of practice a day"), std::string::npos);
   EXPECT_EQ(page.find("{{"), std::string::npos);

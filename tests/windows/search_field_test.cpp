@@ -95,12 +95,19 @@ TEST_F(SearchFieldTest, TypingFiltersTheListAndEscShowsEveryLesson) {
   ASSERT_TRUE(WaitFor([this] { return field_->Search() && field_->Search()->Done(); }));
   ASSERT_TRUE(WaitFor([this] { return wxWindow::FindFocus() == field_->Field(); }));
   wxUIActionSimulator keys;
+  // The simulated keys come one by one: each query is waited for whole
+  // before the next (a part of it may already show the same lessons).
   keys.Text("ETUDE");
-  EXPECT_TRUE(WaitFor([this] { return Shown() == std::vector<std::size_t>{2}; })) << Shown().size();
+  EXPECT_TRUE(WaitFor([this] {
+    return field_->Query() == "ETUDE" && Shown() == std::vector<std::size_t>{2};
+  })) << field_->Query()
+      << " " << Shown().size();
   EXPECT_EQ(Line(), "1 lesson");
   field_->Field()->SelectAll();
   keys.Text("barre");
-  EXPECT_TRUE(WaitFor([this] { return Shown() == std::vector<std::size_t>{1}; }));
+  EXPECT_TRUE(WaitFor([this] {
+    return field_->Query() == "barre" && Shown() == std::vector<std::size_t>{1};
+  })) << field_->Query();
   ASSERT_TRUE(field_->Where(1));
   EXPECT_EQ(search::WhereText(*field_->Where(1)),
             "Found on the page: \xe2\x80\x9c"
