@@ -141,7 +141,7 @@ void TfrmMain::Construct(MainWindowSetup setup) {
   // the page's own script hears them); the list's type-ahead never sees
   // them when the page has a video.
   Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-    if (!TakeSearchKey(event) && !TakeAccessKey(event) && !TakePracticeKey(event)) event.Skip();
+    if (!TakeWindowKey(event) && !TakeAccessKey(event) && !TakePracticeKey(event)) event.Skip();
   });
   Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
     event.Skip();
@@ -166,7 +166,7 @@ void TfrmMain::Construct(MainWindowSetup setup) {
   }
 }
 
-bool TfrmMain::TakeSearchKey(const wxKeyEvent& event) {
+bool TfrmMain::TakeWindowKey(const wxKeyEvent& event) {
   const int modifiers = event.GetModifiers();
   const int code = event.GetKeyCode();
   if (modifiers == wxMOD_CONTROL && (code == 'F' || code == 'L') && !IsFullScreen()) {
@@ -335,22 +335,13 @@ void TfrmMain::BuildLayout() {
     // does not match is not shown: neither is a choice.
     if (filtering_ || (row == wxNOT_FOUND && lessonList_->Filtered())) return;
     if (row == lastSelection_) return;
-    lastSelection_ = row;
-    TellWhereFound();
-    if (const std::optional<double> moment = FoundAt(static_cast<std::size_t>(row))) {
-      startAt_ = std::pair{static_cast<std::size_t>(row), *moment};
-    }
-    LstVwLessonsChange();
+    TakeChoice(row);
   });
   // Enter or a double click on the lesson already chosen: a moment of its
   // video that search found plays.
   LstVwLessons->Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED, [this](wxDataViewEvent& event) {
     event.Skip();
-    const int row = SelectedRow();
-    if (row == wxNOT_FOUND || row != playingRow_ || pagePace_.IsRunning()) return;
-    if (const std::optional<double> moment = FoundAt(static_cast<std::size_t>(row))) {
-      practice_->PlayFrom(*moment);
-    }
+    PlayFoundMoment(SelectedRow());
   });
 
   // Each button has an access key, none two alike in the window.
@@ -368,8 +359,6 @@ void TfrmMain::BuildLayout() {
     line->SetSize(Px(r.left), Px(r.top + r.height) - 2, Px(r.width), 2);
     return line;
   };
-  // Search's field and line come after the list in keyboard order only
-  // while they show; they are made when the student first searches.
   BBtnAbout = button(Panel1, kAboutButton, 'A', layout::kBBtnAbout, &TfrmMain::BBtnAboutClick);
   Bevel2 = bevel(layout::kBevel2);
   BBtnWebsite =
@@ -540,9 +529,7 @@ void TfrmMain::OpenSearch() {
     search_ = std::make_unique<SearchField>(Panel1, [this] {
       // The reading threads get copies: the window may change its own
       // meanwhile.
-      auto lessons = std::make_shared<std::vector<LessonEntry>>();
-      lessons->reserve(lessons_.size());
-      for (std::size_t row = 0; row < lessons_.size(); ++row) lessons->push_back(lessons_[row]);
+      auto lessons = std::make_shared<std::vector<LessonEntry>>(lessons_.Rows());
       auto notes = std::make_shared<std::vector<practice::Notes>>(searchedNotes_);
       return std::make_unique<search::CourseSearch>(
           lessons->size(),
@@ -641,17 +628,26 @@ void TfrmMain::ChooseFound(unsigned row) {
   LstVwLessons->SetFocus();
   LstVwLessons->Select(item);
   LstVwLessons->EnsureVisible(item);
-  const std::optional<double> at = FoundAt(*lesson);
   if (static_cast<int>(*lesson) == lastSelection_) {
-    // Chosen already: only the moment, if search found one.
-    if (at && static_cast<int>(*lesson) == playingRow_ && !pagePace_.IsRunning()) {
-      practice_->PlayFrom(*at);
-    }
+    PlayFoundMoment(lastSelection_);  // chosen already: only the moment
     return;
   }
-  lastSelection_ = static_cast<int>(*lesson);
+  TakeChoice(static_cast<int>(*lesson));
+}
+
+void TfrmMain::PlayFoundMoment(int row) {
+  if (row == wxNOT_FOUND || row != playingRow_ || pagePace_.IsRunning()) return;
+  if (const std::optional<double> moment = FoundAt(static_cast<std::size_t>(row))) {
+    practice_->PlayFrom(*moment);
+  }
+}
+
+void TfrmMain::TakeChoice(int row) {
+  lastSelection_ = row;
   TellWhereFound();
-  if (at) startAt_ = std::pair{*lesson, *at};
+  if (const std::optional<double> moment = FoundAt(static_cast<std::size_t>(row))) {
+    startAt_ = std::pair{static_cast<std::size_t>(row), *moment};
+  }
   LstVwLessonsChange();
 }
 

@@ -157,7 +157,15 @@ class TfrmMain : public wxFrame {
   static constexpr char kLessonsAccessKey = 'L';
   std::vector<std::pair<wxButton*, char>> accessKeys_;
 
-  bool TakeSearchKey(const wxKeyEvent& event);
+  // The main window's own keys of the key table (Ctrl+F, Ctrl+L), and Esc
+  // while searching.
+  bool TakeWindowKey(const wxKeyEvent& event);
+  // The lesson of `row` (the catalogue's) is the student's choice: both
+  // views follow, from a moment search found in it.
+  void TakeChoice(int row);
+  // The lesson of `row`, chosen and playing already, plays from the moment
+  // search found in it, if any.
+  void PlayFoundMoment(int row);
   // The list shows these lessons (rows of the catalogue), or every one; the
   // chosen lesson stays chosen where it shows.
   void ShowFound(std::optional<std::vector<std::size_t>> lessons);
