@@ -154,6 +154,7 @@ void TApplication::CreateWindows() {
       log_->Load();
     }
   }
+  const std::string practicePage = PracticePagePath(course, launch_.keepProgress);
   CreateMainWindow({.pageViews = pageViews_,
                     .shell = shell_,
                     .website = COURSEWARE_WEBSITE,
@@ -163,7 +164,8 @@ void TApplication::CreateWindows() {
                     .pageViewsCanStart = CheckWebEngine,
                     .progress = progress_.get(),
                     .log = log_.get(),
-                    .practicePage = PracticePagePath(course, launch_.keepProgress),
+                    .practicePage = practicePage,
+                    .soundFolder = std::filesystem::path(practicePage).parent_path().string(),
                     .courseFolder = course,
                     .windowsPageEngine = windowsPageEngine_});
   TfrmMain* main = frmMain;

@@ -63,6 +63,9 @@ struct MainWindowSetup {
   practice::LogStore* log = nullptr;
   // Where the course's practice page is written to be shown (Ctrl+L).
   std::string practicePage;
+  // Where the count-in's clicks are written as files for a page engine
+  // that plays them only so (Windows'); "": nowhere.
+  std::string soundFolder;
   // The course folder, against which a lesson's progress is named.
   std::string courseFolder;
   // The page views show pages with Windows' engine (as pageViews' views do,

@@ -56,6 +56,14 @@ constexpr std::array kRows = {
     KeyRow{Action::kShowChart, "i", "showChart", "",
            "this lesson's practice over the video: minutes a day for 28 days, each passage's "
            "top speed, today's time and the streak; i or Esc closes it"},
+    KeyRow{Action::kCountIn, "c", "countIn", "Count-in",
+           "the count-in on, and off: before each repeat of the loop and each section started "
+           "with its digit, one bar of clicks, the first accented; the video comes in on the "
+           "next beat"},
+    KeyRow{Action::kCountInBeats, "C", "countInBeats", "", "the count-in's beats: 4, 2, 3, 6"},
+    KeyRow{Action::kTapTempo, "b", "tapTempo", "",
+           "tapped 2 to 8 times on the beat: the count-in's tempo, as heard at this speed (with "
+           "none, a click a second)"},
     KeyRow{Action::kSearch, "\x06", "search", "",
            "in the main window: search the course's titles, pages, chapters and your notes; "
            "the list shows what matches as you type, Esc shows every lesson again",
@@ -102,6 +110,12 @@ constexpr std::array kBar = {
             .icon = "M4 1h8v2h-1v2.5L8.6 8l2.4 2.5V13h1v2H4v-2h1v-2.5L7.4 8 5 5.5V3H4zm3 2v2.2L8 "
                     "6.3l1-1.1V3z",
             .lights = "pause",
+            .givesWay = 6,
+            .staysWhileLit = true},
+    BarItem{.part = BarPart::kTempo,
+            .action = Action::kCountIn,
+            .icon = "M6 1h4l3 14H3zm1.2 2L5.5 13h5L8.8 3zM8 5l5-3 .8 1.2L8.6 7z",
+            .lights = "countIn",
             .givesWay = 6,
             .staysWhileLit = true},
     BarItem{.part = BarPart::kButton,
@@ -151,6 +165,8 @@ std::string_view NameOf(char key) {
       return "Shift+Z";
     case 'N':
       return "Shift+N";
+    case 'C':
+      return "Shift+C";
     case '\x11':
       return "Ctrl+Left";
     case '\x12':
@@ -239,6 +255,8 @@ std::string_view BarName(const BarItem& item) {
       return "time";
     case BarPart::kChapter:
       return "chapter";
+    case BarPart::kTempo:
+      return "tempo";
   }
   return {};
 }

@@ -38,6 +38,9 @@ enum class Action {
   kAddNote,
   kShowNotes,
   kShowChart,
+  kCountIn,
+  kCountInBeats,
+  kTapTempo,
   kSearch,
   kPracticePage,
 };
@@ -46,7 +49,7 @@ struct KeyRow {
   Action action;
   // The keys that press it, as the program names them: the character a
   // key types, '\b' for Backspace, '\x1b' for Esc, '\x7f' for Delete, 'Z'
-  // for Shift+Z, '\x11' and '\x12' for Ctrl+Left and Ctrl+Right, '\x06' for
+  // for Shift+Z, 'C' for Shift+C, '\x11' and '\x12' for Ctrl+Left and Ctrl+Right, '\x06' for
   // Ctrl+F, '\x0c' for Ctrl+L. Where a row has several (the sections' digits), the key says
   // which.
   std::string_view keys;
@@ -86,6 +89,7 @@ enum class BarPart {
   kPosition,  // a slider of the video's position
   kTime,      // the video's time
   kChapter,   // the title of the chapter the video is in, in short
+  kTempo,     // the count-in's tempo, while it is on or tapped; a click is its action
 };
 struct BarItem {
   BarPart part;
@@ -97,7 +101,8 @@ struct BarItem {
   std::string_view icon = {};
   std::string_view iconPlaying = {};
   // What the button lights up for, as the page script names the state:
-  // "loop", "trainer", "mirrored", "watched", "fill", "pause", "zoom".
+  // "loop", "trainer", "mirrored", "watched", "fill", "pause", "zoom",
+  // "countIn".
   std::string_view lights = {};
   // Where the bar lacks room, parts give way by this rank, 1 first; parts
   // of one rank go together. 0: never (the state always shows). A part

@@ -28,6 +28,8 @@ std::optional<PicturePoint> PointOfPicture(PicturePoint point) {
 
 Session::Session(LessonProgress start) : progress_(std::move(start)) {
   progress_.speed = ClampSpeed(progress_.speed);
+  progress_.beats = ClampBeats(progress_.beats);
+  if (progress_.tempo) progress_.tempo = ClampTempo(*progress_.tempo);
   progress_.pause = ClampPause(progress_.pause);
   progress_.zoom = ClampZoom(progress_.zoom);
   progress_.centre = ClampCentre(progress_.centre, progress_.zoom);
@@ -41,6 +43,35 @@ Command Session::WithLooping(Command command) const {
   return command;
 }
 
+CountIn Session::CountInNow() const {
+  const int after = trainer_ ? TrainerSpeedAfterPass(progress_.speed) : progress_.speed;
+  return {.on = progress_.countIn,
+          .tempo = progress_.tempo,
+          .beats = progress_.beats,
+          .beat = BeatSeconds(progress_.tempo, progress_.speed),
+          .beatAfterPass = BeatSeconds(progress_.tempo, after)};
+}
+
+Command Session::WithCountIn(Command command) const {
+  if (command.speed || command.trainer || command.countIn) command.countIn = CountInNow();
+  return command;
+}
+
+Command Session::Tapped(const VideoReport& video) {
+  if (!video.at || !std::isfinite(*video.at)) return {};
+  // A tap after a long gap starts the run anew; the run keeps its last taps.
+  if (!taps_.empty() && !(*video.at - taps_.back() > 0 && *video.at - taps_.back() <= kLongestTapGapMs)) {
+    taps_.clear();
+  }
+  taps_.push_back(*video.at);
+  if (taps_.size() > kMostTaps) taps_.erase(taps_.begin());
+  const std::optional<int> tempo = TempoFromTaps(taps_, progress_.speed);
+  if (taps_.size() == 1) return {.note = std::string(texts::kTapOn)};
+  if (!tempo) return {};
+  progress_.tempo = tempo;
+  return {.countIn = CountInNow()};
+}
+
 Command Session::Restore(std::optional<double> from) const {
   Command command{.speed = progress_.speed,
                   .loop = progress_.loop,
@@ -50,6 +81,7 @@ Command Session::Restore(std::optional<double> from) const {
                   .sections = progress_.sections,
                   .notes = progress_.notes,
                   .pause = progress_.pause,
+                  .countIn = CountInNow(),
                   .view = View{.zoom = progress_.zoom, .centre = progress_.centre},
                   .restore = true};
   if (from) {
@@ -68,7 +100,7 @@ Command Session::Restore(std::optional<double> from) const {
 Command Session::Press(char key, const VideoReport& video) {
   const KeyRow* row = KeyOf(key);
   if (row == nullptr || !KeyWorks(*row, fill_)) return {};
-  Command command = WithLooping(Pressed(*row, key, video));
+  Command command = WithCountIn(WithLooping(Pressed(*row, key, video)));
   FollowPass(command);
   return command;
 }
@@ -178,7 +210,10 @@ Command Session::Pressed(const KeyRow& row, char key, const VideoReport& video) 
         return {.loop = progress_.loop, .play = true};
       }
       progress_.loop = LoopOf(*section);
-      return {.loop = progress_.loop, .seekTo = section->start, .play = true};
+      return {.loop = progress_.loop,
+              .countInFirst = progress_.countIn,
+              .seekTo = section->start,
+              .play = true};
     }
     case Action::kRemoveSection: {
       const Section* looping = LoopingSection(progress_.sections, progress_.loop);
@@ -189,6 +224,14 @@ Command Session::Pressed(const KeyRow& row, char key, const VideoReport& video) 
     case Action::kPauseBeforeRepeat:
       progress_.pause = NextPause(progress_.pause);
       return {.pause = progress_.pause};
+    case Action::kCountIn:
+      progress_.countIn = !progress_.countIn;
+      return {.countIn = CountInNow()};
+    case Action::kCountInBeats:
+      progress_.beats = NextBeats(progress_.beats);
+      return {.countIn = CountInNow()};
+    case Action::kTapTempo:
+      return Tapped(video);
     case Action::kZoom:
       progress_.zoom = NextZoom(progress_.zoom);
       // On the point under the pointer, where it is over the picture.
@@ -252,7 +295,7 @@ Command Session::PassCompleted() {
     }
   }
   passSpeed_ = progress_.speed;
-  return command;
+  return WithCountIn(command);
 }
 
 Command Session::Report(const VideoReport& video) {

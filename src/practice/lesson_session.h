@@ -24,6 +24,9 @@ struct VideoReport {
   bool ended = false;
   // The point of the picture under the pointer, while it is over the video.
   std::optional<PicturePoint> pointer = {};
+  // When the page saw the key, by its own clock in milliseconds (a tapped
+  // tempo is timed by it, not by when the report arrives).
+  std::optional<double> at = {};
 };
 
 // How close the picture is looked at: the zoom's step, and the point of the
@@ -32,6 +35,20 @@ struct View {
   double zoom = 1.0;
   PicturePoint centre = {};
   bool operator==(const View&) const = default;
+};
+
+// The count-in before each repeat, as the page plays it: on or off, the
+// tapped tempo (none: a click a second), the beats in its bar, and the
+// seconds between clicks now and for the pass after this one (the
+// trainer's next speed; the page counts in before the program has told
+// it).
+struct CountIn {
+  bool on = false;
+  std::optional<int> tempo = {};
+  int beats = kDefaultBeats;
+  double beat = 1.0;
+  double beatAfterPass = 1.0;
+  bool operator==(const CountIn&) const = default;
 };
 
 // What the page is told to do; what is not set stays as it is.
@@ -54,6 +71,10 @@ struct Command {
   // loop or sections told, so that the page lights the one the rules say.
   std::optional<int> looping = {};
   std::optional<int> pause = {};  // seconds before each repeat of the loop
+  std::optional<CountIn> countIn = {};
+  // Count in before the play this command starts (a section started with
+  // its digit while the count-in is on).
+  bool countInFirst = false;
   std::optional<View> view = {};
   std::optional<double> seekTo = {};
   std::optional<double> seekBy = {};
@@ -117,6 +138,11 @@ class Session {
   // `command` with the section that loops, where it tells the loop or the
   // sections.
   Command WithLooping(Command command) const;
+  // `command` with the count-in as it is now, where the beat may change by
+  // it (the speed, the trainer, the count-in's own settings).
+  Command WithCountIn(Command command) const;
+  CountIn CountInNow() const;
+  Command Tapped(const VideoReport& video);
   Command Pressed(const KeyRow& row, char key, const VideoReport& video);
   // Whether the pass under way plays whole, after `command`.
   void FollowPass(const Command& command);
@@ -128,6 +154,7 @@ class Session {
   bool passWhole_ = false;   // the pass under way began at the loop's start
   int passSpeed_ = kNormal;  // the lowest speed it has played at
   std::optional<WholePass> wholePass_;
+  std::vector<double> taps_;  // the page's times of the last taps of b
 };
 
 }  // namespace corvanta::practice

@@ -17,11 +17,12 @@ namespace {
 
 // Version 2 adds each lesson's pause, zoom and its centre, and sections;
 // version 3 a section's name (a chapter saved as a section) and the
-// student's notes, a line each after their lesson's. Files of
-// versions 1 and 2 still read. A later version's file is not this
+// student's notes, a line each after their lesson's; version 4 the
+// count-in (on or off, its tempo, its beats). Files of earlier versions
+// still read. A later version's file is not this
 // program's to read or to replace.
 constexpr std::string_view kHeaderStart = "Corvanta Courseware progress ";
-constexpr int kVersion = 3;
+constexpr int kVersion = 4;
 constexpr std::string_view kEnd = "end";
 // No course's progress comes near this; a larger file is no progress file.
 constexpr std::size_t kMaxProgressBytes = 16u << 20;
@@ -146,7 +147,7 @@ std::string WriteSections(const practice::Sections& sections) {
 
 std::optional<std::pair<std::string, LessonProgress>> ReadLesson(
     const std::vector<std::string_view>& f, int version) {
-  if (f.size() != (version == 1 ? 9u : 14u)) return std::nullopt;
+  if (f.size() != (version == 1 ? 9u : version <= 3 ? 14u : 17u)) return std::nullopt;
   auto key = UnescapeField(f[1]);
   const auto position = ReadNumber(f[2]);
   // "-" for a length not known yet; a known one is more than nothing.
@@ -184,6 +185,18 @@ std::optional<std::pair<std::string, LessonProgress>> ReadLesson(
   lesson.zoom = *zoom;
   lesson.centre = *centre;
   lesson.sections = std::move(*sections);
+  if (version <= 3) return std::pair{std::move(*key), lesson};
+  const auto countIn = ReadFlag(f[14]);
+  const bool noTempo = f[15] == "-";
+  const auto tempo = noTempo ? std::nullopt : ReadWhole(f[15]);
+  const auto beats = ReadWhole(f[16]);
+  if (!countIn || (!noTempo && (!tempo || !practice::ClampTempo(*tempo))) || !beats ||
+      *beats != practice::ClampBeats(*beats)) {
+    return std::nullopt;
+  }
+  lesson.countIn = *countIn;
+  lesson.tempo = tempo;
+  lesson.beats = *beats;
   return std::pair{std::move(*key), lesson};
 }
 
@@ -220,7 +233,10 @@ std::string WriteProgressText(const CourseProgress& progress) {
                  : std::string("- -")) +
             " " + (lesson.mirrored ? "1" : "0") + " " + std::to_string(lesson.pause) + " " +
             json::Number(lesson.zoom) + " " + json::Number(lesson.centre.x) + " " +
-            json::Number(lesson.centre.y) + " " + WriteSections(lesson.sections) + "\n";
+            json::Number(lesson.centre.y) + " " + WriteSections(lesson.sections) + " " +
+            (lesson.countIn ? "1" : "0") + " " +
+            (lesson.tempo ? std::to_string(*lesson.tempo) : std::string("-")) + " " +
+            std::to_string(lesson.beats) + "\n";
     for (const practice::Note& note : lesson.notes) {
       text += "note " + json::Number(note.time) + " " + EscapeField(note.text) + "\n";
     }

@@ -30,6 +30,11 @@ struct LessonProgress {
   practice::PicturePoint centre = {};
   practice::Sections sections = {};
   practice::Notes notes = {};  // the student's own, by time
+  // The count-in before each repeat: on or off, its tempo as at full speed
+  // (none tapped: a click a second) and the beats in its bar.
+  bool countIn = false;
+  std::optional<int> tempo = {};
+  int beats = practice::kDefaultBeats;
   bool operator==(const LessonProgress&) const = default;
 };
 

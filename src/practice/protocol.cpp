@@ -108,6 +108,10 @@ std::optional<PageEvent> ReadPageEvent(std::string_view text) {
                  .paused = FlagOf(o, "paused"),
                  .ended = FlagOf(o, "ended"),
                  .pointer = PointOf(o.Member("pointer"))};
+  if (event.kind == PageEvent::Kind::kKey) {
+    const std::optional<double> at = NumberOf(o, "at");
+    if (at && std::isfinite(*at) && *at >= 0) event.video.at = *at;
+  }
   return event;
 }
 
@@ -192,6 +196,17 @@ std::string CommandScript(const Command& c, int load) {
                             .Text());
   }
   if (c.pause) fields.Add("pause", json::Number(*c.pause));
+  if (c.countIn) {
+    fields.Add("countIn", json::Object()
+                              .Add("on", Flag(c.countIn->on))
+                              .Add("tempo", c.countIn->tempo ? json::Number(*c.countIn->tempo)
+                                                             : "null")
+                              .Add("beats", json::Number(c.countIn->beats))
+                              .Add("beat", json::Number(c.countIn->beat))
+                              .Add("beatAfterPass", json::Number(c.countIn->beatAfterPass))
+                              .Text());
+  }
+  if (c.countInFirst) fields.Add("countInFirst", "true");
   if (c.view) {
     // The page keeps a dragged view inside the range the rules give.
     const CentreRange range = CentreRangeAt(c.view->zoom);

@@ -85,6 +85,49 @@ int ClampPause(int seconds) {
   return seconds == 1 || seconds == 2 || seconds == kLongestPause ? seconds : 0;
 }
 
+int NextBeats(int beats) {
+  switch (beats) {
+    case 4:
+      return 2;
+    case 2:
+      return 3;
+    case 3:
+      return 6;
+    default:
+      return 4;
+  }
+}
+
+int ClampBeats(int beats) { return beats == 2 || beats == 3 || beats == 6 ? beats : kDefaultBeats; }
+
+std::optional<int> ClampTempo(int bpm) {
+  if (bpm < kSlowestTempo || bpm > kFastestTempo) return std::nullopt;
+  return bpm;
+}
+
+std::optional<int> TempoFromTaps(std::span<const double> tapsMs, int speed) {
+  if (tapsMs.size() < 2) return std::nullopt;
+  // The run that ends with the last tap: back to a gap too long (or a tap
+  // out of order), kMostTaps taps at most.
+  std::size_t first = tapsMs.size() - 1;
+  while (first > 0 && tapsMs.size() - first < kMostTaps) {
+    const double gap = tapsMs[first] - tapsMs[first - 1];
+    if (!(gap > 0 && gap <= kLongestTapGapMs)) break;
+    --first;
+  }
+  const std::size_t taps = tapsMs.size() - first;
+  if (taps < 2) return std::nullopt;
+  const double mean = (tapsMs.back() - tapsMs[first]) / static_cast<double>(taps - 1);
+  const double full = 60000.0 / mean * kNormal / ClampSpeed(speed);
+  if (!std::isfinite(full) || full > 1e6) return std::nullopt;
+  return ClampTempo(static_cast<int>(std::lround(full)));
+}
+
+double BeatSeconds(std::optional<int> tempo, int speed) {
+  if (!tempo) return 1.0;
+  return 60.0 * kNormal / (static_cast<double>(*tempo) * ClampSpeed(speed));
+}
+
 namespace {
 
 constexpr double kZoomSteps[] = {1.0, 1.5, 2.0, kMostZoom};

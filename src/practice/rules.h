@@ -122,6 +122,28 @@ int NextPause(int seconds);
 // A pause read back from a file: one of those, or none.
 int ClampPause(int seconds);
 
+// The count-in before a repeat: one bar of clicks, its first accented.
+// Beats in a bar, as Shift+C cycles them: 4, 2, 3, 6, then 4 again.
+inline constexpr int kDefaultBeats = 4;
+int NextBeats(int beats);
+// Beats read back from a file: one of those, or 4.
+int ClampBeats(int beats);
+// A tempo in beats a minute, as at full speed: whole, from 30 to 300.
+inline constexpr int kSlowestTempo = 30;
+inline constexpr int kFastestTempo = 300;
+std::optional<int> ClampTempo(int bpm);
+// Taps (b) further apart than this start a new tempo; the last 8 of a run
+// count.
+inline constexpr double kLongestTapGapMs = 2000;
+inline constexpr std::size_t kMostTaps = 8;
+// The tempo the taps give (their times in milliseconds, oldest first), heard
+// at `speed` percent and kept as at full speed; none from fewer than two taps
+// of the last run, or one out of range.
+std::optional<int> TempoFromTaps(std::span<const double> tapsMs, int speed);
+// The seconds between two clicks at `speed` percent: a tapped tempo follows
+// the speed; with none, a click a second.
+double BeatSeconds(std::optional<int> tempo, int speed);
+
 // The zoom's steps: 1x (the whole picture), 1.5x, 2x, 3x, then 1x again.
 inline constexpr double kMostZoom = 3.0;
 double NextZoom(double zoom);

@@ -8,7 +8,7 @@
 namespace corvanta::practice {
 namespace {
 
-std::string Setup(int load, const std::string& pageUrl) {
+std::string Setup(int load, const std::string& pageUrl, const ClickSounds& clicks) {
   std::string keys;
   for (const KeyRow& row : KeyTable()) {
     for (const char key : row.keys) {
@@ -67,6 +67,10 @@ std::string Setup(int load, const std::string& pageUrl) {
                                    .Add("noteTooLong", json::Quote(texts::kNoteTooLong))
                                    .Add("pauseNone", json::Quote(texts::kPauseNone))
                                    .Add("pauseSeconds", json::Quote(texts::kPauseSeconds))
+                                   .Add("tempo", json::Quote(texts::kTempo))
+                                   .Add("tempoNone", json::Quote(texts::kTempoNone))
+                                   .Add("countInOn", json::Quote(texts::kCountInOn))
+                                   .Add("countInOff", json::Quote(texts::kCountInOff))
                                    .Add("zoomLevel", json::Quote(texts::kZoomLevel))
                                    .Add("wholePicture", json::Quote(texts::kWholePicture))
                                    .Text();
@@ -77,13 +81,19 @@ std::string Setup(int load, const std::string& pageUrl) {
       .Add("bar", bar)
       .Add("texts", textList)
       .Add("longestNote", json::Number(static_cast<double>(kLongestNote)))
+      .Add("clicks", json::Object()
+                         .Add("accentData", json::Quote(clicks.accentData))
+                         .Add("data", json::Quote(clicks.data))
+                         .Add("accentUrl", json::Quote(clicks.accentUrl))
+                         .Add("url", json::Quote(clicks.url))
+                         .Text())
       .Text();
 }
 
 }  // namespace
 
-std::string PageScript(int load, const std::string& page) {
-  return std::string(PageScriptText()) + "(" + Setup(load, page) + ");\n";
+std::string PageScript(int load, const std::string& page, const ClickSounds& clicks) {
+  return std::string(PageScriptText()) + "(" + Setup(load, page, clicks) + ");\n";
 }
 
 }  // namespace corvanta::practice

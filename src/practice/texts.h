@@ -39,6 +39,12 @@ inline constexpr std::string_view kChapterMark = "Chapter: {title}, {start} to {
 inline constexpr std::string_view kChapterNow = "Chapter: {title}";
 inline constexpr std::string_view kPauseNone = "Pause before each repeat: none";
 inline constexpr std::string_view kPauseSeconds = "Pause before each repeat: {seconds} s";
+// The count-in's part of the bar: its name, and its tooltip.
+inline constexpr std::string_view kTempo = "Tempo {tempo}";
+inline constexpr std::string_view kTempoNone = "Tempo: a click a second";
+inline constexpr std::string_view kCountInOn = "count-in before each repeat, {beats} beats a bar";
+inline constexpr std::string_view kCountInOff = "count-in off, {beats} beats a bar";
+inline constexpr std::string_view kTapOn = "Tap {key.tapTempo} on each beat, 2 to 8 times";
 inline constexpr std::string_view kZoomLevel = "Zoom {zoom}\u00d7: drag the picture to look around";
 inline constexpr std::string_view kWholePicture = "Zoom: the whole picture";
 

@@ -96,6 +96,52 @@ TEST(PracticeTest, SectionsAreNumberedOneToNine) {
   EXPECT_EQ(WithSection({}, 10, loop), Sections{}) << "no number beyond nine";
 }
 
+// Tempo from taps: the mean of the last run's gaps, heard at the speed and
+// kept as at full speed; a long gap starts a new run, the last 8 taps count.
+TEST(PracticeTest, TheTempoIsTheTapsAsAtFullSpeed) {
+  const struct {
+    const char* what;
+    std::vector<double> taps;
+    int speed;
+    std::optional<int> tempo;
+  } cases[] = {
+      {"no tap", {}, 100, std::nullopt},
+      {"one tap", {1000}, 100, std::nullopt},
+      {"two taps", {1000, 1625}, 100, 96},
+      {"four, unevenly", {0, 600, 1260, 1875}, 100, 96},
+      {"at 75 %, 72 heard", {0, 833.3, 1666.7}, 75, 96},
+      {"at 50 %, 60 heard", {0, 1000, 2000}, 50, 120},
+      {"at 200 %", {0, 500}, 200, 60},
+      {"a gap too long starts anew", {0, 400, 3000, 3500}, 100, 120},
+      {"the last run has one tap", {0, 500, 3000}, 100, std::nullopt},
+      {"taps out of order", {0, 500, 400}, 100, std::nullopt},
+      {"the last 8 only", {0, 2000, 2500, 3000, 3500, 4000, 4500, 5000, 5500, 6000}, 100, 120},
+      {"too slow: 2.0 s is 30", {0, 2000}, 100, 30},
+      {"too slow at 200 %: 15", {0, 2000}, 200, std::nullopt},
+      {"slow at 50 %", {0, 1500}, 50, 80},
+      {"too fast", {0, 150}, 100, std::nullopt},
+      {"300 at the most", {0, 200}, 100, 300},
+      {"no time between", {100, 100}, 100, std::nullopt},
+      {"not a number", {0, std::numeric_limits<double>::quiet_NaN()}, 100, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TempoFromTaps(c.taps, c.speed), c.tempo) << c.what;
+  }
+  EXPECT_DOUBLE_EQ(BeatSeconds(std::nullopt, 50), 1.0) << "no tempo: a click a second";
+  EXPECT_DOUBLE_EQ(BeatSeconds(120, 100), 0.5);
+  EXPECT_DOUBLE_EQ(BeatSeconds(120, 50), 1.0) << "the clicks follow the speed";
+  EXPECT_DOUBLE_EQ(BeatSeconds(96, 80), 60.0 / 76.8);
+
+  int beats = kDefaultBeats;
+  std::vector<int> cycled;
+  for (int press = 0; press < 5; ++press) cycled.push_back(beats = NextBeats(beats));
+  EXPECT_EQ(cycled, (std::vector<int>{2, 3, 6, 4, 2}));
+  EXPECT_EQ(ClampBeats(5), 4);
+  EXPECT_EQ(ClampBeats(6), 6);
+  EXPECT_EQ(ClampTempo(29), std::nullopt);
+  EXPECT_EQ(ClampTempo(300), 300);
+}
+
 TEST(PracticeTest, ThePauseCyclesAndTheZoomSteps) {
   int pause = 0;
   std::vector<int> pauses;
@@ -175,10 +221,15 @@ TEST(PracticeSessionTest, KeysChangeTheLessonsPracticeAndSayWhatThePageDoes) {
   Session session;
   const VideoReport playing{.position = 12, .duration = 100, .paused = false};
   const VideoReport paused{.position = 12, .duration = 100, .paused = true};
-  EXPECT_EQ(session.Press('[', playing), (Command{.speed = 95}));
-  EXPECT_EQ(session.Press(']', playing), (Command{.speed = 100}));
+  // (A change of speed tells the count-in's beat anew.)
+  const auto beatAt = [](int speed) {
+    return CountIn{.beat = BeatSeconds(std::nullopt, speed),
+                   .beatAfterPass = BeatSeconds(std::nullopt, speed)};
+  };
+  EXPECT_EQ(session.Press('[', playing), (Command{.speed = 95, .countIn = beatAt(95)}));
+  EXPECT_EQ(session.Press(']', playing), (Command{.speed = 100, .countIn = beatAt(100)}));
   session.Press('[', playing);
-  EXPECT_EQ(session.Press('\b', playing), (Command{.speed = 100}));
+  EXPECT_EQ(session.Press('\b', playing), (Command{.speed = 100, .countIn = beatAt(100)}));
   EXPECT_EQ(session.Press('l', playing), (Command{.loop = Loop{.start = 12.0}, .looping = 0}));
   EXPECT_EQ(session.Press('l', {.position = 20, .paused = false}),
             (Command{.loop = Loop{.start = 12.0, .end = 20.0}, .looping = 0, .seekTo = 12.0}));
@@ -349,6 +400,62 @@ TEST(PracticeSessionTest, NotesAreAskedForKeptInOrderAndRemoved) {
   EXPECT_EQ(full.Progress().notes.size(), kMostNotes);
 }
 
+// The count-in: c turns it on, Shift+C cycles its beats, b taps its tempo
+// (timed by the page); the beat follows the speed, and with the trainer on
+// the beat for after a pass is the next pass's speed; a section started
+// with its digit counts in first; all of it is the lesson's.
+TEST(PracticeSessionTest, TheCountInIsTappedCycledAndTheLessons) {
+  Session session({.speed = 80, .sections = {{1, 2, 6}}});
+  const Command on = session.Press('c', {});
+  ASSERT_TRUE(on.countIn);
+  EXPECT_EQ(*on.countIn, (CountIn{.on = true, .beats = 4, .beat = 1.0, .beatAfterPass = 1.0}));
+  EXPECT_EQ(session.Press('C', {}).countIn->beats, 2);
+  EXPECT_EQ(session.Press('C', {}).countIn->beats, 3);
+
+  EXPECT_EQ(session.Press('b', {.at = 10000}).note, texts::kTapOn) << "one tap is no tempo yet";
+  EXPECT_EQ(session.Press('b', {}), Command{}) << "a tap the page did not time";
+  // At 80 %, taps 781.25 ms apart are 76.8 heard: 96 at full speed.
+  const Command tapped = session.Press('b', {.at = 10781.25});
+  ASSERT_TRUE(tapped.countIn);
+  EXPECT_EQ(tapped.countIn->tempo, 96);
+  EXPECT_DOUBLE_EQ(tapped.countIn->beat, 0.78125);
+  EXPECT_EQ(session.Press('b', {.at = 11562.5}).countIn->tempo, 96) << "a third tap, the same";
+  EXPECT_EQ(session.Press('b', {.at = 20000}).note, texts::kTapOn) << "a long gap: a new run";
+  EXPECT_EQ(session.Progress().tempo, 96) << "kept until the new run gives one";
+
+  const Command trainer = session.Press('t', {});
+  ASSERT_TRUE(trainer.countIn);
+  EXPECT_DOUBLE_EQ(trainer.countIn->beat, BeatSeconds(96, 80));
+  EXPECT_DOUBLE_EQ(trainer.countIn->beatAfterPass, BeatSeconds(96, 85));
+  const Command pass = session.PassCompleted();
+  EXPECT_EQ(pass.speed, 85);
+  ASSERT_TRUE(pass.countIn);
+  EXPECT_DOUBLE_EQ(pass.countIn->beat, BeatSeconds(96, 85));
+
+  const Command section = session.Press('1', {.position = 30});
+  EXPECT_TRUE(section.countInFirst);
+  EXPECT_EQ(section.seekTo, 2.0);
+  EXPECT_EQ(section.play, true);
+  session.Press('c', {});
+  EXPECT_FALSE(session.Press('1', {}).countInFirst) << "the digit again ends the loop";
+  EXPECT_FALSE(session.Press('1', {}).countInFirst) << "off: no count-in";
+
+  EXPECT_EQ(session.Progress().beats, 3);
+  EXPECT_FALSE(session.Progress().countIn);
+  LessonProgress kept = session.Progress();
+  kept.countIn = true;
+  const Command restored = Session(kept).Restore();
+  ASSERT_TRUE(restored.countIn);
+  EXPECT_EQ(*restored.countIn, (CountIn{.on = true,
+                                        .tempo = 96,
+                                        .beats = 3,
+                                        .beat = BeatSeconds(96, 85),
+                                        .beatAfterPass = BeatSeconds(96, 85)}));
+  EXPECT_EQ(Session({.tempo = 500, .beats = 5}).Restore().countIn,
+            (CountIn{.beats = 4, .beat = 1.0, .beatAfterPass = 1.0}))
+      << "what no file of the program's holds is not taken";
+}
+
 TEST(PracticeSessionTest, ThePauseAndTheZoomAreTheLessonsToo) {
   Session session;
   EXPECT_EQ(session.Press('p', {}), (Command{.pause = 1}));
@@ -505,7 +612,7 @@ TEST(PracticeKeysTest, TheReadmesProseNamesKeysOfTheTable) {
 // its label and icon; what lights a button is a state the script knows.
 TEST(PracticeKeysTest, EveryButtonOfTheBarIsAnActionOfTheTable) {
   const std::set<std::string_view> states = {"",        "loop", "trainer", "mirrored",
-                                             "watched", "fill", "pause",   "zoom"};
+                                             "watched", "fill", "pause",   "zoom", "countIn"};
   std::set<std::string_view> names;
   for (const BarItem& item : BarTable()) {
     EXPECT_TRUE(names.insert(BarName(item)).second) << "twice: " << BarName(item);

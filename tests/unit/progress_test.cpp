@@ -35,7 +35,10 @@ CourseProgress Sample() {
                                       .end = 52.5,
                                       .name = "Verse 2: C, F étude 100%"}},
                         .notes = {{.time = 1.5, .text = "thumb behind the neck"},
-                                  {.time = 1.5, .text = "\u05d0\u05d1 100% \U0001F3B8 <b>"}}}}},
+                                  {.time = 1.5, .text = "\u05d0\u05d1 100% \U0001F3B8 <b>"}},
+                        .countIn = true,
+                        .tempo = 96,
+                        .beats = 3}}},
           .lastPlayed = "data/les son%02.htm"};
 }
 
@@ -45,10 +48,10 @@ TEST(ProgressTest, TheTextReadsBackAsItWasWritten) {
   ASSERT_TRUE(reading.progress) << reading.damage << "\n" << text;
   EXPECT_EQ(*reading.progress, Sample());
   EXPECT_TRUE(
-      text.starts_with("Corvanta Courseware progress 3\ncourse /home/ann/Guitar%20course\n"))
+      text.starts_with("Corvanta Courseware progress 4\ncourse /home/ann/Guitar%20course\n"))
       << text;
   EXPECT_NE(text.find("lesson data/les%20son%2502.htm 12.5 - 0 75 3.5 8 1 2 1.5 0.4 0.6 "
-                      "1:3.5:8,4:20.25:31,5:40:52.5:Verse%202%3A%20C%2C%20F%20étude%20100%25\n"),
+                      "1:3.5:8,4:20.25:31,5:40:52.5:Verse%202%3A%20C%2C%20F%20étude%20100%25 1 96 3\n"),
             std::string::npos)
       << text;
   EXPECT_NE(text.find("\nnote 1.5 thumb%20behind%20the%20neck\nnote 1.5 "), std::string::npos)
@@ -91,7 +94,7 @@ TEST(ProgressTest, AFileOfVersionTwoStillReads) {
                                                  {.number = 4, .start = 20.25, .end = 31}}));
   EXPECT_EQ(second.zoom, 1.5);
   const std::string written = WriteProgressText(*reading.progress);
-  EXPECT_TRUE(written.starts_with("Corvanta Courseware progress 3\n")) << written;
+  EXPECT_TRUE(written.starts_with("Corvanta Courseware progress 4\n")) << written;
   EXPECT_EQ(ReadProgressText(written).progress, reading.progress);
 }
 
@@ -100,6 +103,8 @@ TEST(ProgressTest, DamageIsToldAndNothingIsTakenFromIt) {
   const std::string header = "Corvanta Courseware progress 1\ncourse /c\n";
   const std::string header2 = "Corvanta Courseware progress 2\ncourse /c\n";
   const std::string header3 = "Corvanta Courseware progress 3\ncourse /c\n";
+  const std::string header4 = "Corvanta Courseware progress 4\ncourse /c\n";
+  const std::string lesson4 = "lesson a.htm 1 - 0 100 - - 0 0 1 0.5 0.5 - ";
   const struct {
     const char* what;
     std::string text;
@@ -108,7 +113,15 @@ TEST(ProgressTest, DamageIsToldAndNothingIsTakenFromIt) {
       {"truncated in a line", whole.substr(0, whole.size() - 10)},
       {"truncated at a line", whole.substr(0, whole.rfind("end\n"))},
       {"foreign", "[lessons]\ncount=3\n"},
-      {"another version", "Corvanta Courseware progress 4\ncourse /c\nend\n"},
+      {"another version", "Corvanta Courseware progress 5\ncourse /c\nend\n"},
+      {"version 3 with the count-in", header3 + lesson4 + "1 96 4\nend\n"},
+      {"version 4 without the count-in", header4 + "lesson a.htm 1 - 0 100 - - 0 0 1 0.5 0.5 -\nend\n"},
+      {"a count-in neither on nor off", header4 + lesson4 + "2 96 4\nend\n"},
+      {"a tempo too slow", header4 + lesson4 + "1 29 4\nend\n"},
+      {"a tempo too fast", header4 + lesson4 + "1 301 4\nend\n"},
+      {"a tempo of nothing", header4 + lesson4 + "1 0 4\nend\n"},
+      {"a tempo with a fraction", header4 + lesson4 + "1 96.5 4\nend\n"},
+      {"5 beats", header4 + lesson4 + "0 - 5\nend\n"},
       {"a name before names were kept",
        header2 + "lesson a.htm 1 - 0 100 - - 0 0 1 0.5 0.5 1:1:2:Intro\nend\n"},
       {"an empty name", header3 + "lesson a.htm 1 - 0 100 - - 0 0 1 0.5 0.5 1:1:2:\nend\n"},

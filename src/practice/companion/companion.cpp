@@ -25,14 +25,36 @@ constexpr int kVideoLateMs = 1500;
 // Keys kept for a video still to come, at most.
 constexpr std::size_t kMostKeptKeys = 16;
 
+// The clicks for an engine that plays them only from files: written to
+// `folder` where they are not there as they should be. Without them the
+// count-in still counts, silently.
+practice::ClickSounds ClicksAsFiles(const std::string& folder) {
+  if (folder.empty()) return practice::EmbeddedClicks();
+  std::string urls[2];
+  const std::string_view names[2] = {practice::kAccentClick, practice::kClick};
+  for (int i = 0; i < 2; ++i) {
+    const std::string path = folder + "/" + std::string(names[i]);
+    const std::string bytes(practice::EmbeddedSound(names[i]));
+    const platform::FileContents there = platform::ReadRegularFile(path, bytes.size() + 1);
+    if (there.bytes == bytes || platform::WriteFileAtomically(path, bytes).empty()) {
+      urls[i] = FileUrlFromPath(path);
+    }
+  }
+  return practice::EmbeddedClicks(urls[0], urls[1]);
+}
+
 }  // namespace
 
 PracticeCompanion::PracticeCompanion(PageView& view, ProgressStore* store, std::string courseFolder,
-                                     bool windowsEngine)
-    : view_(view), store_(store), course_(std::move(courseFolder)), windowsEngine_(windowsEngine) {
+                                     bool windowsEngine, const std::string& soundFolder)
+    : view_(view),
+      store_(store),
+      course_(std::move(courseFolder)),
+      windowsEngine_(windowsEngine),
+      clicks_(windowsEngine ? ClicksAsFiles(soundFolder) : practice::EmbeddedClicks()) {
   // Made for each page asked for, so that the page's reports say which
   // page load they come from.
-  view_.AddPageScript([this] { return practice::PageScript(load_, page_); });
+  view_.AddPageScript([this] { return practice::PageScript(load_, page_, clicks_); });
   view_.OnScriptMessage([this](const std::string& json) { Message(json); });
   view_.OnLoaded([this](const std::string& shown) {
     // A page the student went to from the lesson's (a link) is not the

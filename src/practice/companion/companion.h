@@ -12,6 +12,7 @@
 #include "practice/lesson_session.h"
 #include "practice/log.h"
 #include "practice/progress.h"
+#include "practice/sounds.h"
 
 namespace corvanta {
 
@@ -22,10 +23,11 @@ namespace corvanta {
 class PracticeCompanion {
  public:
   // `windowsEngine`: the view shows pages with Windows' engine, which sends
-  // no messages (the page's reports are asked for on a timer) and plays
-  // other formats.
+  // no messages (the page's reports are asked for on a timer), plays
+  // other formats and has no Web Audio: the count-in's clicks are written
+  // to `soundFolder` for its pages to play.
   PracticeCompanion(PageView& view, ProgressStore* store, std::string courseFolder,
-                    bool windowsEngine);
+                    bool windowsEngine, const std::string& soundFolder = {});
   ~PracticeCompanion();
   PracticeCompanion(const PracticeCompanion&) = delete;
   PracticeCompanion& operator=(const PracticeCompanion&) = delete;
@@ -91,6 +93,7 @@ class PracticeCompanion {
   int load_ = 0;        // the page load whose reports count: one a page asked for
   std::string page_;    // that page's address
   practice::Session session_;
+  practice::ClickSounds clicks_;
   bool hasVideo_ = false;
   bool awaitingVideo_ = false;      // a lesson's page that has not reported its video yet
   std::vector<char> keptKeys_;      // keys pressed meanwhile, for that video

@@ -185,7 +185,8 @@
            what === 'watched' ? state.watched :
            what === 'fill' ? state.fill :
            what === 'pause' ? state.pause > 0 :
-           what === 'zoom' ? state.view.zoom > 1 : false;
+           what === 'zoom' ? state.view.zoom > 1 :
+           what === 'countIn' ? state.countIn.on : false;
   }
 
   // The parts that give way, the first first, those of one rank together.
@@ -258,7 +259,9 @@
       var visible = part.shows === 'inPlaceOfControls' ? controlsHidden :
                     part.shows === 'withoutControls' ? !video.controls :
                     part.part === 'sections' ? state.sections.length > 0 :
-                    part.part === 'chapter' ? !!currentChapter() : true;
+                    part.part === 'chapter' ? !!currentChapter() :
+                    part.part === 'tempo' ? state.countIn.on || state.countIn.tempo !== null :
+                    true;
       var look = {display: visible ? 'inline-block' : 'none', height: size + 'px',
                   'line-height': size + 'px', color: on ? active : '#fff',
                   'font-size': font + 'px', cursor: 'pointer', 'text-align': 'center'};
@@ -291,6 +294,25 @@
                                               texts.wholePicture) :
                     byAction[part.action].label;
         labelled(item, label, part.lights ? on : undefined);
+      } else if (part.part === 'tempo') {
+        // The count-in's tempo as at full speed (what was tapped, whatever
+        // the speed then), lit while the count-in is on.
+        while (item.firstChild) {
+          item.removeChild(item.firstChild);
+        }
+        item.appendChild(icon(part.icon, Math.round(size * 0.6)));
+        var tempo = state.countIn.tempo;
+        if (tempo !== null) {
+          var bpm = make('span', item);
+          bpm.appendChild(document.createTextNode(String(tempo)));
+          style(bpm, {'font-size': font + 'px', 'font-weight': 'bold', color: look.color,
+                      'margin-left': '2px'});
+        }
+        look.padding = '0 ' + gap + 'px 0 ' + Math.round(gap / 2) + 'px';
+        var named = tempo !== null ? say(texts.tempo, {tempo: tempo}) : texts.tempoNone;
+        labelled(item, named, on);
+        item.title = named + ', ' + say(on ? texts.countInOn : texts.countInOff,
+                                        {beats: state.countIn.beats});
       } else if (part.part === 'speed') {
         look.padding = '0 ' + gap + 'px';
         look['font-weight'] = 'bold';

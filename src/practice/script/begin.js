@@ -47,11 +47,12 @@
   var video = null;
   var state = {speed: 100, loopStart: null, loopEnd: null, trainer: false, mirrored: false,
                watched: false, fill: false, restored: false, sections: [], looping: 0, chapters: [], notes: [], pause: 0,
+               countIn: {on: false, tempo: null, beats: 4, beat: 1, beatAfterPass: 1},
                view: {zoom: 1, x: 0.5, y: 0.5, low: 0.5, high: 0.5}};
   var ui = null;  // the bar, the note and the countdown, once made
   var hideTimer = 0, noteTimer = 0, holdTimer = 0, lastProgress = 0;
   var quietPause = false;   // a pause of the script's own, not the student's
-  var countdown = null;     // the pause before a repeat, while it lasts
+  var countdown = null;     // the pause and the count-in before a repeat, while they last
   var pageControls = null;  // the video's own `controls` while they are hidden
   var pageStyle = null;     // the video's own style while it fills the window
   var pageScroll = null;

@@ -39,15 +39,18 @@
     }
   }
 
-  // The seconds left of the pause before a repeat, in large digits.
+  // The seconds left of the pause before a repeat, in large digits; during
+  // the count-in, the beat of its bar.
   function drawCountdown() {
     if (!ui) {
       return;
     }
     var box = videoBox();
-    var left = countdown ? Math.max(1, Math.ceil((countdown.until - now()) / 1000)) : 0;
+    var shows = !countdown ? '' :
+                countdown.kind === 'count' ? String(beatNow()) :
+                String(Math.max(1, Math.ceil((countdown.until - now()) / 1000)));
     var size = Math.max(24, Math.round(box.height * 0.4));
-    ui.countdown.firstChild.nodeValue = countdown ? String(left) : '';
+    ui.countdown.firstChild.nodeValue = shows;
     style(ui.countdown, {display: countdown ? 'block' : 'none', position: 'fixed',
                          left: (box.left + box.width / 2 - size) + 'px', width: 2 * size + 'px',
                          top: (box.top + box.height / 2 - size * 0.6) + 'px',

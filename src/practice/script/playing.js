@@ -14,8 +14,10 @@
     var ended = video.ended;
     if (t >= state.loopEnd || ended) {
       send({kind: 'pass'});
-      if (state.pause > 0 && (!video.paused || ended)) {
-        startCountdown();
+      // (The beat is the next pass's: the trainer's step comes from the
+      // program after this.)
+      if ((state.pause > 0 || state.countIn.on) && (!video.paused || ended)) {
+        startCountdown(state.countIn.beatAfterPass);
       } else {
         // (Ended, it plays first: a seek made in a player at its end may
         // never finish.)
@@ -29,25 +31,37 @@
     }
   }
 
-  function startCountdown() {
+  // The stand at the loop's start before a repeat: the pause, counted down
+  // in seconds, then the count-in's bar (at `beat` seconds a click) when
+  // it is on.
+  function startCountdown(beat) {
     quietPause = true;
     video.pause();
     video.currentTime = state.loopStart;
-    countdown = {until: now() + state.pause * 1000,
+    if (state.pause <= 0) {
+      startCountIn(beat, play);
+      return;
+    }
+    countdown = {kind: 'pause', until: now() + state.pause * 1000, beat: beat, timers: [],
                  timer: setInterval(tickCountdown, 100)};
     showBar();
   }
 
   function tickCountdown() {
-    if (!countdown) {
+    if (!countdown || countdown.kind !== 'pause') {
       return;
     }
     if (now() < countdown.until) {
       drawCountdown();
       return;
     }
+    var beat = countdown.beat;
     stopCountdown();
-    play();
+    if (state.countIn.on) {
+      startCountIn(beat, play);
+    } else {
+      play();
+    }
   }
 
   function stopCountdown() {
@@ -55,6 +69,10 @@
       return;
     }
     clearInterval(countdown.timer);
+    for (var i = 0; i < countdown.timers.length; i++) {
+      clearTimeout(countdown.timers[i]);
+    }
+    stopClicks();
     countdown = null;
     drawCountdown();
   }

@@ -27,7 +27,8 @@
 
   function press(key) {
     showBar();
-    send({kind: 'key', key: key, pointer: pointedAt()});
+    // (Timed here: a tapped tempo is the taps' own, not their reports'.)
+    send({kind: 'key', key: key, pointer: pointedAt(), at: clockMs()});
   }
 
 
@@ -76,6 +77,12 @@
     if (typeof c.pause === 'number') {
       state.pause = c.pause;
     }
+    if (c.countIn) {
+      state.countIn = c.countIn;
+      if (c.countIn.on) {
+        prepareSound();  // decoded before the first bar
+      }
+    }
     if (typeof c.trainer === 'boolean') {
       state.trainer = c.trainer;
     }
@@ -100,7 +107,17 @@
       play();
     }
     if (to !== null) {
-      if (c.play === true) {
+      if (c.play === true && c.countInFirst && state.countIn.on) {
+        // A section started with its digit: counted in from its start.
+        quietPause = true;
+        video.pause();
+        seek(to, function () {
+          if (!countdown && video.paused) {
+            startCountIn(state.countIn.beat, play);
+          }
+        });
+        c.play = null;
+      } else if (c.play === true) {
         seek(to, play);
         c.play = null;
       } else {
@@ -208,6 +225,8 @@
       mirrored: state.mirrored,
       watched: state.watched,
       pause: state.pause,
+      countIn: state.countIn,
+      counting: !!countdown && countdown.kind === 'count',
       zoom: state.view.zoom,
       centre: {x: state.view.x, y: state.view.y},
       countdown: countdown ? ui.countdown.firstChild.nodeValue : '',

@@ -1,0 +1,158 @@
+  // The practice script's count-in: one bar of clicks before a repeat, the
+  // first accented, and the video in on the beat after the last.
+  // (One part of the script: begin.js opens the function all parts share.)
+
+  // Where the engine has Web Audio, each click is set to start at its
+  // moment on the audio clock, which keeps time to the sample whatever the
+  // page's timers do. Internet Explorer has none: there each beat of the bar
+  // has an <audio> of its own, ready at its start, and a timer plays it.
+  var sound = {context: null, clicks: {}, elements: null, playing: []};
+  // The bar is set up this long before its first click: time for the
+  // sounds to be started on a busy machine.
+  var kCountInLeadMs = 150;
+
+  function clockMs() {
+    return window.performance && window.performance.now ? window.performance.now() : now();
+  }
+
+  function bytesOf(base64) {
+    var text = window.atob(base64);
+    var bytes = new Uint8Array(text.length);
+    for (var i = 0; i < text.length; i++) {
+      bytes[i] = text.charCodeAt(i);
+    }
+    return bytes.buffer;
+  }
+
+  // A decoded click, and where its sound begins (an MP3 starts with a
+  // little silence of its encoder's; the click is timed by its sound).
+  function decodeClick(name, base64) {
+    var done = function (buffer) {
+      var samples = buffer.getChannelData(0), first = 0;
+      while (first < samples.length && Math.abs(samples[first]) < 0.02) {
+        first++;
+      }
+      sound.clicks[name] = {buffer: buffer,
+                            onset: first < samples.length ? first / buffer.sampleRate : 0};
+    };
+    try {
+      sound.context.decodeAudioData(bytesOf(base64), done, function () {});
+    } catch (e) {}
+  }
+
+  function prepareSound() {
+    if (sound.context || sound.elements) {
+      return;
+    }
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (Context && setup.clicks.data) {
+      try {
+        sound.context = new Context();
+        decodeClick('accent', setup.clicks.accentData);
+        decodeClick('beat', setup.clicks.data);
+        return;
+      } catch (e) {
+        sound.context = null;
+      }
+    }
+    sound.elements = [];
+  }
+
+  // The <audio> for a beat of the bar, made once and kept at its start.
+  function clickElement(index) {
+    var url = index === 0 ? setup.clicks.accentUrl : setup.clicks.url;
+    if (!url) {
+      return null;
+    }
+    if (!sound.elements[index]) {
+      var element = document.createElement('audio');
+      element.preload = 'auto';
+      element.src = url;
+      element.addEventListener('ended', function () {
+        element.pause();
+        element.currentTime = 0;
+      }, false);
+      sound.elements[index] = element;
+    }
+    return sound.elements[index];
+  }
+
+  // Runs `then` at `atMs` on the page's clock, as closely as the page can:
+  // a timer brings it near (Internet Explorer's are coarse), a short wait
+  // the rest.
+  function atMoment(atMs, then) {
+    var near = function () {
+      var until = atMs;
+      while (clockMs() < until) {}
+      then();
+    };
+    return setTimeout(near, Math.max(0, atMs - clockMs() - 20));
+  }
+
+  // The bar starts: `beat` seconds apart, the video in one beat after the
+  // last click; `then` plays it.
+  function startCountIn(beat, then) {
+    prepareSound();
+    var beats = state.countIn.beats;
+    var start = clockMs() + kCountInLeadMs;
+    countdown = {kind: 'count', beats: beats, beat: beat, start: start, timers: [],
+                 timer: setInterval(function () {
+                   if (ui && ui.countdown.firstChild.nodeValue !== String(beatNow())) {
+                     drawCountdown();
+                   }
+                 }, 40)};
+    var context = sound.context;
+    if (context && context.state === 'suspended' && context.resume) {
+      context.resume();
+    }
+    for (var i = 0; i < beats; i++) {
+      var at = start + i * beat * 1000;
+      var click = context && sound.clicks[i === 0 ? 'accent' : 'beat'];
+      if (click) {
+        var source = context.createBufferSource();
+        source.buffer = click.buffer;
+        source.connect(context.destination);
+        source.start(context.currentTime + Math.max(0, at - clockMs()) / 1000, click.onset);
+        sound.playing.push(source);
+      } else if (!context) {
+        countdown.timers.push(atMoment(at, playElement(i)));
+      }
+    }
+    var counted = countdown;
+    countdown.timers.push(atMoment(start + beats * beat * 1000, function () {
+      if (countdown === counted) {
+        stopCountdown();
+        then();
+      }
+    }));
+    showBar();
+  }
+
+  function playElement(index) {
+    return function () {
+      var element = clickElement(index);
+      if (element) {
+        var started = element.play();
+        if (started && started['catch']) {
+          started['catch'](function () {});
+        }
+      }
+    };
+  }
+
+  // The bar ends before its time (the student moved, played or paused):
+  // clicks still to come are not heard.
+  function stopClicks() {
+    for (var i = 0; i < sound.playing.length; i++) {
+      try {
+        sound.playing[i].stop(0);
+      } catch (e) {}
+    }
+    sound.playing = [];
+  }
+
+  // The beat of the bar the count is at: 1 from the first click.
+  function beatNow() {
+    var beat = Math.floor((clockMs() - countdown.start) / (countdown.beat * 1000));
+    return Math.max(1, Math.min(countdown.beats, beat + 1));
+  }
