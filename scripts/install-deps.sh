@@ -25,6 +25,8 @@ if [[ ${1:-} == --test ]]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
     xvfb xauth openbox xdotool wmctrl x11-utils imagemagick
+    # the desktops' sound card (its clock runs Web Audio), and its recorder
+    pulseaudio pulseaudio-utils
     # the Windows build run under Wine
     wine64
     python3 python3-pyatspi at-spi2-core dbus dbus-x11

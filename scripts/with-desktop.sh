@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command inside desktops of its own: each an X server (Xvfb), a
-# window manager (Openbox) and a session bus with the accessibility bus, all
-# ended when the command ends. Used by the tests, which need real windows.
+# window manager (Openbox), a session bus with the accessibility bus and a
+# sound server (PulseAudio) whose one sound card plays into nothing but can
+# be recorded from, all ended when the command ends. Used by the tests, which need real windows.
 #
 #   with-desktop.sh [--desktops N] COMMAND...
 #
@@ -78,8 +79,27 @@ start_desktop() {
   pid=$(sed -n 2p <<<"$bus")
   [[ -n $address && -n $pid ]] || { echo "No session bus for $display" >&2; return 1; }
   pids+=("$pid")
-  printf 'DISPLAY=%q\nDBUS_SESSION_BUS_ADDRESS=%q\nXDG_RUNTIME_DIR=%q\n' \
-    "$display" "$address" "$runtime" >"$folder/desktop-$id.env"
+
+  # A student's machine has a sound card; without one WebKitGTK's Web Audio
+  # clock stands still. The card's sound can be recorded from its monitor
+  # ("courseware.monitor"), which is how the count-in's timing is measured.
+  local sound=$runtime/pulse
+  mkdir -m 700 "$sound"
+  HOME=$sound XDG_RUNTIME_DIR=$sound pulseaudio -n --daemonize=no --exit-idle-time=-1 \
+    --use-pid-file=no --disallow-exit --log-target=stderr \
+    --load="module-null-sink sink_name=courseware rate=48000" \
+    --load="module-native-protocol-unix auth-anonymous=1 socket=$sound/native" \
+    >/dev/null 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do
+    PULSE_SERVER=unix:$sound/native pactl info >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  PULSE_SERVER=unix:$sound/native pactl info >/dev/null 2>&1 ||
+    { echo "No sound server for $display" >&2; return 1; }
+
+  printf 'DISPLAY=%q\nDBUS_SESSION_BUS_ADDRESS=%q\nXDG_RUNTIME_DIR=%q\nPULSE_SERVER=%q\n' \
+    "$display" "$address" "$runtime" "unix:$sound/native" >"$folder/desktop-$id.env"
 }
 
 slots=()

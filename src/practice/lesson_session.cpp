@@ -101,6 +101,8 @@ Command Session::Press(char key, const VideoReport& video) {
   const KeyRow* row = KeyOf(key);
   if (row == nullptr || !KeyWorks(*row, fill_)) return {};
   Command command = WithCountIn(WithLooping(Pressed(*row, key, video)));
+  // Taps heard at another speed are another tempo's.
+  if (command.speed) taps_.clear();
   FollowPass(command);
   return command;
 }
@@ -295,6 +297,7 @@ Command Session::PassCompleted() {
     }
   }
   passSpeed_ = progress_.speed;
+  if (command.speed) taps_.clear();
   return WithCountIn(command);
 }
 

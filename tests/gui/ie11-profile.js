@@ -30,6 +30,10 @@
   drop(Element.prototype, 'attachShadow');
   drop(window, 'webkit');
   drop(window, 'Promise');
+  // No Web Audio: sounds play only in <audio>.
+  drop(window, 'AudioContext');
+  drop(window, 'webkitAudioContext');
+  drop(window, 'OfflineAudioContext');
   drop(window, 'fetch');
   drop(Object, 'assign');
   ['find', 'findIndex', 'includes'].forEach(function (n) { drop(Array.prototype, n); });

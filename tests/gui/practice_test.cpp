@@ -1132,6 +1132,175 @@ TEST_P(PracticeTest, ABreathBetweenPasses) {
       << "the trainer stepped at each pass";
 }
 
+// The count-in's clicks and the video's coming in, timed in the page by
+// its own clock: each click where it sounds (the moment Web Audio set it
+// to, on an audio clock seen to run; on the Windows path, the moment the
+// script plays its <audio>: WebKitGTK keeps back the sound of an <audio>
+// no gesture started, which Internet Explorer does not), the video where
+// its time began to run again. Each bar's clicks and the video's start, in
+// order.
+constexpr char kCountInWatch[] = R"(
+(function () {
+  var ci = window.__countIn = {plays: [], clicks: [], clock: []};
+  function runFrom(element, record, from) {
+    var watch = setInterval(function () {
+      var t = element.currentTime;
+      if (t > from + 0.01) {
+        record.started = performance.now() - (t - from) / (element.playbackRate || 1) * 1000;
+        clearInterval(watch);
+      } else if (performance.now() - record.called > 5000) {
+        clearInterval(watch);
+      }
+    }, 2);
+  }
+  var play = HTMLMediaElement.prototype.play;
+  HTMLMediaElement.prototype.play = function () {
+    var video = this.tagName === 'VIDEO';
+    var record = {called: performance.now(), started: null,
+                  accent: /click-accent/.test(String(this.currentSrc || this.src))};
+    if (video) {
+      ci.plays.push(record);
+      runFrom(this, record, this.currentTime);
+    } else {
+      record.started = record.called;
+      ci.clicks.push(record);
+    }
+    return play.apply(this, arguments);
+  };
+  if (window.AudioBufferSourceNode) {
+    var buffers = [];
+    var start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function (when) {
+      var context = this.context;
+      if (buffers.indexOf(this.buffer) < 0) { buffers.push(this.buffer); }
+      ci.clicks.push({called: performance.now(),
+                      started: performance.now() + ((when || 0) - context.currentTime) * 1000,
+                      buffer: buffers.indexOf(this.buffer)});
+      if (!ci.context) {
+        ci.context = true;
+        ci.state = context.state;
+        setInterval(function () {
+          ci.clock.push([performance.now(), context.currentTime * 1000]);
+        }, 250);
+      }
+      return start.apply(this, arguments);
+    };
+  }
+}());
+)";
+
+TEST_P(PracticeTest, TheCountInClicksOnTheBeatAndTheVideoComesInOnTheNext) {
+  ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+  windows.ShowMain();
+  ASSERT_TRUE(Playing(kLongTake));
+  RunInPage(kCountInWatch);
+  Press("c");
+  ASSERT_TRUE(Soon([](const json::Value& s) {
+    const json::Value* countIn = s.Member("countIn");
+    return countIn != nullptr && Flag(*countIn, "on");
+  }));
+  // Four taps about half a second apart, each timed by the page's clock:
+  // the tempo is theirs (a timer of the page's may come late on a busy
+  // machine), about 120 at full speed.
+  RunInPage(
+      "var p = window.__corvantaPractice; window.__taps = [];"
+      " [0, 500, 1000, 1500].forEach(function (t) { setTimeout(function () {"
+      " window.__taps.push(performance.now()); p.key('b', p.load); }, t); })");
+  std::vector<double> taps;
+  ASSERT_TRUE(WaitFor([&] {
+    const json::Value v =
+        json::Parse(RunInPage("JSON.stringify(window.__taps)").value_or("[]")).value_or(json::Value{});
+    taps.clear();
+    if (v.Items() != nullptr) {
+      for (const json::Value& t : *v.Items()) taps.push_back(t.Number().value_or(0));
+    }
+    return taps.size() == 4;
+  }));
+  const double tapped = 60000.0 / ((taps[3] - taps[0]) / 3);
+  int tempo = 0;
+  ASSERT_TRUE(Soon([&](const json::Value& s) {
+    const json::Value* countIn = s.Member("countIn");
+    tempo = static_cast<int>(countIn != nullptr ? Number(*countIn, "tempo").value_or(0) : 0);
+    return std::abs(tempo - tapped) <= 1 &&
+           Text(*s.Member("tempo")) == "Tempo " + std::to_string(tempo);
+  })) << "the bar names the tapped tempo, " << tapped;
+  EXPECT_NEAR(tempo, 120, 15);
+  for (int i = 0; i < 4; ++i) Press("bracketleft");
+  ASSERT_TRUE(NumberSoon("playbackRate", 0.8));
+  // (The tempo as the page has it now, every tap taken.)
+  tempo = static_cast<int>(Number(*PageState().Member("countIn"), "tempo").value_or(0));
+  const double beat = 60.0 / (tempo * 0.8);
+  // (WebKitGTK's player changes the speed by seeks of its own: the test's
+  // seek waits until the video plays on at the new speed.)
+  const double slowed = Now();
+  ASSERT_TRUE(WaitFor([&] { return Now() > slowed + 0.4; })) << Show(PageState());
+
+  // A loop of about a second and a half from 2 s.
+  RunInPage("document.querySelector('video').currentTime = 2");
+  ASSERT_TRUE(WaitFor([] { return Now() >= 2.0 && Now() < 2.5; }));
+  Press("l");
+  ASSERT_TRUE(Soon([](const json::Value& s) { return Number(s, "loopStart").has_value(); }));
+  const double start = *Number(PageState(), "loopStart");
+  ASSERT_TRUE(WaitFor([&] { return Now() > start + 1.5; })) << Show(PageState());
+  Press("l");
+  ASSERT_TRUE(Soon([](const json::Value& s) { return Number(s, "loopEnd").has_value(); }));
+
+  // Two repeats, each counted in.
+  const auto watched = [] {
+    return json::Parse(RunInPage("JSON.stringify(window.__countIn)").value_or("{}"))
+        .value_or(json::Value{});
+  };
+  const auto started = [](const json::Value& records) {
+    std::vector<std::pair<double, const json::Value*>> times;
+    if (records.Items() == nullptr) return times;
+    for (const json::Value& r : *records.Items()) {
+      if (const std::optional<double> at = Number(r, "started")) times.emplace_back(*at, &r);
+    }
+    return times;
+  };
+  json::Value seen;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        seen = watched();
+        const json::Value* plays = seen.Member("plays");
+        return plays != nullptr && started(*plays).size() >= 2;
+      },
+      60000))
+      << Show(PageState());
+  const auto clicks = started(*seen.Member("clicks"));
+  const auto plays = started(*seen.Member("plays"));
+  ASSERT_EQ(clicks.size(), 8u) << "two bars of four " << Show(PageState())
+                               << RunInPage("JSON.stringify(window.__countIn)").value_or("?");
+  const bool webAudio = seen.Member("context") != nullptr;
+  EXPECT_EQ(webAudio, GetParam() == Engine::kWebKit)
+      << "Web Audio where the engine has it, <audio> where it has not";
+  for (int bar = 0; bar < 2; ++bar) {
+    const double first = clicks[static_cast<std::size_t>(bar * 4)].first;
+    for (int k = 0; k < 4; ++k) {
+      const auto& [at, record] = clicks[static_cast<std::size_t>(bar * 4 + k)];
+      EXPECT_NEAR(at - first, k * beat * 1000, 20) << "bar " << bar << ", click " << k;
+      if (webAudio) {
+        EXPECT_EQ(Number(*record, "buffer").value_or(-1), k == 0 ? 0 : 1) << "accented first";
+      } else {
+        EXPECT_EQ(Flag(*record, "accent"), k == 0) << "accented first";
+      }
+    }
+    EXPECT_NEAR(plays[static_cast<std::size_t>(bar)].first - first, 4 * beat * 1000, 40)
+        << "bar " << bar << ": the video comes in on the beat after the last click";
+  }
+  if (webAudio) {
+    // The audio clock ran, at the page's pace, through both bars.
+    const json::Array* clock = seen.Member("clock")->Items();
+    ASSERT_NE(clock, nullptr);
+    ASSERT_GE(clock->size(), 8u);
+    const json::Array& a = *clock->front().Items();
+    const json::Array& b = *clock->back().Items();
+    const double rate = (*b[1].Number() - *a[1].Number()) / (*b[0].Number() - *a[0].Number());
+    EXPECT_NEAR(rate, 1.0, 0.05) << "the audio clock ran: " << Text(*seen.Member("state"));
+    EXPECT_GT(*b[1].Number() - *a[1].Number(), 3 * beat * 1000);
+  }
+}
+
 // What the screen shows along a line through the middle of the video, in
 // the page view's pixels: the lengths of the runs of light and dark (the
 // checkerboard's squares), the first and last left out as they may be cut.

@@ -422,6 +422,10 @@ TEST(PracticeSessionTest, TheCountInIsTappedCycledAndTheLessons) {
   EXPECT_EQ(session.Press('b', {.at = 11562.5}).countIn->tempo, 96) << "a third tap, the same";
   EXPECT_EQ(session.Press('b', {.at = 20000}).note, texts::kTapOn) << "a long gap: a new run";
   EXPECT_EQ(session.Progress().tempo, 96) << "kept until the new run gives one";
+  session.Press(']', {});
+  EXPECT_EQ(session.Press('b', {.at = 20500}).note, texts::kTapOn)
+      << "taps heard at another speed start anew";
+  session.Press('[', {});
 
   const Command trainer = session.Press('t', {});
   ASSERT_TRUE(trainer.countIn);

@@ -58,6 +58,24 @@
     sound.elements = [];
   }
 
+  // WebKit starts an audio context only in a moment the student (or the
+  // program, through the engine) is acting: a key, a command. Asked then,
+  // it runs by the time the count-in needs it. (Internet Explorer keeps
+  // no sound back.)
+  function wakeSound() {
+    var context = sound.context;
+    if (context && context.state === 'suspended' && context.resume) {
+      quietly(context.resume());
+    }
+  }
+
+  // A play or a resume the engine may refuse: nothing to tell.
+  function quietly(started) {
+    if (started && started['catch']) {
+      started['catch'](function () {});
+    }
+  }
+
   // The <audio> for a beat of the bar, made once and kept at its start.
   function clickElement(index) {
     var url = index === 0 ? setup.clicks.accentUrl : setup.clicks.url;
@@ -102,9 +120,7 @@
                    }
                  }, 40)};
     var context = sound.context;
-    if (context && context.state === 'suspended' && context.resume) {
-      context.resume();
-    }
+    wakeSound();
     for (var i = 0; i < beats; i++) {
       var at = start + i * beat * 1000;
       var click = context && sound.clicks[i === 0 ? 'accent' : 'beat'];
@@ -132,10 +148,7 @@
     return function () {
       var element = clickElement(index);
       if (element) {
-        var started = element.play();
-        if (started && started['catch']) {
-          started['catch'](function () {});
-        }
+        quietly(element.play());
       }
     };
   }

@@ -27,6 +27,7 @@
 
   function press(key) {
     showBar();
+    wakeSound();
     // (Timed here: a tapped tempo is the taps' own, not their reports'.)
     send({kind: 'key', key: key, pointer: pointedAt(), at: clockMs()});
   }
@@ -79,9 +80,10 @@
     }
     if (c.countIn) {
       state.countIn = c.countIn;
-      if (c.countIn.on) {
-        prepareSound();  // decoded before the first bar
-      }
+    }
+    if (state.countIn.on) {
+      prepareSound();  // decoded before the first bar
+      wakeSound();
     }
     if (typeof c.trainer === 'boolean') {
       state.trainer = c.trainer;
@@ -227,6 +229,10 @@
       pause: state.pause,
       countIn: state.countIn,
       counting: !!countdown && countdown.kind === 'count',
+      // How the clicks sound: Web Audio's state ('running', 'suspended'),
+      // or 'audio' for <audio>; '' before the count-in is first on.
+      clicks: sound.context ? sound.context.state + ' ' + sound.context.currentTime :
+              sound.elements ? 'audio' : '',
       zoom: state.view.zoom,
       centre: {x: state.view.x, y: state.view.y},
       countdown: countdown ? ui.countdown.firstChild.nodeValue : '',
@@ -241,6 +247,8 @@
       chart: chartState(),
       chapter: ui && shown(ui.host) && shown(ui.items.chapter) ?
                ui.items.chapter.getAttribute('aria-label') : '',
+      // (As the bar last showed it, also once it has gone.)
+      tempo: ui && shown(ui.items.tempo) ? ui.items.tempo.getAttribute('aria-label') : '',
       bar: !!ui && shown(ui.host) && ui.bar.style.visibility !== 'hidden',
       barRect: ui ? rect(ui.bar) : null,
       barRows: rows.length,
