@@ -83,9 +83,9 @@ void TfrmMain::Construct(MainWindowSetup setup) {
   Create(nullptr, wxID_ANY, Text(kApplicationTitle), wxDefaultPosition, wxDefaultSize,
          wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX);
   BuildLayout();
-  practice_ = std::make_unique<PracticeCompanion>(*WbBrwsrVideo, setup_.progress,
-                                                  setup_.courseFolder, setup_.windowsPageEngine,
-                                                  setup_.soundFolder);
+  practice_ =
+      std::make_unique<PracticeCompanion>(*WbBrwsrVideo, setup_.progress, setup_.courseFolder,
+                                          setup_.windowsPageEngine, setup_.soundFolder);
   practice_->SetLog(setup_.log);
   practice_->watchedChanged = [this](bool watched) {
     if (playingRow_ >= 0) MarkWatched(static_cast<std::size_t>(playingRow_), watched);

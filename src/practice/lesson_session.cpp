@@ -60,7 +60,8 @@ Command Session::WithCountIn(Command command) const {
 Command Session::Tapped(const VideoReport& video) {
   if (!video.at || !std::isfinite(*video.at)) return {};
   // A tap after a long gap starts the run anew; the run keeps its last taps.
-  if (!taps_.empty() && !(*video.at - taps_.back() > 0 && *video.at - taps_.back() <= kLongestTapGapMs)) {
+  if (!taps_.empty() &&
+      !(*video.at - taps_.back() > 0 && *video.at - taps_.back() <= kLongestTapGapMs)) {
     taps_.clear();
   }
   taps_.push_back(*video.at);

@@ -197,14 +197,14 @@ std::string CommandScript(const Command& c, int load) {
   }
   if (c.pause) fields.Add("pause", json::Number(*c.pause));
   if (c.countIn) {
-    fields.Add("countIn", json::Object()
-                              .Add("on", Flag(c.countIn->on))
-                              .Add("tempo", c.countIn->tempo ? json::Number(*c.countIn->tempo)
-                                                             : "null")
-                              .Add("beats", json::Number(c.countIn->beats))
-                              .Add("beat", json::Number(c.countIn->beat))
-                              .Add("beatAfterPass", json::Number(c.countIn->beatAfterPass))
-                              .Text());
+    fields.Add("countIn",
+               json::Object()
+                   .Add("on", Flag(c.countIn->on))
+                   .Add("tempo", c.countIn->tempo ? json::Number(*c.countIn->tempo) : "null")
+                   .Add("beats", json::Number(c.countIn->beats))
+                   .Add("beat", json::Number(c.countIn->beat))
+                   .Add("beatAfterPass", json::Number(c.countIn->beatAfterPass))
+                   .Text());
   }
   if (c.countInFirst) fields.Add("countInFirst", "true");
   if (c.view) {

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
 #include <optional>
 #include <string>
 
@@ -1208,8 +1209,8 @@ TEST_P(PracticeTest, TheCountInClicksOnTheBeatAndTheVideoComesInOnTheNext) {
       " window.__taps.push(performance.now()); p.key('b', p.load); }, t); })");
   std::vector<double> taps;
   ASSERT_TRUE(WaitFor([&] {
-    const json::Value v =
-        json::Parse(RunInPage("JSON.stringify(window.__taps)").value_or("[]")).value_or(json::Value{});
+    const json::Value v = json::Parse(RunInPage("JSON.stringify(window.__taps)").value_or("[]"))
+                              .value_or(json::Value{});
     taps.clear();
     if (v.Items() != nullptr) {
       for (const json::Value& t : *v.Items()) taps.push_back(t.Number().value_or(0));
@@ -1223,13 +1224,16 @@ TEST_P(PracticeTest, TheCountInClicksOnTheBeatAndTheVideoComesInOnTheNext) {
     tempo = static_cast<int>(countIn != nullptr ? Number(*countIn, "tempo").value_or(0) : 0);
     return std::abs(tempo - tapped) <= 1 &&
            Text(*s.Member("tempo")) == "Tempo " + std::to_string(tempo);
-  })) << "the bar names the tapped tempo, " << tapped;
+  })) << "the bar names the tapped tempo, "
+      << tapped;
   EXPECT_NEAR(tempo, 120, 15);
   for (int i = 0; i < 4; ++i) Press("bracketleft");
   ASSERT_TRUE(NumberSoon("playbackRate", 0.8));
   // (The tempo as the page has it now, every tap taken.)
   tempo = static_cast<int>(Number(*PageState().Member("countIn"), "tempo").value_or(0));
   const double beat = 60.0 / (tempo * 0.8);
+  // (For bench/count_in_heard.py, which hears this test's bars.)
+  std::cout << "count-in beat: " << beat * 1000 << " ms, 4 beats" << std::endl;
   // (WebKitGTK's player changes the speed by seeks of its own: the test's
   // seek waits until the video plays on at the new speed.)
   const double slowed = Now();

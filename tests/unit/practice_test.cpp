@@ -615,8 +615,8 @@ TEST(PracticeKeysTest, TheReadmesProseNamesKeysOfTheTable) {
 // The bar's table names each button by an action of the key table, with
 // its label and icon; what lights a button is a state the script knows.
 TEST(PracticeKeysTest, EveryButtonOfTheBarIsAnActionOfTheTable) {
-  const std::set<std::string_view> states = {"",        "loop", "trainer", "mirrored",
-                                             "watched", "fill", "pause",   "zoom", "countIn"};
+  const std::set<std::string_view> states = {"",     "loop",  "trainer", "mirrored", "watched",
+                                             "fill", "pause", "zoom",    "countIn"};
   std::set<std::string_view> names;
   for (const BarItem& item : BarTable()) {
     EXPECT_TRUE(names.insert(BarName(item)).second) << "twice: " << BarName(item);
@@ -681,6 +681,13 @@ TEST(PracticePageTest, ReportsAndQueuesAreReadAsTheScriptWritesThem) {
   EXPECT_EQ(key->video.position, 12.5);
   EXPECT_FALSE(key->video.duration);
   EXPECT_TRUE(key->video.paused);
+  EXPECT_FALSE(key->video.at) << "a key the page did not time";
+  // A key as the page timed it (a tap of the tempo): a time its clock can
+  // tell, or none.
+  EXPECT_EQ(ReadPageEvent(R"({"kind":"key","key":"b","at":1234.5})")->video.at, 1234.5);
+  EXPECT_FALSE(ReadPageEvent(R"({"kind":"key","key":"b","at":-1})")->video.at);
+  EXPECT_FALSE(ReadPageEvent(R"({"kind":"key","key":"b","at":"soon"})")->video.at);
+  EXPECT_FALSE(ReadPageEvent(R"({"kind":"pass","at":5})")->video.at) << "only a key's";
   EXPECT_FALSE(ReadPageEvent(R"({"kind":"key","key":"x"})"));
   EXPECT_FALSE(ReadPageEvent(R"({"kind":"key","key":"lt"})"));
   EXPECT_FALSE(ReadPageEvent(R"({"kind":"pass"} trailing)"));
@@ -757,6 +764,18 @@ TEST(PracticePageTest, CommandsAreWrittenAsTheScriptReadsThem) {
             "window.__corvantaPractice ? window.__corvantaPractice.apply("
             R"({"load":12,"sections":[{"number":1,"start":2.5,"end":4}],"pause":2,)"
             R"("view":{"zoom":2,"x":0.3,"y":0.5,"low":0.25,"high":0.75}}) : 'no script')");
+  EXPECT_EQ(CommandScript({.countIn = CountIn{.on = true,
+                                             .tempo = 96,
+                                             .beats = 3,
+                                             .beat = 0.625,
+                                             .beatAfterPass = 0.5},
+                           .countInFirst = true},
+                          4),
+            "window.__corvantaPractice ? window.__corvantaPractice.apply("
+            R"({"load":4,"countIn":{"on":true,"tempo":96,"beats":3,"beat":0.625,)"
+            R"("beatAfterPass":0.5},"countInFirst":true}) : 'no script')");
+  EXPECT_NE(CommandScript({.countIn = CountIn{}}, 1).find(R"("tempo":null)"), std::string::npos)
+      << "no tempo tapped";
   EXPECT_EQ(
       KeyScript('\b', 7),
       R"(window.__corvantaPractice ? window.__corvantaPractice.key("\u0008",7) : 'no script')");

@@ -50,9 +50,10 @@ TEST(ProgressTest, TheTextReadsBackAsItWasWritten) {
   EXPECT_TRUE(
       text.starts_with("Corvanta Courseware progress 4\ncourse /home/ann/Guitar%20course\n"))
       << text;
-  EXPECT_NE(text.find("lesson data/les%20son%2502.htm 12.5 - 0 75 3.5 8 1 2 1.5 0.4 0.6 "
-                      "1:3.5:8,4:20.25:31,5:40:52.5:Verse%202%3A%20C%2C%20F%20étude%20100%25 1 96 3\n"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find("lesson data/les%20son%2502.htm 12.5 - 0 75 3.5 8 1 2 1.5 0.4 0.6 "
+                "1:3.5:8,4:20.25:31,5:40:52.5:Verse%202%3A%20C%2C%20F%20étude%20100%25 1 96 3\n"),
+      std::string::npos)
       << text;
   EXPECT_NE(text.find("\nnote 1.5 thumb%20behind%20the%20neck\nnote 1.5 "), std::string::npos)
       << text;
@@ -115,7 +116,8 @@ TEST(ProgressTest, DamageIsToldAndNothingIsTakenFromIt) {
       {"foreign", "[lessons]\ncount=3\n"},
       {"another version", "Corvanta Courseware progress 5\ncourse /c\nend\n"},
       {"version 3 with the count-in", header3 + lesson4 + "1 96 4\nend\n"},
-      {"version 4 without the count-in", header4 + "lesson a.htm 1 - 0 100 - - 0 0 1 0.5 0.5 -\nend\n"},
+      {"version 4 without the count-in",
+       header4 + "lesson a.htm 1 - 0 100 - - 0 0 1 0.5 0.5 -\nend\n"},
       {"a count-in neither on nor off", header4 + lesson4 + "2 96 4\nend\n"},
       {"a tempo too slow", header4 + lesson4 + "1 29 4\nend\n"},
       {"a tempo too fast", header4 + lesson4 + "1 301 4\nend\n"},
