@@ -620,6 +620,11 @@ void LogStore::AddPass(const std::string& lesson, Day day, Span span, int speed)
   practice::AddPass(added_, lesson, day, span, speed);
 }
 
+std::chrono::milliseconds WriteDelay(std::chrono::microseconds lastWrite) {
+  const auto spread = std::chrono::duration_cast<std::chrono::milliseconds>(lastWrite * 200);
+  return std::max(kWriteEvery, spread);
+}
+
 bool LogStore::Save(Day today) {
   if (!Dirty() || warnedNewer_) return !warnedNewer_;
   // Another program on the course may have written since: what it wrote

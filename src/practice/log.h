@@ -169,6 +169,14 @@ std::string LogTable(const LessonTable& lessons, const CourseLog& log,
 std::string LogJson(const LessonTable& lessons, const CourseLog& log, std::string_view courseFolder,
                     Day today);
 
+// How long after a change the log and the progress are written while a
+// lesson plays: every 5 s, and never so often that writing takes more than
+// half a percent of the time (a long log takes longer to write, and the
+// program's share of a core while a video plays is what a student's
+// machine has to spare). `lastWrite` is how long the last writing took.
+inline constexpr std::chrono::milliseconds kWriteEvery{5000};
+std::chrono::milliseconds WriteDelay(std::chrono::microseconds lastWrite);
+
 // The log of one course on disk, kept as the progress is: every failure is
 // one line for the student's terminal. What this run adds is kept apart
 // until it is written, merged with the file as it is then.

@@ -1147,7 +1147,10 @@ constexpr char kCountInWatch[] = R"(
     var watch = setInterval(function () {
       var t = element.currentTime;
       if (t > from + 0.01) {
-        record.started = performance.now() - (t - from) / (element.playbackRate || 1) * 1000;
+        // (Never before the play: a player that reports a seek's place
+        // late would seem to have started earlier.)
+        record.started = Math.max(record.called, performance.now() -
+                                  (t - from) / (element.playbackRate || 1) * 1000);
         clearInterval(watch);
       } else if (performance.now() - record.called > 5000) {
         clearInterval(watch);
@@ -1290,7 +1293,8 @@ TEST_P(PracticeTest, TheCountInClicksOnTheBeatAndTheVideoComesInOnTheNext) {
       }
     }
     EXPECT_NEAR(plays[static_cast<std::size_t>(bar)].first - first, 4 * beat * 1000, 40)
-        << "bar " << bar << ": the video comes in on the beat after the last click";
+        << "bar " << bar << ": the video comes in on the beat after the last click "
+        << RunInPage("JSON.stringify(window.__countIn.plays)").value_or("?");
   }
   if (webAudio) {
     // The audio clock ran, at the page's pace, through both bars.

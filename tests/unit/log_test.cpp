@@ -349,5 +349,17 @@ TEST(PracticeLogTest, TheChartHasTheLast28DaysAndEachPassagesTopSpeed) {
             "Practice of this lesson in the last 28 days: 0 s; today: 0 s; streak: 0 days.");
 }
 
+// Writing while a lesson plays: every 5 s, and a log that takes long to
+// write is written as seldom as keeps its writing to half a percent.
+TEST(PracticeLogTest, ALongLogIsWrittenMoreSeldom) {
+  using std::chrono::microseconds;
+  using std::chrono::milliseconds;
+  EXPECT_EQ(WriteDelay(microseconds(0)), milliseconds(5000));
+  EXPECT_EQ(WriteDelay(microseconds(2000)), milliseconds(5000));
+  EXPECT_EQ(WriteDelay(microseconds(25000)), milliseconds(5000));
+  EXPECT_EQ(WriteDelay(microseconds(100000)), milliseconds(20000));
+  EXPECT_EQ(WriteDelay(microseconds(1000000)), milliseconds(200000));
+}
+
 }  // namespace
 }  // namespace corvanta::practice

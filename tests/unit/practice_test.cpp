@@ -764,16 +764,15 @@ TEST(PracticePageTest, CommandsAreWrittenAsTheScriptReadsThem) {
             "window.__corvantaPractice ? window.__corvantaPractice.apply("
             R"({"load":12,"sections":[{"number":1,"start":2.5,"end":4}],"pause":2,)"
             R"("view":{"zoom":2,"x":0.3,"y":0.5,"low":0.25,"high":0.75}}) : 'no script')");
-  EXPECT_EQ(CommandScript({.countIn = CountIn{.on = true,
-                                             .tempo = 96,
-                                             .beats = 3,
-                                             .beat = 0.625,
-                                             .beatAfterPass = 0.5},
-                           .countInFirst = true},
-                          4),
-            "window.__corvantaPractice ? window.__corvantaPractice.apply("
-            R"({"load":4,"countIn":{"on":true,"tempo":96,"beats":3,"beat":0.625,)"
-            R"("beatAfterPass":0.5},"countInFirst":true}) : 'no script')");
+  EXPECT_EQ(
+      CommandScript(
+          {.countIn =
+               CountIn{.on = true, .tempo = 96, .beats = 3, .beat = 0.625, .beatAfterPass = 0.5},
+           .countInFirst = true},
+          4),
+      "window.__corvantaPractice ? window.__corvantaPractice.apply("
+      R"({"load":4,"countIn":{"on":true,"tempo":96,"beats":3,"beat":0.625,)"
+      R"("beatAfterPass":0.5},"countInFirst":true}) : 'no script')");
   EXPECT_NE(CommandScript({.countIn = CountIn{}}, 1).find(R"("tempo":null)"), std::string::npos)
       << "no tempo tapped";
   EXPECT_EQ(

@@ -16,7 +16,6 @@
 namespace corvanta {
 namespace {
 
-constexpr int kSaveEveryMs = 5000;
 constexpr int kTakeEveryMs = 150;
 // How long after a lesson's page has loaded its video may still be
 // reported (the script's message, or the next take on Windows' engine):
@@ -263,13 +262,17 @@ void PracticeCompanion::Keep() {
   store_->Update(lesson_, session_.Progress());
   // Whatever changed reaches the file within a few seconds, whether the
   // video plays or stands (a section saved, the pause, the zoom).
-  if (store_->Dirty() && !saveTimer_.IsRunning()) saveTimer_.StartOnce(kSaveEveryMs);
+  if (store_->Dirty() && !saveTimer_.IsRunning())
+    saveTimer_.StartOnce(static_cast<int>(saveDelay_.count()));
 }
 
 void PracticeCompanion::Save() {
+  const auto started = std::chrono::steady_clock::now();
   Log();
   if (store_ != nullptr) store_->Save();
   if (log_ != nullptr) log_->Save(practice::Today());
+  saveDelay_ = practice::WriteDelay(std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - started));
 }
 
 void PracticeCompanion::Minimised(bool minimised) {
@@ -283,7 +286,8 @@ void PracticeCompanion::Log() {
   const practice::Day today = practice::Today();
   log_->AddTime(lesson_, today, seconds);
   if (pass) log_->AddPass(lesson_, today, pass->span, pass->speed);
-  if (log_->Dirty() && !saveTimer_.IsRunning()) saveTimer_.StartOnce(kSaveEveryMs);
+  if (log_->Dirty() && !saveTimer_.IsRunning())
+    saveTimer_.StartOnce(static_cast<int>(saveDelay_.count()));
 }
 
 }  // namespace corvanta

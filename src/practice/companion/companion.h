@@ -3,6 +3,7 @@
 #include <wx/event.h>
 #include <wx/timer.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -100,6 +101,7 @@ class PracticeCompanion {
   std::optional<double> playFrom_;  // where that video is to start, once
   wxEvtHandler timers_;
   wxTimer saveTimer_;  // at most every few seconds while something changes
+  std::chrono::milliseconds saveDelay_ = practice::kWriteEvery;
   wxTimer takeTimer_;  // where the engine has no messages: asks for them
   wxTimer lateTimer_;  // how long a loaded lesson's page may take to report its video
 };
