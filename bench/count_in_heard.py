@@ -38,7 +38,7 @@ def record_test(build, raw):
     here = os.path.dirname(os.path.abspath(__file__))
     root = os.path.dirname(here)
     script = f"""
-parec --device=courseware.monitor --format=s16le --rate={RATE} --channels=1 \\
+PULSE_SERVER=$COURSEWARE_SOUND_SERVER parec --device=courseware.monitor --format=s16le --rate={RATE} --channels=1 \\
       --latency-msec=5 >{raw} &
 recorder=$!
 ctest --test-dir {build} --resource-spec-file "$COURSEWARE_DESKTOP_RESOURCES" \\

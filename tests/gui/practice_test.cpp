@@ -1194,6 +1194,11 @@ constexpr char kCountInWatch[] = R"(
 )";
 
 TEST_P(PracticeTest, TheCountInClicksOnTheBeatAndTheVideoComesInOnTheNext) {
+  // A sound card, as a student has: without one WebKitGTK's Web Audio clock
+  // stands still (the test desktop's plays into nothing).
+  const char* sound = std::getenv("COURSEWARE_SOUND_SERVER");
+  ASSERT_NE(sound, nullptr) << "no sound server: run the tests in scripts/with-desktop.sh";
+  ::setenv("PULSE_SERVER", sound, 1);
   ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
   windows.ShowMain();
   ASSERT_TRUE(Playing(kLongTake));
@@ -1296,6 +1301,15 @@ TEST_P(PracticeTest, TheCountInClicksOnTheBeatAndTheVideoComesInOnTheNext) {
         << "bar " << bar << ": the video comes in on the beat after the last click "
         << RunInPage("JSON.stringify(window.__countIn.plays)").value_or("?");
   }
+  // The count-in is the lesson's: on, with its tempo, when it comes back.
+  ASSERT_TRUE(Choose(kQuietTake));
+  ASSERT_TRUE(Choose(kLongTake));
+  EXPECT_TRUE(Soon([&](const json::Value& s) {
+    const json::Value* countIn = s.Member("countIn");
+    return countIn != nullptr && Flag(*countIn, "on") &&
+           Number(*countIn, "tempo").value_or(0) == tempo &&
+           Number(*countIn, "beats").value_or(0) == 4;
+  }));
   if (webAudio) {
     // The audio clock ran, at the page's pace, through both bars.
     const json::Array* clock = seen.Member("clock")->Items();

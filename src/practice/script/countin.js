@@ -123,7 +123,10 @@
     wakeSound();
     for (var i = 0; i < beats; i++) {
       var at = start + i * beat * 1000;
-      var click = context && sound.clicks[i === 0 ? 'accent' : 'beat'];
+      // (A context still held back keeps its clock standing: clicks set on
+      // it would come whenever it starts. That bar is counted unheard.)
+      var click = context && context.state === 'running' &&
+                  sound.clicks[i === 0 ? 'accent' : 'beat'];
       if (click) {
         var source = context.createBufferSource();
         source.buffer = click.buffer;
