@@ -572,40 +572,6 @@ TEST_P(PracticeTest, AVideoThatCannotPlaySaysWhyOverIt) {
   EXPECT_EQ(frmMain->SelectedRow(), kReadingTab);
 }
 
-// WebKitGTK's player that stays put while the video says it plays (seen on
-// busy machines after a seek) is given a seek to where it stands; three,
-// not more, for one stand. The stand is made here by holding the video's
-// clock, and the seeks are counted instead of made.
-TEST(PracticeStandTest, APlayingVideoThatStandsStillIsStartedAgain) {
-  ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
-  windows.ShowMain();
-  ASSERT_TRUE(Playing(kLongTake));
-  // Holds the clock where it is; each seek is noted as whether it was to there.
-  const std::string holdTheClock = R"((function () {
-    var v = document.querySelector('video');
-    var at = Object.getOwnPropertyDescriptor(HTMLMediaElement.prototype, 'currentTime').get.call(v);
-    window.__seeks = [];
-    Object.defineProperty(v, 'currentTime', {configurable: true,
-      get: function () { return at; },
-      set: function (to) { window.__seeks.push(to === at); }});
-    return String(at);
-  })())";
-  ASSERT_TRUE(RunInPage(holdTheClock));
-  const auto seeks = [] { return RunInPage("window.__seeks.join(' ')").value_or("?"); };
-  ASSERT_TRUE(WaitFor([&] { return seeks() == "true"; })) << seeks();
-  EXPECT_TRUE(WaitFor([&] { return seeks() == "true true true"; })) << seeks();
-  Settle(2500);
-  EXPECT_EQ(seeks(), "true true true");
-
-  // A paused video stands still by right.
-  RunInPage("delete document.querySelector('video').currentTime");
-  Press("k");
-  ASSERT_TRUE(FlagSoon("paused", true));
-  RunInPage(holdTheClock);
-  Settle(2500);
-  EXPECT_EQ(seeks(), "");
-}
-
 // Sections: two saved, and each digit loops its own; the student's sections
 // are there again after a restart, and one removed leaves the other as it
 // was.
@@ -1270,18 +1236,31 @@ TEST_P(PracticeTest, TheCountInClicksOnTheBeatAndTheVideoComesInOnTheNext) {
     }
     return times;
   };
+  // The play that ends a bar: the first to start after its last click. (A
+  // player that stood is set going by a play of the script's own, which
+  // then comes before the bars.)
+  using Starts = std::vector<std::pair<double, const json::Value*>>;
+  const auto playAfter = [](const Starts& plays, double click) -> std::optional<double> {
+    for (const auto& [at, record] : plays) {
+      if (at > click) return at;
+    }
+    return std::nullopt;
+  };
   json::Value seen;
   ASSERT_TRUE(WaitFor(
       [&] {
         seen = watched();
+        const json::Value* clicks = seen.Member("clicks");
         const json::Value* plays = seen.Member("plays");
-        return plays != nullptr && started(*plays).size() >= 2;
+        if (clicks == nullptr || plays == nullptr) return false;
+        const Starts heard = started(*clicks);
+        return heard.size() >= 8 && playAfter(started(*plays), heard[7].first).has_value();
       },
       60000))
       << Show(PageState());
   const auto clicks = started(*seen.Member("clicks"));
   const auto plays = started(*seen.Member("plays"));
-  ASSERT_EQ(clicks.size(), 8u) << "two bars of four " << Show(PageState())
+  ASSERT_GE(clicks.size(), 8u) << "two bars of four " << Show(PageState())
                                << RunInPage("JSON.stringify(window.__countIn)").value_or("?");
   const bool webAudio = seen.Member("context") != nullptr;
   EXPECT_EQ(webAudio, GetParam() == Engine::kWebKit)
@@ -1297,9 +1276,15 @@ TEST_P(PracticeTest, TheCountInClicksOnTheBeatAndTheVideoComesInOnTheNext) {
         EXPECT_EQ(Flag(*record, "accent"), k == 0) << "accented first";
       }
     }
-    EXPECT_NEAR(plays[static_cast<std::size_t>(bar)].first - first, 4 * beat * 1000, 40)
+    const std::optional<double> in =
+        playAfter(plays, clicks[static_cast<std::size_t>(bar * 4 + 3)].first);
+    ASSERT_TRUE(in) << "bar " << bar << " is followed by the video";
+    EXPECT_NEAR(*in - first, 4 * beat * 1000, 40)
         << "bar " << bar << ": the video comes in on the beat after the last click "
         << RunInPage("JSON.stringify(window.__countIn.plays)").value_or("?");
+  }
+  if (const double nudged = Number(PageState(), "nudges").value_or(0); nudged > 0) {
+    std::cout << "the player stood and was nudged on " << nudged << " times" << std::endl;
   }
   // The count-in is the lesson's: on, with its tempo, when it comes back.
   ASSERT_TRUE(Choose(kQuietTake));
@@ -1321,6 +1306,107 @@ TEST_P(PracticeTest, TheCountInClicksOnTheBeatAndTheVideoComesInOnTheNext) {
     EXPECT_NEAR(rate, 1.0, 0.05) << "the audio clock ran: " << Text(*seen.Member("state"));
     EXPECT_GT(*b[1].Number() - *a[1].Number(), 3 * beat * 1000);
   }
+}
+
+// A player that stands while its video says it plays, as WebKitGTK's can:
+// the video's place reads the same from the moment it is frozen, and only
+// what frees it (a seek to another place, or the video loaded anew, as
+// with a sound stream written years ahead) lets it go. WebKit takes a seek
+// to where the video already is as done: the fake's is no seek at all.
+constexpr char kStandingPlayer[] = R"(
+(function () {
+  var v = document.querySelector('video');
+  var real = Object.getOwnPropertyDescriptor(HTMLMediaElement.prototype, 'currentTime');
+  var load = v.load;
+  var f = window.__stand = {frozen: false, at: 0, freedBy: '', sets: [], loads: 0};
+  Object.defineProperty(v, 'currentTime', {
+    configurable: true,
+    get: function () { return f.frozen ? f.at : real.get.call(v); },
+    set: function (t) {
+      f.sets.push(t);
+      // (Once loaded anew, the player is new: a seek to the place is one.)
+      if (f.frozen && t === f.at && f.loads === 0) { return; }
+      if (f.frozen && f.freedBy === 'seek') { f.frozen = false; }
+      real.set.call(v, t);
+    }
+  });
+  v.load = function () {
+    f.loads++;
+    if (f.freedBy === 'load') { f.frozen = false; }
+    return load.apply(v, arguments);
+  };
+  window.__freeze = function (by) {
+    f.at = real.get.call(v); f.freedBy = by; f.sets = []; f.loads = 0; f.frozen = true;
+    return f.at;
+  };
+}());
+)";
+
+TEST_P(PracticeTest, APlayingVideoThatStandsStillIsNudgedOnThreeTimesAtMost) {
+  ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+  windows.ShowMain();
+  ASSERT_TRUE(Playing(kLongTake));
+  Press("bracketleft");
+  ASSERT_TRUE(NumberSoon("playbackRate", 0.95));
+  RunInPage(kStandingPlayer);
+  const auto stand = [] {
+    return json::Parse(RunInPage("JSON.stringify(window.__stand)").value_or("{}"))
+        .value_or(json::Value{});
+  };
+  struct Case {
+    const char* freedBy;  // what frees the player: "seek", "load" or "never"
+    int nudges;           // the nudges it takes
+    int loads;            // of them, the video loaded anew
+  };
+  const Case cases[] = {{"seek", 1, 0}, {"load", 2, 1}, {"never", 3, 2}};
+  double nudges = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.freedBy);
+    // (Far from the start: a video played from there again would show.)
+    RunInPage("document.querySelector('video').currentTime = 10");
+    ASSERT_TRUE(WaitFor([] { return Now() >= 10.2 && Now() < 11; })) << Show(PageState());
+    const double at = std::stod(
+        RunInPage(std::string("String(window.__freeze('") + c.freedBy + "'))").value_or("-1"));
+    ASSERT_GE(at, 0);
+    ASSERT_TRUE(Soon([&](const json::Value& s) {
+      return Number(s, "nudges").value_or(0) >= nudges + c.nudges;
+    })) << Show(stand());
+    const json::Value seen = stand();
+    ASSERT_NE(seen.Member("sets")->Items(), nullptr);
+    const json::Array& sets = *seen.Member("sets")->Items();
+    ASSERT_FALSE(sets.empty());
+    EXPECT_NEAR(sets.front().Number().value_or(-1), at + 0.001, 1e-6)
+        << "the first nudge seeks a millisecond on";
+    EXPECT_EQ(Number(seen, "loads").value_or(-1), c.loads);
+    if (std::string(c.freedBy) == "never") {
+      Settle(3000);
+      EXPECT_EQ(Number(PageState(), "nudges").value_or(0), nudges + 3) << "three at most";
+      RunInPage("window.__stand.frozen = false");
+    } else {
+      Settle(2600);
+      EXPECT_EQ(Number(PageState(), "nudges").value_or(0), nudges + c.nudges)
+          << "a player set going is left alone";
+    }
+    // It plays on from where it stood, at its speed, never from the start.
+    double lowest = at;
+    EXPECT_TRUE(WaitFor([&] {
+      const double t = Now();
+      lowest = std::min(lowest, t);
+      return t > at + 0.5;
+    })) << Show(PageState());
+    EXPECT_GT(lowest, at - 0.1);
+    EXPECT_FALSE(Flag(PageState(), "paused"));
+    EXPECT_NEAR(Number(PageState(), "playbackRate").value_or(0), 0.95, 1e-6);
+    nudges = Number(PageState(), "nudges").value_or(0);
+  }
+
+  // A paused video stands still by right.
+  Press("k");
+  ASSERT_TRUE(FlagSoon("paused", true));
+  RunInPage("window.__freeze('never')");
+  Settle(2600);
+  EXPECT_EQ(Number(PageState(), "nudges").value_or(0), nudges);
+  EXPECT_TRUE(Flag(PageState(), "paused"));
 }
 
 // What the screen shows along a line through the middle of the video, in

@@ -157,35 +157,56 @@
   }
 
   // On a busy machine WebKitGTK's player may stay where a seek left it
-  // though the video says it plays (its data came back at a moment the
-  // engine missed); another seek starts it. A video of the course's own
-  // files that plays yet has stood at one place for two seconds gets a
-  // seek to that place, three at most for one stand. Videos from the
-  // network are left alone: theirs may be a real wait for data.
-  var stand = {at: -1, since: 0, nudges: 0, timer: 0};
+  // though the video says it plays: its data came back at a moment the
+  // engine missed, or, with a sound card, its sound stream was written far
+  // ahead of where it plays (after seeks at another speed: the sound
+  // server then plays silence for years, and the picture waits for it). A
+  // video of the course's own files that plays yet has stood at one place
+  // for two seconds is nudged, three times at most for one stand: first a
+  // seek a millisecond on (not to the place itself: WebKit takes a seek to
+  // where the video already is as done, and its player never hears of
+  // it), then the video is loaded anew, which gives it a new player and a
+  // new sound stream, and plays on from its place at its speed. Videos
+  // from the network are left alone: theirs may be a real wait for data.
+  var kStandStep = 0.001;
+  var stand = {at: -1, since: 0, nudges: 0, timer: 0, sentTo: -1, total: 0};
 
+  // (A stand outlasts a pause and a play, the script's own among them:
+  // only the video moving on ends it.)
   function watchStand(on) {
     clearInterval(stand.timer);
     stand.timer = on ? setInterval(checkStand, 500) : 0;
-    stand.at = -1;
-    stand.nudges = 0;
+    stand.since = now();
   }
 
   function checkStand() {
     var at = video.currentTime;
     if (video.paused || video.ended || video.readyState < 1 || video.playbackRate === 0 ||
         /^(https?|blob):/i.test(video.currentSrc)) {
-      stand.at = -1;
+      stand.since = now();
       return;
     }
     if (at !== stand.at) {
+      // (Standing where the last nudge sent it is the same stand.)
+      var nudgedOnly = stand.sentTo >= 0 && Math.abs(at - stand.sentTo) < kStandStep;
       stand.at = at;
-      stand.since = now();
-      stand.nudges = 0;
+      stand.sentTo = -1;
+      if (!nudgedOnly) {
+        stand.since = now();
+        stand.nudges = 0;
+      }
     } else if (stand.nudges < 3 && now() - stand.since >= 2000) {
       stand.nudges++;
+      stand.total++;
       stand.since = now();
-      video.currentTime = at;
+      if (stand.nudges === 1) {
+        var end = isFinite(video.duration) ? video.duration : at + kStandStep;
+        stand.sentTo = Math.min(at + kStandStep, end);
+        video.currentTime = stand.sentTo;
+      } else {
+        video.load();
+        moveWithSpeed(at, state.speed, true);
+      }
     }
   }
 

@@ -229,6 +229,8 @@
       pause: state.pause,
       countIn: state.countIn,
       counting: !!countdown && countdown.kind === 'count',
+      // How often a video that stood while it played was nudged on.
+      nudges: stand.total,
       // How the clicks sound: Web Audio's state ('running', 'suspended'),
       // or 'audio' for <audio>; '' before the count-in is first on.
       clicks: sound.context ? sound.context.state + ' ' + sound.context.currentTime :
