@@ -1223,7 +1223,11 @@ TEST_P(PracticeTest, TheCountInClicksOnTheBeatAndTheVideoComesInOnTheNext) {
   Press("l");
   ASSERT_TRUE(Soon([](const json::Value& s) { return Number(s, "loopEnd").has_value(); }));
 
-  // Two repeats, each counted in.
+  // Repeats, each counted in, until two bars were followed by the video as
+  // the script played it. The engine's player can stand at the loop's
+  // start when the script plays it (with a sound card, after seeks at
+  // another speed), until the script's watch nudges it on seconds later:
+  // the clicks of such a bar are timed, but its coming in is the engine's.
   const auto watched = [] {
     return json::Parse(RunInPage("JSON.stringify(window.__countIn)").value_or("{}"))
         .value_or(json::Value{});
@@ -1236,50 +1240,80 @@ TEST_P(PracticeTest, TheCountInClicksOnTheBeatAndTheVideoComesInOnTheNext) {
     }
     return times;
   };
-  // The play that ends a bar: the first to start after its last click. (A
-  // player that stood is set going by a play of the script's own, which
-  // then comes before the bars.)
-  using Starts = std::vector<std::pair<double, const json::Value*>>;
-  const auto playAfter = [](const Starts& plays, double click) -> std::optional<double> {
-    for (const auto& [at, record] : plays) {
-      if (at > click) return at;
+  struct Bar {
+    double first = 0;  // its first click
+    double in = 0;     // the video's start after its last
+    bool stood = false;
+  };
+  // A bar is done once the video started after its last click. It stood
+  // if the play the script made on the beat after it (the first called
+  // after its last click) started late or not at all.
+  const auto bars = [&](const json::Value& records) {
+    std::vector<Bar> done;
+    const json::Value* clickList = records.Member("clicks");
+    const json::Value* playList = records.Member("plays");
+    if (clickList == nullptr || playList == nullptr || playList->Items() == nullptr) return done;
+    const auto heard = started(*clickList);
+    for (std::size_t last = 3; last < heard.size(); last += 4) {
+      const double click = heard[last].first;
+      std::optional<double> in;
+      for (const auto& [at, record] : started(*playList)) {
+        if (at > click) {
+          in = at;
+          break;
+        }
+      }
+      if (!in) break;
+      bool stood = true;
+      for (const json::Value& r : *playList->Items()) {
+        if (const std::optional<double> called = Number(r, "called"); called && *called > click) {
+          const std::optional<double> at = Number(r, "started");
+          stood = !at || *at - *called > 500;
+          break;
+        }
+      }
+      done.push_back({heard[last - 3].first, *in, stood});
     }
-    return std::nullopt;
+    return done;
+  };
+  const auto clean = [](const std::vector<Bar>& done) {
+    return std::count_if(done.begin(), done.end(), [](const Bar& b) { return !b.stood; });
   };
   json::Value seen;
+  std::vector<Bar> done;
   ASSERT_TRUE(WaitFor(
       [&] {
         seen = watched();
-        const json::Value* clicks = seen.Member("clicks");
-        const json::Value* plays = seen.Member("plays");
-        if (clicks == nullptr || plays == nullptr) return false;
-        const Starts heard = started(*clicks);
-        return heard.size() >= 8 && playAfter(started(*plays), heard[7].first).has_value();
+        done = bars(seen);
+        return clean(done) >= 2 || done.size() >= 6;
       },
-      60000))
+      120000))
       << Show(PageState());
+  ASSERT_GE(clean(done), 2) << "the player stood after " << done.size() - clean(done) << " of "
+                            << done.size() << " bars "
+                            << RunInPage("JSON.stringify(window.__countIn)").value_or("?");
   const auto clicks = started(*seen.Member("clicks"));
-  const auto plays = started(*seen.Member("plays"));
-  ASSERT_GE(clicks.size(), 8u) << "two bars of four " << Show(PageState())
-                               << RunInPage("JSON.stringify(window.__countIn)").value_or("?");
   const bool webAudio = seen.Member("context") != nullptr;
   EXPECT_EQ(webAudio, GetParam() == Engine::kWebKit)
       << "Web Audio where the engine has it, <audio> where it has not";
-  for (int bar = 0; bar < 2; ++bar) {
-    const double first = clicks[static_cast<std::size_t>(bar * 4)].first;
-    for (int k = 0; k < 4; ++k) {
-      const auto& [at, record] = clicks[static_cast<std::size_t>(bar * 4 + k)];
-      EXPECT_NEAR(at - first, k * beat * 1000, 20) << "bar " << bar << ", click " << k;
+  for (std::size_t bar = 0; bar < done.size(); ++bar) {
+    const double first = done[bar].first;
+    for (std::size_t k = 0; k < 4; ++k) {
+      const auto& [at, record] = clicks[bar * 4 + k];
+      EXPECT_NEAR(at - first, static_cast<double>(k) * beat * 1000, 20)
+          << "bar " << bar << ", click " << k;
       if (webAudio) {
         EXPECT_EQ(Number(*record, "buffer").value_or(-1), k == 0 ? 0 : 1) << "accented first";
       } else {
         EXPECT_EQ(Flag(*record, "accent"), k == 0) << "accented first";
       }
     }
-    const std::optional<double> in =
-        playAfter(plays, clicks[static_cast<std::size_t>(bar * 4 + 3)].first);
-    ASSERT_TRUE(in) << "bar " << bar << " is followed by the video";
-    EXPECT_NEAR(*in - first, 4 * beat * 1000, 40)
+    if (done[bar].stood) {
+      std::cout << "bar " << bar << ": the player stood, and came in "
+                << (done[bar].in - first) / 1000 << " s after the bar's first click" << std::endl;
+      continue;
+    }
+    EXPECT_NEAR(done[bar].in - first, 4 * beat * 1000, 40)
         << "bar " << bar << ": the video comes in on the beat after the last click "
         << RunInPage("JSON.stringify(window.__countIn.plays)").value_or("?");
   }
@@ -1312,13 +1346,17 @@ TEST_P(PracticeTest, TheCountInClicksOnTheBeatAndTheVideoComesInOnTheNext) {
 // the video's place reads the same from the moment it is frozen, and only
 // what frees it (a seek to another place, or the video loaded anew, as
 // with a sound stream written years ahead) lets it go. WebKit takes a seek
-// to where the video already is as done: the fake's is no seek at all.
+// to where the video already is as done: the fake's is no seek at all. A
+// seek that frees it can take its time, as on a busy machine: the video
+// then says it seeks, and stays at the seek's place until it is done.
 constexpr char kStandingPlayer[] = R"(
 (function () {
   var v = document.querySelector('video');
   var real = Object.getOwnPropertyDescriptor(HTMLMediaElement.prototype, 'currentTime');
+  var realSeeking = Object.getOwnPropertyDescriptor(HTMLMediaElement.prototype, 'seeking');
   var load = v.load;
-  var f = window.__stand = {frozen: false, at: 0, freedBy: '', sets: [], loads: 0};
+  var f = window.__stand = {frozen: false, at: 0, freedBy: '', seekMs: 0, seekingUntil: 0,
+                            sets: [], loads: 0};
   Object.defineProperty(v, 'currentTime', {
     configurable: true,
     get: function () { return f.frozen ? f.at : real.get.call(v); },
@@ -1326,17 +1364,30 @@ constexpr char kStandingPlayer[] = R"(
       f.sets.push(t);
       // (Once loaded anew, the player is new: a seek to the place is one.)
       if (f.frozen && t === f.at && f.loads === 0) { return; }
-      if (f.frozen && f.freedBy === 'seek') { f.frozen = false; }
+      if (f.frozen && f.freedBy === 'seek') {
+        if (f.seekMs > 0) {
+          f.at = t;
+          f.seekingUntil = Date.now() + f.seekMs;
+          setTimeout(function () { f.frozen = false; real.set.call(v, t); }, f.seekMs);
+          return;
+        }
+        f.frozen = false;
+      }
       real.set.call(v, t);
     }
+  });
+  Object.defineProperty(v, 'seeking', {
+    configurable: true,
+    get: function () { return Date.now() < f.seekingUntil || realSeeking.get.call(v); }
   });
   v.load = function () {
     f.loads++;
     if (f.freedBy === 'load') { f.frozen = false; }
     return load.apply(v, arguments);
   };
-  window.__freeze = function (by) {
-    f.at = real.get.call(v); f.freedBy = by; f.sets = []; f.loads = 0; f.frozen = true;
+  window.__freeze = function (by, seekMs) {
+    f.at = real.get.call(v); f.freedBy = by; f.seekMs = seekMs || 0; f.seekingUntil = 0;
+    f.sets = []; f.loads = 0; f.frozen = true;
     return f.at;
   };
 }());
@@ -1355,18 +1406,22 @@ TEST_P(PracticeTest, APlayingVideoThatStandsStillIsNudgedOnThreeTimesAtMost) {
   };
   struct Case {
     const char* freedBy;  // what frees the player: "seek", "load" or "never"
+    int seekMs;           // how long a seek that frees it takes
     int nudges;           // the nudges it takes
     int loads;            // of them, the video loaded anew
   };
-  const Case cases[] = {{"seek", 1, 0}, {"load", 2, 1}, {"never", 3, 2}};
+  // (A seek longer than a stand is still one nudge: it is under way.)
+  const Case cases[] = {
+      {"seek", 0, 1, 0}, {"seek", 3000, 1, 0}, {"load", 0, 2, 1}, {"never", 0, 3, 2}};
   double nudges = 0;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.freedBy);
+    SCOPED_TRACE(std::string(c.freedBy) + " " + std::to_string(c.seekMs));
     // (Far from the start: a video played from there again would show.)
     RunInPage("document.querySelector('video').currentTime = 10");
     ASSERT_TRUE(WaitFor([] { return Now() >= 10.2 && Now() < 11; })) << Show(PageState());
-    const double at = std::stod(
-        RunInPage(std::string("String(window.__freeze('") + c.freedBy + "'))").value_or("-1"));
+    const double at = std::stod(RunInPage(std::string("String(window.__freeze('") + c.freedBy +
+                                          "', " + std::to_string(c.seekMs) + "))")
+                                    .value_or("-1"));
     ASSERT_GE(at, 0);
     ASSERT_TRUE(Soon([&](const json::Value& s) {
       return Number(s, "nudges").value_or(0) >= nudges + c.nudges;
@@ -1379,13 +1434,13 @@ TEST_P(PracticeTest, APlayingVideoThatStandsStillIsNudgedOnThreeTimesAtMost) {
         << "the first nudge seeks a millisecond on";
     EXPECT_EQ(Number(seen, "loads").value_or(-1), c.loads);
     if (std::string(c.freedBy) == "never") {
-      Settle(3000);
+      Settle(4600);
       EXPECT_EQ(Number(PageState(), "nudges").value_or(0), nudges + 3) << "three at most";
       RunInPage("window.__stand.frozen = false");
     } else {
-      Settle(2600);
+      Settle(c.seekMs + 4600);
       EXPECT_EQ(Number(PageState(), "nudges").value_or(0), nudges + c.nudges)
-          << "a player set going is left alone";
+          << "a player set going is left alone: " << Show(PageState());
     }
     // It plays on from where it stood, at its speed, never from the start.
     double lowest = at;

@@ -162,14 +162,18 @@
   // ahead of where it plays (after seeks at another speed: the sound
   // server then plays silence for years, and the picture waits for it). A
   // video of the course's own files that plays yet has stood at one place
-  // for two seconds is nudged, three times at most for one stand: first a
+  // for two seconds is nudged, three times at most for one stand, four
+  // seconds apart (a player on a busy machine can take that long to get
+  // going again after a seek, and loading the video anew costs more): first a
   // seek a millisecond on (not to the place itself: WebKit takes a seek to
   // where the video already is as done, and its player never hears of
   // it), then the video is loaded anew, which gives it a new player and a
   // new sound stream, and plays on from its place at its speed. Videos
   // from the network are left alone: theirs may be a real wait for data.
+  // A seek under way is no stand, for as long as a seek may take before
+  // the script goes on without its end (a busy machine can take seconds).
   var kStandStep = 0.001;
-  var stand = {at: -1, since: 0, nudges: 0, timer: 0, sentTo: -1, total: 0};
+  var stand = {at: -1, since: 0, nudges: 0, timer: 0, sentTo: -1, total: 0, seekingFrom: -1};
 
   // (A stand outlasts a pause and a play, the script's own among them:
   // only the video moving on ends it.)
@@ -186,6 +190,15 @@
       stand.since = now();
       return;
     }
+    if (!video.seeking) {
+      stand.seekingFrom = -1;
+    } else if (stand.seekingFrom < 0) {
+      stand.seekingFrom = now();
+    }
+    if (video.seeking && now() - stand.seekingFrom < kSeekLatestMs) {
+      stand.since = now();
+      return;
+    }
     if (at !== stand.at) {
       // (Standing where the last nudge sent it is the same stand.)
       var nudgedOnly = stand.sentTo >= 0 && Math.abs(at - stand.sentTo) < kStandStep;
@@ -195,7 +208,7 @@
         stand.since = now();
         stand.nudges = 0;
       }
-    } else if (stand.nudges < 3 && now() - stand.since >= 2000) {
+    } else if (stand.nudges < 3 && now() - stand.since >= (stand.nudges ? 4000 : 2000)) {
       stand.nudges++;
       stand.total++;
       stand.since = now();
