@@ -2,9 +2,10 @@
 # Runs a command inside desktops of its own: each an X server (Xvfb), a
 # window manager (Openbox), a session bus with the accessibility bus and a
 # sound server (PulseAudio) whose one sound card plays into nothing but can
-# be recorded from, all ended when the command ends. A program finds the
-# sound server at COURSEWARE_SOUND_SERVER (PULSE_SERVER=$COURSEWARE_SOUND_SERVER):
-# only what needs a sound card takes it, the rest runs without one. Used by the tests, which need real windows.
+# be recorded from, all ended when the command ends. Every program there
+# plays into that card, as on a student's machine (PULSE_SERVER, also at
+# COURSEWARE_SOUND_SERVER for the recorder). Used by the tests, which need
+# real windows.
 #
 #   with-desktop.sh [--desktops N] COMMAND...
 #
@@ -83,11 +84,11 @@ start_desktop() {
   pids+=("$pid")
 
   # A student's machine has a sound card; without one WebKitGTK's Web Audio
-  # clock stands still. The card's sound can be recorded from its monitor
+  # clock stands still, and the engine's players take another clock than
+  # the sound's. The card's sound can be recorded from its monitor
   # ("courseware.monitor"), which is how the count-in's timing is measured.
-  # (The other tests keep to the engine without sound that they were
-  # measured with: its players stand still after a seek less often.)
-  # (Not $XDG_RUNTIME_DIR/pulse, where every client would find it.)
+  # (Its socket is not $XDG_RUNTIME_DIR/pulse, where a desktop's programs
+  # would find the machine's own server before PULSE_SERVER was read.)
   local sound=$runtime/sound
   mkdir -m 700 "$sound"
   HOME=$sound XDG_RUNTIME_DIR=$sound pulseaudio -n --daemonize=no --exit-idle-time=-1 \
@@ -103,8 +104,9 @@ start_desktop() {
   PULSE_SERVER=unix:$sound/native pactl info >/dev/null 2>&1 ||
     { echo "No sound server for $display" >&2; return 1; }
 
-  printf 'DISPLAY=%q\nDBUS_SESSION_BUS_ADDRESS=%q\nXDG_RUNTIME_DIR=%q\nCOURSEWARE_SOUND_SERVER=%q\n' \
-    "$display" "$address" "$runtime" "unix:$sound/native" >"$folder/desktop-$id.env"
+  printf 'PULSE_SERVER=%q\nDISPLAY=%q\nDBUS_SESSION_BUS_ADDRESS=%q\nXDG_RUNTIME_DIR=%q\nCOURSEWARE_SOUND_SERVER=%q\n' \
+    "unix:$sound/native" "$display" "$address" "$runtime" "unix:$sound/native" \
+    >"$folder/desktop-$id.env"
 }
 
 slots=()
