@@ -6,7 +6,21 @@
 
 namespace corvanta {
 
+namespace {
+
+// `shown` is the engine's error page for `failed`: at its address, or (the
+// Windows engine's) at an address of its own that names it after a `#`.
+bool ShowsErrorPageOf(std::string_view shown, std::string_view failed) {
+  if (SamePage(shown, failed)) return true;
+  const std::size_t hash = shown.find('#');
+  return hash != std::string_view::npos && !shown.starts_with("file:") &&
+         SamePage(shown.substr(hash + 1), failed);
+}
+
+}  // namespace
+
 void WantedPage::Ask(std::string url) {
+  if (errorPage_ && !loaded_) stray_ = url_;
   url_ = std::move(url);
   loaded_ = false;
   errorPage_ = false;
@@ -17,13 +31,26 @@ bool WantedPage::Failed(std::string_view url) {
   // Once the page asked for is there, a page that fails is one the student
   // went to from it: nothing the program asked for waits to be replaced.
   if (loaded_) return true;
-  if (url_.empty() || !SamePage(url, url_)) return false;
+  if (url_.empty()) return false;
+  if (!SamePage(url, url_)) {
+    stray_ = std::string(url);
+    return false;
+  }
   errorPage_ = true;
   return true;
 }
 
 WantedPage::Step WantedPage::Finished(std::string_view shown, bool loading) {
+  if (loaded_ && !loading && !stray_.empty() && ShowsErrorPageOf(shown, stray_)) {
+    stray_.clear();
+    if (askedAgain_ >= kMostAskedAgain) return Step::kWait;
+    loaded_ = false;
+    ++askedAgain_;
+    return Step::kAskAgain;
+  }
   if (url_.empty() || loaded_ || loading) return Step::kWait;
+  // (A stray error page that came before the page asked for has come.)
+  if (!stray_.empty() && ShowsErrorPageOf(shown, stray_)) stray_.clear();
   if (errorPage_ || SamePage(shown, url_)) {
     loaded_ = true;
     return Step::kLoaded;

@@ -50,6 +50,11 @@ class WantedPage {
   bool loaded_ = false;
   bool errorPage_ = false;  // the engine's error page stands for the page
   int askedAgain_ = 0;
+  // A page given up that failed, whose error page the engine may still show
+  // though it was told not to (the toolkit's view cannot refuse it, and
+  // says it is idle before it starts it): that page coming after the one
+  // asked for is no step of the student's.
+  std::string stray_;
 };
 
 }  // namespace corvanta

@@ -24,7 +24,10 @@ class FakeEngine {
 
   // One step of a row: "ask X" (the program), "commit X", "finish X",
   // "fail X" (the engine on its load of X), "drop X" (the engine forgets
-  // its load of X without a word).
+  // its load of X without a word). The toolkit's view cannot refuse an
+  // error page, and says it is idle until that page's load has begun:
+  // "fail-kept X" is a failure whose error page the engine keeps back
+  // unseen, whatever the view answers, and "late X" that page shown.
   void Step(const std::string& step) {
     std::istringstream words(step);
     std::string verb, page;
@@ -45,6 +48,12 @@ class FakeEngine {
       Settle();
     } else if (verb == "drop") {
       Forget(page);
+    } else if (verb == "fail-kept") {
+      Forget(page);
+      view_.Failed(Url(page));
+    } else if (verb == "late") {
+      shown_ = page;
+      Settle();
     } else {
       ADD_FAILURE() << "no such step: " << step;
     }
@@ -124,6 +133,15 @@ TEST(WantedPageTest, EveryOrderOfLoadsEndsOnThePageAskedForLast) {
       {"back to the page shown before",
        {"ask A", "commit A", "finish A", "ask B", "ask A", "drop B", "finish A"},
        "A"},
+      {"an error page the engine kept back shows after the next page",
+       {"ask A", "fail-kept A", "ask B", "commit B", "finish B", "late A"},
+       "B"},
+      {"a page given up fails, its error page kept back until the next has shown",
+       {"ask A", "ask B", "fail-kept A", "commit B", "finish B", "late A"},
+       "B"},
+      {"an error page kept back shows before the next page",
+       {"ask A", "fail-kept A", "ask B", "late A", "commit B", "finish B"},
+       "B"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
@@ -168,6 +186,13 @@ TEST(WantedPageTest, ThePagesTheStudentGoesOnToAreTheirs) {
   EXPECT_EQ(view.Finished("file:///course/linked.htm", false), WantedPage::Step::kWait);
   EXPECT_TRUE(view.Loaded());
   EXPECT_TRUE(view.Failed("file:///course/missing.htm"));
+  // A page that failed before the one asked for, its error page shown once
+  // since, is the student's too when they come back to it.
+  view.Ask("file:///course/B.htm");
+  EXPECT_FALSE(view.Failed("file:///course/gone.htm"));
+  EXPECT_EQ(view.Finished("file:///course/gone.htm", false), WantedPage::Step::kAskAgain);
+  EXPECT_EQ(view.Finished("file:///course/B.htm", false), WantedPage::Step::kLoaded);
+  EXPECT_EQ(view.Finished("file:///course/gone.htm", false), WantedPage::Step::kWait);
 }
 
 // Windows' engine gives its error page an address of its own: the error
@@ -183,6 +208,14 @@ TEST(WantedPageTest, TheErrorPageForThePageAskedForStandsForIt) {
   EXPECT_FALSE(view.Failed("file:///course/gone.htm"));
   EXPECT_EQ(view.Finished("res://ieframe.dll/navcancl.htm#file:///course/gone.htm", false),
             WantedPage::Step::kAskAgain);
+  // Its error page shown after the page asked for has loaded: asked again.
+  view.Ask("file:///course/C.htm");
+  EXPECT_FALSE(view.Failed("file:///course/gone.htm"));
+  EXPECT_EQ(view.Finished("file:///course/C.htm", false), WantedPage::Step::kLoaded);
+  EXPECT_EQ(view.Finished("res://ieframe.dll/navcancl.htm#file:///course/gone.htm", false),
+            WantedPage::Step::kAskAgain);
+  EXPECT_FALSE(view.Loaded());
+  EXPECT_EQ(view.Finished("file:///course/C.htm", false), WantedPage::Step::kLoaded);
 }
 
 }  // namespace
