@@ -1087,8 +1087,14 @@ TEST_P(PracticeTest, ABreathBetweenPasses) {
     }
   }
   ASSERT_GE(stands, 2);
-  const json::Value timed = json::Parse(RunInPage("JSON.stringify(window.__stands)").value_or("[]"))
-                                .value_or(json::Value{});
+  // (The page's watch, a timer of its own, may come to a stand's end after
+  // this test has seen it.)
+  json::Value timed;
+  EXPECT_TRUE(WaitFor([&] {
+    timed = json::Parse(RunInPage("JSON.stringify(window.__stands)").value_or("[]"))
+                .value_or(json::Value{});
+    return timed.Items() != nullptr && timed.Items()->size() >= 2;
+  }));
   ASSERT_NE(timed.Items(), nullptr);
   ASSERT_GE(timed.Items()->size(), 2u) << "the page timed its stands";
   for (const json::Value& stand : *timed.Items()) {
@@ -1394,6 +1400,11 @@ constexpr char kStandingPlayer[] = R"(
 )";
 
 TEST_P(PracticeTest, APlayingVideoThatStandsStillIsNudgedOnThreeTimesAtMost) {
+  // Without a sound card: with one, the engine's player stands of its own
+  // after seeks at another speed on a busy machine, and the script's
+  // nudges of those (which the count-in's test meets) could not be told
+  // from the nudges of the fake's stands.
+  ::unsetenv("PULSE_SERVER");
   ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
   windows.ShowMain();
   ASSERT_TRUE(Playing(kLongTake));
