@@ -162,14 +162,13 @@
   // ahead of where it plays (after seeks at another speed: the sound
   // server then plays silence for years, and the picture waits for it). A
   // video of the course's own files that plays yet has stood at one place
-  // for two seconds is nudged, three times at most for one stand, four
-  // seconds apart (a player on a busy machine can take that long to get
-  // going again after a seek, and loading the video anew costs more): first a
-  // seek a millisecond on (not to the place itself: WebKit takes a seek to
-  // where the video already is as done, and its player never hears of
-  // it), then the video is loaded anew, which gives it a new player and a
-  // new sound stream, and plays on from its place at its speed. Videos
-  // from the network are left alone: theirs may be a real wait for data.
+  // for two seconds is nudged, three times at most for one stand, two
+  // seconds apart: first a seek a millisecond on (not to the place itself:
+  // WebKit takes a seek to where the video already is as done, and its
+  // player never hears of it), then the video is loaded anew, which gives
+  // it a new player and a new sound stream, and plays on from its place at
+  // its speed. Videos from the network are left alone: theirs may be a
+  // real wait for data.
   // A seek under way is no stand, for as long as a seek may take before
   // the script goes on without its end (a busy machine can take seconds).
   var kStandStep = 0.001;
@@ -208,7 +207,7 @@
         stand.since = now();
         stand.nudges = 0;
       }
-    } else if (stand.nudges < 3 && now() - stand.since >= (stand.nudges ? 4000 : 2000)) {
+    } else if (stand.nudges < 3 && now() - stand.since >= 2000) {
       stand.nudges++;
       stand.total++;
       stand.since = now();
