@@ -30,8 +30,8 @@ esac
 bash scripts/install-deps.sh --test || exit 1
 jobs=$(nproc)
 # The window tests run side by side, each on a desktop of its own: two on a
-# small machine, one more for each four cores past eight, four at most.
-default_desktops=$(( jobs / 4 ))
+# small machine, one more for each four cores from eleven, four at most.
+default_desktops=$(( (jobs + 1) / 4 ))
 (( default_desktops < 2 )) && default_desktops=2
 (( default_desktops > 4 )) && default_desktops=4
 desktops=${COURSEWARE_TEST_DESKTOPS:-$default_desktops}
