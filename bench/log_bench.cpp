@@ -1,8 +1,8 @@
 // What the practice log costs while a lesson plays: the work the program
 // adds to each second of play (the page's report counted, the second added
-// to the log, and the log written as the program writes it: read back,
-// merged and written whole, every 5 s or, for a long log, as seldom as
-// WriteDelay spaces it out), and the memory the loaded log holds. Logs:
+// to the log, and the log saved as the program saves it: one transaction
+// of what was added, every 5 s or as seldom as WriteDelay spaces it out),
+// and the memory the loaded log holds. Logs:
 // none yet; a student's two years of an hour a day over 3 of a course's
 // 100 lessons each day; and far past any student's, each of 1, 10 and 100
 // lessons practised 20 minutes every day for two years, with a section's
@@ -24,11 +24,13 @@
 #include <string>
 
 #include "practice/log.h"
+#include "store/course_store.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace corvanta::practice;
+using corvanta::store::CourseStore;
 
 constexpr int kDays = 730;
 
@@ -51,19 +53,27 @@ CourseLog FullLog(int lessons, Day today) {
   return log;
 }
 
-// The log file for `lessons` (as FullLog takes it; -1: none yet).
-fs::path LogFile(int lessons, Day today) {
-  const fs::path file =
+// A state folder holding the course's database with the log for `lessons`
+// (as FullLog takes it; -1: none yet).
+fs::path StateFolder(int lessons, Day today) {
+  const fs::path folder =
       fs::temp_directory_path() /
-      ("courseware-log-bench-" + std::to_string(getpid()) + "-" + std::to_string(lessons) + ".log");
-  fs::remove(file);
+      ("courseware-log-bench-" + std::to_string(getpid()) + "-" + std::to_string(lessons));
+  fs::remove_all(folder);
   if (lessons >= 0) {
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    const std::string text = WriteLogText(FullLog(lessons, today));
-    std::fwrite(text.data(), 1, text.size(), out);
-    std::fclose(out);
+    CourseStore store(folder.string(), "/bench/course", [](const std::string&) {});
+    const CourseLog log = FullLog(lessons, today);
+    for (const auto& [key, lesson] : log.lessons) {
+      for (const auto& [day, kept] : lesson.days) {
+        store.AddTime(key, day, kept.seconds);
+        for (const auto& [span, spanLog] : kept.spans) {
+          store.AddPass(key, day, span, spanLog.topSpeed);
+        }
+      }
+    }
+    store.Save();
   }
-  return file;
+  return folder;
 }
 
 // One iteration is one second of play; the log is written when the
@@ -71,9 +81,8 @@ fs::path LogFile(int lessons, Day today) {
 void ASecondOfPlay(benchmark::State& state) {
   const int lessons = static_cast<int>(state.range(0));
   const Day today = Today();
-  const fs::path file = LogFile(lessons, today);
-  LogStore store(file.string(), "/bench/course", [](const std::string&) {});
-  store.Load();
+  const fs::path folder = StateFolder(lessons, today);
+  CourseStore store(folder.string(), "/bench/course", [](const std::string&) {});
   PracticeCounter counter;
   auto now = std::chrono::steady_clock::now();
   counter.Playing(true, now);
@@ -87,7 +96,7 @@ void ASecondOfPlay(benchmark::State& state) {
     if (second % 10 == 9) store.AddPass("data/lesson0.htm", today, {12000, 20000}, 85);
     if (second >= nextWrite) {
       const auto started = std::chrono::steady_clock::now();
-      if (!store.Save(today)) {
+      if (!store.Save()) {
         state.SkipWithError("the log was not written");
         break;
       }
@@ -99,12 +108,13 @@ void ASecondOfPlay(benchmark::State& state) {
     ++second;
   }
   std::error_code none;
+  const fs::path file = folder / corvanta::store::DatabaseFileName("/bench/course");
   if (fs::exists(file, none)) {
-    state.counters["log_KiB"] = static_cast<double>(fs::file_size(file, none)) / 1024;
+    state.counters["db_KiB"] = static_cast<double>(fs::file_size(file, none)) / 1024;
   }
   state.counters["s_between_writes"] =
       writes > 0 ? static_cast<double>(second) / static_cast<double>(writes) : 0;
-  fs::remove(file);
+  fs::remove_all(folder);
 }
 BENCHMARK(ASecondOfPlay)
     ->Arg(-1)
@@ -119,17 +129,16 @@ BENCHMARK(ASecondOfPlay)
 void MemoryOfTheLog(benchmark::State& state) {
   const int lessons = static_cast<int>(state.range(0));
   const Day today = Today();
-  const fs::path file = LogFile(lessons, today);
+  const fs::path folder = StateFolder(lessons, today);
   for (auto _ : state) {
     const std::size_t before = mallinfo2().uordblks;
     {
-      LogStore store(file.string(), "/bench/course", [](const std::string&) {});
-      store.Load();
+      CourseStore store(folder.string(), "/bench/course", [](const std::string&) {});
       state.counters["held_KiB"] = static_cast<double>(mallinfo2().uordblks - before) / 1024;
       benchmark::DoNotOptimize(store);
     }
   }
-  fs::remove(file);
+  fs::remove_all(folder);
 }
 BENCHMARK(MemoryOfTheLog)
     ->Arg(0)

@@ -23,6 +23,7 @@
 #include "platform/startup.h"
 #include "practice/keys.h"
 #include "practice/notes_export.h"
+#include "store/exports.h"
 
 namespace corvanta {
 namespace {
@@ -34,8 +35,7 @@ std::string PracticePagePath(const std::string& course, bool keepProgress) {
   std::string folder = keepProgress ? platform::UserStateFolder(COURSEWARE_APP_ID) : "";
   std::error_code none;
   if (folder.empty()) folder = std::filesystem::temp_directory_path(none).string();
-  const std::string log = practice::LogFileName(course);
-  return folder + "/" + log.substr(0, log.rfind('.')) + "-practice.htm";
+  return folder + "/" + CourseFileStem(course) + "-practice.htm";
 }
 
 TApplication* theApplication = nullptr;
@@ -141,17 +141,9 @@ void TApplication::CreateWindows() {
       std::cerr << "corvanta-courseware: progress is not kept: no home folder is known"
                 << std::endl;
     } else {
-      progress_ = std::make_unique<ProgressStore>(
-          folder + "/" + ProgressFileName(course), course, [](const std::string& line) {
-            std::cerr << "corvanta-courseware: " << line << std::endl;
-          });
-      progress_->Load();
-      // The practice log, beside it.
-      log_ = std::make_unique<practice::LogStore>(
-          folder + "/" + practice::LogFileName(course), course, [](const std::string& line) {
-            std::cerr << "corvanta-courseware: " << line << std::endl;
-          });
-      log_->Load();
+      store_ = std::make_unique<store::CourseStore>(folder, course, [](const std::string& line) {
+        std::cerr << "corvanta-courseware: " << line << std::endl;
+      });
     }
   }
   const std::string practicePage = PracticePagePath(course, launch_.keepProgress);
@@ -162,8 +154,7 @@ void TApplication::CreateWindows() {
                     .reportError = reportError,
                     .catalogue = [catalogue] { return catalogue->get(); },
                     .pageViewsCanStart = CheckWebEngine,
-                    .progress = progress_.get(),
-                    .log = log_.get(),
+                    .store = store_.get(),
                     .practicePage = practicePage,
                     .soundFolder = std::filesystem::path(practicePage).parent_path().string(),
                     .courseFolder = course,
@@ -293,8 +284,7 @@ bool EnterCourse(const CommandLine& line) {
 // --notes: the course's notes on stdout, with the checker's exit statuses.
 int PrintNotes(const CommandLine& line) {
   if (!EnterCourse(line)) return 2;
-  const practice::NotesExport notes =
-      practice::ExportNotes(platform::UserStateFolder(COURSEWARE_APP_ID));
+  const store::Export notes = store::ExportNotes(platform::UserStateFolder(COURSEWARE_APP_ID));
   std::cout << notes.out << std::flush;
   if (!notes.error.empty()) std::cerr << "corvanta-courseware: " << notes.error << std::endl;
   return notes.status;
@@ -304,8 +294,8 @@ int PrintNotes(const CommandLine& line) {
 // statuses.
 int PrintLog(const CommandLine& line) {
   if (!EnterCourse(line)) return 2;
-  const practice::LogExport log = practice::ExportLog(platform::UserStateFolder(COURSEWARE_APP_ID),
-                                                      line.json, practice::Today());
+  const store::Export log =
+      store::ExportLog(platform::UserStateFolder(COURSEWARE_APP_ID), line.json, practice::Today());
   std::cout << log.out << std::flush;
   if (!log.error.empty()) std::cerr << "corvanta-courseware: " << log.error << std::endl;
   return log.status;

@@ -10,8 +10,7 @@
 
 #include "pageview/pageview.h"
 #include "platform/shell_open.h"
-#include "practice/log.h"
-#include "practice/progress.h"
+#include "store/course_store.h"
 
 namespace corvanta {
 
@@ -88,8 +87,7 @@ class TApplication : public wxApp {
   bool quitTakenBeforeLoop_ = false;
   // Reads the catalogue; stopped and joined when the application ends.
   std::jthread loader_;
-  std::unique_ptr<ProgressStore> progress_;
-  std::unique_ptr<practice::LogStore> log_;
+  std::unique_ptr<store::CourseStore> store_;
 };
 
 TApplication& Application();

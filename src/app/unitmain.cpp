@@ -33,6 +33,7 @@
 #include "platform/paths.h"
 #include "practice/keys.h"
 #include "practice/progress.h"
+#include "store/course_store.h"
 #include "search/course_search.h"
 #include "search_field/search_field.h"
 
@@ -84,9 +85,8 @@ void TfrmMain::Construct(MainWindowSetup setup) {
          wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX);
   BuildLayout();
   practice_ =
-      std::make_unique<PracticeCompanion>(*WbBrwsrVideo, setup_.progress, setup_.courseFolder,
+      std::make_unique<PracticeCompanion>(*WbBrwsrVideo, setup_.store, setup_.courseFolder,
                                           setup_.windowsPageEngine, setup_.soundFolder);
-  practice_->SetLog(setup_.log);
   practice_->watchedChanged = [this](bool watched) {
     if (playingRow_ >= 0) MarkWatched(static_cast<std::size_t>(playingRow_), watched);
   };
@@ -240,9 +240,9 @@ bool TfrmMain::TakePracticeKey(const wxKeyEvent& event) {
 void TfrmMain::SaveProgress() { practice_->Save(); }
 
 void TfrmMain::LessonsRead() {
-  if (setup_.progress == nullptr) return;
+  if (setup_.store == nullptr) return;
   const ProgressRows rows =
-      RowsOfProgress(lessons_, setup_.progress->Progress(), setup_.courseFolder);
+      RowsOfProgress(lessons_, setup_.store->Progress(), setup_.courseFolder);
   for (const std::size_t row : rows.watched) MarkWatched(row, true);
   lastPlayedRow_ = rows.lastPlayed;
   if (focused_) RestFocusOnLastPlayed();
@@ -499,9 +499,9 @@ int TfrmMain::SelectedRow() const {
 void TfrmMain::ShowPracticePage() {
   if (setup_.practicePage.empty()) return;
   practice::CourseLog log{.course = setup_.courseFolder};
-  if (setup_.log != nullptr) {
+  if (setup_.store != nullptr) {
     practice_->Save();  // this run's practice up to now among it
-    log = setup_.log->Known();
+    log = setup_.store->Log();
   }
   const std::string failed = platform::WriteFileAtomically(
       setup_.practicePage,
@@ -565,8 +565,8 @@ void TfrmMain::OpenSearch() {
   // written since make it anew.
   practice_->Save();
   std::vector<practice::Notes> notes(lessons_.size());
-  if (setup_.progress != nullptr) {
-    const auto& kept = setup_.progress->Progress().lessons;
+  if (setup_.store != nullptr) {
+    const auto& kept = setup_.store->Progress().lessons;
     for (std::size_t row = 0; row < lessons_.size(); ++row) {
       const auto it = kept.find(LessonKey(lessons_[row].videoPage, setup_.courseFolder));
       if (it != kept.end()) notes[row] = it->second.notes;

@@ -30,7 +30,9 @@ class wxStaticText;
 
 namespace corvanta {
 class PracticeCompanion;
-class ProgressStore;
+namespace store {
+class CourseStore;
+}  // namespace store
 class SearchField;
 namespace forms {
 class FrameWait;
@@ -57,10 +59,9 @@ struct MainWindowSetup {
   // have tried its engine, and a window that cannot show pages is no
   // window to build.
   std::function<void()> pageViewsCanStart;
-  // Where each lesson's progress is kept; nothing is kept without it.
-  ProgressStore* progress = nullptr;
-  // Where the practice time and passes are logged; nothing without it.
-  practice::LogStore* log = nullptr;
+  // Where each lesson's progress and the practice log are kept; nothing is
+  // kept without it.
+  store::CourseStore* store = nullptr;
   // Where the course's practice page is written to be shown (Ctrl+L).
   std::string practicePage;
   // Where the count-in's clicks are written as files for a page engine

@@ -16,6 +16,12 @@ std::string Quote(std::string_view text) {
       const std::size_t length = wincompat::Utf8SequenceAt(text, i);
       if (length == 0) {
         out += "\\ufffd";
+      } else if (length == 2 && text[i] == '\xC2' && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+        // The C1 controls: a terminal shown the string raw would obey them.
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(text[i + 1]));
+        out += escaped;
+        i += 1;
       } else if (length == 3 && text.substr(i, 2) == "\xE2\x80" &&
                  (text[i + 2] == '\xA8' || text[i + 2] == '\xA9')) {
         // The line and paragraph separators end a line in a script (before
@@ -45,7 +51,7 @@ std::string Quote(std::string_view text) {
         out += "\\t";
         break;
       default:
-        if (static_cast<unsigned char>(c) < 0x20) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') {
           char escaped[8];
           std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
           out += escaped;

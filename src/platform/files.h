@@ -34,6 +34,11 @@ std::string WriteFileAtomically(const std::string& path, const std::string& byte
 
 // Renames `from` to `to`, replacing `to`; "" when done, or the reason.
 std::string RenameFile(const std::string& from, const std::string& to);
+// Removes the file, if there is one.
+void RemoveFile(const std::string& path);
+// Makes the folder and each missing one above it; "" when it is there, or
+// the reason.
+std::string MakeFolders(const std::string& folder);
 
 // Where the program keeps what it remembers for the user (its progress
 // files): $XDG_STATE_HOME/<appId> (by default ~/.local/state/<appId>) on

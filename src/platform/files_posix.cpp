@@ -106,6 +106,14 @@ std::string RenameFile(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0 ? "" : Reason(("cannot rename " + from).c_str());
 }
 
+void RemoveFile(const std::string& path) { ::unlink(path.c_str()); }
+
+std::string MakeFolders(const std::string& folder) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  return ec ? "cannot make " + folder + ": " + ec.message() : "";
+}
+
 std::string UserStateFolder(const std::string& appId) {
   const char* state = std::getenv("XDG_STATE_HOME");
   // XDG takes only an absolute XDG_STATE_HOME; a relative one is ignored.

@@ -99,6 +99,21 @@ std::string RenameFile(const std::string& from, const std::string& to) {
              : LastError("cannot rename " + from);
 }
 
+void RemoveFile(const std::string& path) { DeleteFileW(Widen(path).c_str()); }
+
+std::string MakeFolders(const std::string& folder) {
+  // Each missing folder on the way, from the top down.
+  const std::string path = folder + "\\";
+  for (std::size_t at = path.find_first_of("\\/", 3); at != std::string::npos;
+       at = path.find_first_of("\\/", at + 1)) {
+    CreateDirectoryW(Widen(path.substr(0, at)).c_str(), nullptr);
+  }
+  const DWORD attributes = GetFileAttributesW(Widen(folder).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
+             ? ""
+             : LastError("cannot make " + folder);
+}
+
 std::string UserStateFolder(const std::string& appId) {
   const DWORD n = GetEnvironmentVariableW(L"LOCALAPPDATA", nullptr, 0);
   if (n == 0) return "";

@@ -228,13 +228,17 @@ ChaptersRead ReadChapters(std::string_view bytes, std::optional<double> videoSec
                   "\" is not \"hh:mm:ss.ttt --> hh:mm:ss.ttt\" (hours may be left out)");
       continue;
     }
-    const auto [start, end] = *timing;
-    if (end <= start) {
+    const auto [start, timedEnd] = *timing;
+    // A last chapter timed "to the end" (999:00:00.000) runs to the end of
+    // the longest video a lesson has: a section saved from it, its passes
+    // and their spans all stay within what the program keeps.
+    const double end = std::min(timedEnd, kLongestVideoSeconds);
+    if (timedEnd <= start) {
       problem(ChapterProblem::Kind::kBadTimestamp, timingLine,
-              "the cue ends (" + VttTime(end) + ") before it starts (" + VttTime(start) + ")");
+              "the cue ends (" + VttTime(timedEnd) + ") before it starts (" + VttTime(start) + ")");
       continue;
     }
-    if (start > kLongestVideoSeconds) {
+    if (start >= kLongestVideoSeconds) {
       problem(ChapterProblem::Kind::kBadTimestamp, timingLine,
               "the cue starts at " + VttTime(start) + ", later than any lesson's video lasts");
       continue;

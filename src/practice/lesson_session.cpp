@@ -283,9 +283,11 @@ Command Session::Chapters(std::vector<Chapter> chapters) {
 Command Session::PassCompleted() {
   const Loop& loop = progress_.loop;
   if (passWhole_ && loop.Looping()) {
-    wholePass_ = WholePass{.span = {static_cast<int>(std::lround(*loop.start * 1000)),
-                                    static_cast<int>(std::lround(*loop.end * 1000))},
-                           .speed = passSpeed_};
+    // In milliseconds, within the longest video: an int holds them.
+    const auto ms = [](double seconds) {
+      return static_cast<int>(std::lround(std::clamp(seconds, 0.0, kLongestVideoSeconds) * 1000));
+    };
+    wholePass_ = WholePass{.span = {ms(*loop.start), ms(*loop.end)}, .speed = passSpeed_};
   }
   // The next pass plays from the loop's start.
   passWhole_ = loop.Looping();

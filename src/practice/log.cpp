@@ -17,12 +17,6 @@
 namespace corvanta::practice {
 namespace {
 
-// Version 1. A later version's file is not this program's to read or to
-// replace.
-constexpr std::string_view kHeaderStart = "Corvanta Courseware practice log ";
-constexpr int kVersion = 1;
-constexpr std::string_view kEnd = "end";
-constexpr std::size_t kMaxLogBytes = 64u << 20;
 // A streak counts days of at least this much practice.
 constexpr double kStreakSeconds = 5 * 60;
 
@@ -56,19 +50,6 @@ std::optional<long long> Whole(std::string_view text) {
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
 }
-
-std::optional<double> Seconds(std::string_view text) {
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
-      value < 0) {
-    return std::nullopt;
-  }
-  // The file keeps tenths of a second: what reads is what writes.
-  return std::round(value * 10) / 10;
-}
-
-std::string SecondsText(double seconds) { return json::Number(std::round(seconds * 10) / 10); }
 
 void Add(SpanLog& into, const SpanLog& more) {
   into.passes = std::min(kMostPassesADay, into.passes + more.passes);
@@ -142,14 +123,24 @@ std::optional<Day> DayOfText(std::string_view text) {
   return day;
 }
 
+bool IsKeptDay(Day day) {
+  static const Day first = DayOfDate(1, 1, 1), last = DayOfDate(9999, 12, 31);
+  return day >= first && day <= last;
+}
+
 void AddTime(CourseLog& log, const std::string& lesson, Day day, double seconds) {
-  if (lesson.empty() || !(seconds > 0)) return;
+  if (lesson.empty() || !(seconds > 0) || !IsKeptDay(day)) return;
+  seconds = std::min(seconds, kMostSecondsADay);
   DayLog& kept = log.lessons[lesson].days[day];
   kept.seconds = std::min(kMostSecondsADay, kept.seconds + seconds);
 }
 
 void AddPass(CourseLog& log, const std::string& lesson, Day day, Span span, int speed) {
-  if (lesson.empty() || span.endMs <= span.startMs || span.startMs < 0) return;
+  if (lesson.empty() || span.endMs <= span.startMs || span.startMs < 0 || !IsKeptDay(day) ||
+      span.endMs > static_cast<long long>(kLongestVideoSeconds * 1000)) {
+    return;
+  }
+  speed = std::clamp(speed, 0, kFastest);
   SpanLog& kept = log.lessons[lesson].days[day].spans[span];
   kept.passes = std::min(kMostPassesADay, kept.passes + 1);
   kept.topSpeed = std::max(kept.topSpeed, speed);
@@ -164,38 +155,6 @@ CourseLog MergedLogs(const CourseLog& a, const CourseLog& b) {
     if (lesson.older) Add(into.older, *lesson.older);
   }
   return merged;
-}
-
-void SumUpOlderDays(CourseLog& log, Day today) {
-  const Day firstKept = today - kKeptDays + 1;
-  for (auto& [key, lesson] : log.lessons) {
-    while (!lesson.days.empty() && lesson.days.begin()->first < firstKept) {
-      const auto [day, kept] = *lesson.days.begin();
-      Add(lesson.older, OlderLog{.first = day, .last = day, .days = 1, .seconds = kept.seconds});
-      lesson.days.erase(lesson.days.begin());
-    }
-  }
-}
-
-std::string WriteLogText(const CourseLog& log) {
-  std::string text = std::string(kHeaderStart) + std::to_string(kVersion) + "\n";
-  text += "course " + EscapeField(log.course) + "\n";
-  for (const auto& [key, lesson] : log.lessons) {
-    text += "lesson " + EscapeField(key) + "\n";
-    if (lesson.older) {
-      text += "older " + DayText(lesson.older->first) + " " + DayText(lesson.older->last) + " " +
-              std::to_string(lesson.older->days) + " " + SecondsText(lesson.older->seconds) + "\n";
-    }
-    for (const auto& [day, kept] : lesson.days) {
-      text += "day " + DayText(day) + " " + SecondsText(kept.seconds) + "\n";
-      for (const auto& [span, spanLog] : kept.spans) {
-        text += "span " + std::to_string(span.startMs) + " " + std::to_string(span.endMs) + " " +
-                std::to_string(spanLog.passes) + " " + std::to_string(spanLog.topSpeed) + "\n";
-      }
-    }
-  }
-  text += std::string(kEnd) + "\n";
-  return text;
 }
 
 void PracticeCounter::Count(Moment now) {
@@ -220,102 +179,6 @@ void PracticeCounter::Minimised(bool minimised, Moment now) {
 double PracticeCounter::Take(Moment now) {
   Count(now);
   return std::exchange(counted_, 0.0);
-}
-
-LogReading ReadLogText(std::string_view text) {
-  const auto damaged = [](int line, std::string why) {
-    return LogReading{.damage = "line " + std::to_string(line) + ": " + std::move(why)};
-  };
-  std::vector<std::string_view> lines;
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t end = std::min(text.find('\n', at), text.size());
-    lines.push_back(text.substr(at, end - at));
-    at = end + 1;
-  }
-  if (lines.empty() || !lines[0].starts_with(kHeaderStart)) {
-    return {.damage = "it is no practice log of Corvanta Courseware"};
-  }
-  const std::optional<long long> version = Whole(lines[0].substr(kHeaderStart.size()));
-  if (!version || *version < 1) return damaged(1, "no version");
-  if (*version > kVersion) return {.damage = "a later version wrote it", .newer = true};
-  CourseLog log;
-  LessonLog* lesson = nullptr;
-  DayLog* day = nullptr;
-  bool ended = false;
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    const int number = static_cast<int>(i) + 1;
-    if (ended) return damaged(number, "something after its end");
-    const std::vector<std::string_view> f = FieldsOf(lines[i]);
-    if (f[0] == kEnd && f.size() == 1) {
-      ended = true;
-    } else if (f[0] == "course" && f.size() == 2 && i == 1) {
-      const std::optional<std::string> course = UnescapeField(f[1]);
-      if (!course) return damaged(number, "an unreadable course");
-      log.course = *course;
-    } else if (f[0] == "lesson" && f.size() == 2 && i > 1) {
-      const std::optional<std::string> key = UnescapeField(f[1]);
-      if (!key || key->empty() || log.lessons.contains(*key)) {
-        return damaged(number, "an unreadable lesson, or one told twice");
-      }
-      lesson = &log.lessons[*key];
-      day = nullptr;
-    } else if (f[0] == "older" && f.size() == 5 && lesson != nullptr && !lesson->older &&
-               lesson->days.empty()) {
-      const std::optional<Day> first = DayOfText(f[1]), last = DayOfText(f[2]);
-      const std::optional<long long> days = Whole(f[3]);
-      const std::optional<double> seconds = Seconds(f[4]);
-      if (!first || !last || *last < *first || !days || *days < 1 || *days > *last - *first + 1 ||
-          !seconds || *seconds > static_cast<double>(*days) * kMostSecondsADay) {
-        return damaged(number, "an unreadable summary of older days");
-      }
-      lesson->older = OlderLog{
-          .first = *first, .last = *last, .days = static_cast<int>(*days), .seconds = *seconds};
-    } else if (f[0] == "day" && f.size() == 3 && lesson != nullptr) {
-      const std::optional<Day> d = DayOfText(f[1]);
-      const std::optional<double> seconds = Seconds(f[2]);
-      if (!d || !seconds || *seconds > kMostSecondsADay) {
-        return damaged(number, "an unreadable day");
-      }
-      if ((!lesson->days.empty() && lesson->days.rbegin()->first >= *d) ||
-          (lesson->older && lesson->older->last >= *d)) {
-        return damaged(number, "a day out of order");
-      }
-      day = &lesson->days[*d];
-      day->seconds = *seconds;
-    } else if (f[0] == "span" && f.size() == 5 && day != nullptr) {
-      const std::optional<long long> start = Whole(f[1]), end = Whole(f[2]), passes = Whole(f[3]),
-                                     top = Whole(f[4]);
-      if (!start || !end || *start < 0 || *end <= *start ||
-          *end > static_cast<long long>(kLongestVideoSeconds * 1000) || !passes || *passes < 0 ||
-          *passes > kMostPassesADay || !top || *top < 0 || *top > kFastest) {
-        return damaged(number, "an unreadable span");
-      }
-      const Span span{static_cast<int>(*start), static_cast<int>(*end)};
-      if (day->spans.contains(span)) return damaged(number, "a span told twice");
-      day->spans[span] = {static_cast<int>(*passes), static_cast<int>(*top)};
-    } else if (!(f.size() == 1 && f[0].empty() && i + 1 == lines.size())) {
-      return damaged(number, "a line it does not know");
-    }
-  }
-  if (!ended) return {.damage = "it ends before its end"};
-  return {.log = std::move(log)};
-}
-
-LogReading ReadLogFile(const std::string& file, std::string_view courseRealPath) {
-  const platform::FileContents contents = platform::ReadRegularFile(file, kMaxLogBytes);
-  if (contents.status != platform::FileContents::Status::kRead) {
-    return {.damage = "it cannot be read as a file"};
-  }
-  LogReading reading = ReadLogText(contents.bytes);
-  if (reading.log && reading.log->course != courseRealPath) {
-    return {.damage = "it belongs to another course"};
-  }
-  return reading;
-}
-
-std::string LogFileName(std::string_view courseRealPath) {
-  std::string name = ProgressFileName(courseRealPath);
-  return name.substr(0, name.rfind('.')) + ".log";
 }
 
 std::vector<double> SecondsPerDay(const LessonLog& lesson, Day today, int days) {
@@ -421,7 +284,7 @@ std::string LogTable(const LessonTable& lessons, const CourseLog& log,
     const auto it = log.lessons.find(LessonKey(lesson.videoPage, courseFolder));
     if (it == log.lessons.end()) continue;
     const LessonSummary s = SummaryOf(it->second, today);
-    out += lesson.title + "\n  " + Duration(s.seconds) + " in all, " + Duration(s.lastWeek) +
+    out += VisibleText(lesson.title) + "\n  " + Duration(s.seconds) + " in all, " + Duration(s.lastWeek) +
            " in the last 7 days, last on " + (s.last ? DayText(*s.last) : std::string("-")) + "\n";
     for (const auto& [span, spanLog] : s.spans) {
       out += "  " + SpanText(span) + ": " + std::to_string(spanLog.passes) +
@@ -582,118 +445,10 @@ std::string PracticePage(const LessonTable& lessons, const CourseLog& log,
   return page;
 }
 
-LogStore::LogStore(std::string file, std::string courseRealPath,
-                   std::function<void(const std::string&)> warn)
-    : file_(std::move(file)), warn_(std::move(warn)) {
-  read_.course = courseRealPath;
-  added_.course = std::move(courseRealPath);
-}
-
-const CourseLog& LogStore::Load() {
-  if (platform::KindOf(file_) == platform::EntryKind::kMissing) return read_;
-  LogReading reading = ReadLogFile(file_, read_.course);
-  if (reading.newer) {
-    warnedNewer_ = true;
-    warn_("The practice log " + file_ +
-          " was written by a newer version of Corvanta Courseware: it is left as it is, and "
-          "this run's practice is not logged");
-    return read_;
-  }
-  if (!reading.log) {
-    std::string why;
-    const std::string aside = SetAside(file_, why);
-    warn_("The practice log " + file_ + " is damaged (" + reading.damage + ")" +
-          (!aside.empty() ? ": it is set aside as " + aside
-                          : " and cannot be set aside (" + why + ")") +
-          ", and the log starts afresh");
-    return read_;
-  }
-  read_ = std::move(*reading.log);
-  return read_;
-}
-
-void LogStore::AddTime(const std::string& lesson, Day day, double seconds) {
-  practice::AddTime(added_, lesson, day, seconds);
-}
-
-void LogStore::AddPass(const std::string& lesson, Day day, Span span, int speed) {
-  practice::AddPass(added_, lesson, day, span, speed);
-}
-
 std::chrono::milliseconds WriteDelay(std::chrono::microseconds lastWrite) {
   const auto spread = std::chrono::duration_cast<std::chrono::milliseconds>(lastWrite * 200);
-  return std::max(kWriteEvery, spread);
+  return std::clamp(spread, kWriteEvery, kLongestWriteDelay);
 }
 
-bool LogStore::Save(Day today) {
-  if (!Dirty() || warnedNewer_) return !warnedNewer_;
-  // Another program on the course may have written since: what it wrote
-  // is the ground this run's additions go on.
-  CourseLog ground;
-  if (platform::KindOf(file_) == platform::EntryKind::kMissing) {
-    ground = CourseLog{.course = read_.course};
-  } else {
-    LogReading reading = ReadLogFile(file_, read_.course);
-    if (reading.newer) {
-      warnedNewer_ = true;
-      warn_("The practice log " + file_ +
-            " was written by a newer version of Corvanta Courseware: it is left as it is");
-      return false;
-    }
-    if (reading.log) {
-      ground = std::move(*reading.log);
-    } else {
-      std::string why;
-      const std::string aside = SetAside(file_, why);
-      if (aside.empty()) {
-        if (!warnedWrite_) {
-          warn_("Practice is not logged: the practice log " + file_ + " is damaged (" +
-                reading.damage + ") and cannot be set aside (" + why + ")");
-        }
-        warnedWrite_ = true;
-        return false;
-      }
-      warn_("The practice log " + file_ + " was damaged (" + reading.damage +
-            "): it is set aside as " + aside + ", and what this run knows is written in its place");
-      ground = read_;
-    }
-  }
-  CourseLog merged = MergedLogs(ground, added_);
-  SumUpOlderDays(merged, today);
-  const std::string failed = platform::WriteFileAtomically(file_, WriteLogText(merged));
-  if (!failed.empty()) {
-    if (!warnedWrite_) warn_("Practice is not logged: " + failed);
-    warnedWrite_ = true;
-    return false;
-  }
-  read_ = std::move(merged);
-  added_.lessons.clear();
-  return true;
-}
-
-LogExport ExportLog(const std::string& stateFolder, bool json, Day today) {
-  CourseHere here = CourseInWorkingDirectory();
-  if (!here.lessons) return {.status = 2, .out = {}, .error = here.error};
-  const std::optional<LessonTable>& lessons = here.lessons;
-  const std::string& course = here.course;
-  CourseLog log{.course = course};
-  if (!course.empty() && !stateFolder.empty()) {
-    const std::string file = stateFolder + "/" + LogFileName(course);
-    // Read only: a file that cannot be read is told, never set aside here.
-    if (platform::KindOf(file) != platform::EntryKind::kMissing) {
-      LogReading reading = ReadLogFile(file, course);
-      if (!reading.log) {
-        return {.status = 1,
-                .out = {},
-                .error = "the practice log " + file + " is not read: " + reading.damage};
-      }
-      log = std::move(*reading.log);
-    }
-  }
-  return {
-      .status = 0,
-      .out = json ? LogJson(*lessons, log, course, today) : LogTable(*lessons, log, course, today),
-      .error = {}};
-}
 
 }  // namespace corvanta::practice

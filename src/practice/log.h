@@ -2,14 +2,10 @@
 
 // The practice log: how long the student practised each lesson on each
 // day, and for each span of a video they looped, the passes played and the
-// top speed at which a whole pass was played. Kept in a file of its own
-// beside the progress file, one per course, under the progress file's rules:
-// written whole or not at all, merged with what another program on the same
-// course wrote, never replaced unread (a file that cannot be read is set
-// aside). Days older than two years are summed up in one line per lesson.
+// top speed at which a whole pass was played (kept in the course's
+// database, store/), and what the program shows of it.
 #include <chrono>
 #include <compare>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -48,7 +44,8 @@ struct DayLog {
   bool operator==(const DayLog&) const = default;
 };
 
-// The days older than two years, summed up.
+// What an earlier version of the program had summed up of the days older
+// than two years, as it was imported.
 struct OlderLog {
   Day first = 0;
   Day last = 0;
@@ -70,20 +67,18 @@ struct CourseLog {
   bool operator==(const CourseLog&) const = default;
 };
 
-// How long a day's summary keeps days apart: two years of days.
-inline constexpr int kKeptDays = 731;
 // No one practises more than a day in a day: more is no log of practice.
 inline constexpr double kMostSecondsADay = 86400;
 inline constexpr int kMostPassesADay = 1000000;
+// The days a log keeps: those of the years 1 to 9999 (a clock set past them
+// logs nothing).
+bool IsKeptDay(Day day);
 
 void AddTime(CourseLog& log, const std::string& lesson, Day day, double seconds);
 // A whole pass of `span` played at `speed` percent.
 void AddPass(CourseLog& log, const std::string& lesson, Day day, Span span, int speed);
 // The two logs as one: times and passes added, top speeds the higher.
 CourseLog MergedLogs(const CourseLog& a, const CourseLog& b);
-// Days before `today` - kKeptDays + 1 summed up into each lesson's older line.
-void SumUpOlderDays(CourseLog& log, Day today);
-
 // Counts practice time: while the lesson's video plays, or stands in a
 // pause between passes (of which the page tells nothing: it still plays as
 // far as the program knows), and the window is not minimised. Past
@@ -108,20 +103,6 @@ class PracticeCounter {
   Moment lastReport_{};
   double counted_ = 0;
 };
-
-// The file's text, and back; as the progress file's, a reading that is not
-// a whole file of this program's is damaged, with the reason, and one of a
-// later version is not read.
-std::string WriteLogText(const CourseLog& log);
-struct LogReading {
-  std::optional<CourseLog> log = {};
-  std::string damage = {};
-  bool newer = false;
-};
-LogReading ReadLogText(std::string_view text);
-LogReading ReadLogFile(const std::string& file, std::string_view courseRealPath);
-// The log's name beside the progress file's ("course-<hash>.log").
-std::string LogFileName(std::string_view courseRealPath);
 
 // What the log says of a lesson, as of `today`.
 struct LessonSummary {
@@ -171,40 +152,13 @@ std::string LogJson(const LessonTable& lessons, const CourseLog& log, std::strin
 
 // How long after a change the log and the progress are written while a
 // lesson plays: every 5 s, and never so often that writing takes more than
-// half a percent of the time (a long log takes longer to write, and the
-// program's share of a core while a video plays is what a student's
-// machine has to spare). `lastWrite` is how long the last writing took.
+// half a percent of the time (the program's share of a core while a video
+// plays is what a student's machine has to spare), and never more than
+// kLongestWriteDelay after a change. `lastWrite` is how long the last
+// writing took.
 inline constexpr std::chrono::milliseconds kWriteEvery{5000};
+inline constexpr std::chrono::milliseconds kLongestWriteDelay{30000};
 std::chrono::milliseconds WriteDelay(std::chrono::microseconds lastWrite);
-
-// The log of one course on disk, kept as the progress is: every failure is
-// one line for the student's terminal. What this run adds is kept apart
-// until it is written, merged with the file as it is then.
-class LogStore {
- public:
-  LogStore(std::string file, std::string courseRealPath,
-           std::function<void(const std::string&)> warn);
-  // Reads the file; a damaged one is set aside and the log starts afresh.
-  const CourseLog& Load();
-  // The log as this run knows it: the file as read, and what it added.
-  CourseLog Known() const { return MergedLogs(read_, added_); }
-
-  void AddTime(const std::string& lesson, Day day, double seconds);
-  void AddPass(const std::string& lesson, Day day, Span span, int speed);
-
-  // Writes what was added since the last time (summing up the days older
-  // than two years as of `today`); false (one warning) when it cannot.
-  bool Save(Day today);
-  bool Dirty() const { return !added_.lessons.empty(); }
-
- private:
-  std::string file_;
-  CourseLog read_;   // the file as last read or written
-  CourseLog added_;  // this run's, not written yet
-  bool warnedWrite_ = false;
-  bool warnedNewer_ = false;
-  std::function<void(const std::string&)> warn_;
-};
 
 // The course's practice page (Ctrl+L in the main window), made from the
 // template the program carries: the minutes of each of the last 28 days
@@ -214,15 +168,5 @@ class LogStore {
 const char* PracticePageTemplate();
 std::string PracticePage(const LessonTable& lessons, const CourseLog& log,
                          std::string_view courseFolder, Day today);
-
-// The practice log of the course in the working directory, as --log and
-// --log --json print it, with the checker's exit statuses (0; 1 when the
-// log cannot be read; 2 when there is no catalogue).
-struct LogExport {
-  int status = 0;
-  std::string out;
-  std::string error;
-};
-LogExport ExportLog(const std::string& stateFolder, bool json, Day today);
 
 }  // namespace corvanta::practice

@@ -5,6 +5,7 @@
 
 #include "core/course_paths.h"
 #include "platform/paths.h"
+#include "wincompat/text.h"
 
 namespace corvanta::practice {
 
@@ -20,8 +21,35 @@ std::string Clock(double seconds) {
   return text;
 }
 
-std::string MarkdownText(std::string_view text) {
+std::string VisibleText(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20) {
+      // U+2400 and on: SYMBOL FOR NULL, ... SYMBOL FOR UNIT SEPARATOR.
+      out += "\xE2\x90";
+      out += static_cast<char>(0x80 + c);
+    } else if (c == 0x7f) {
+      out += "\xE2\x90\xA1";
+    } else if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      const std::size_t length = wincompat::Utf8SequenceAt(text, i);
+      if (length == 0 || (length == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0)) {
+        out += "\xEF\xBF\xBD";
+        if (length == 2) ++i;
+      } else {
+        out.append(text.substr(i, length));
+        i += length - 1;
+      }
+    }
+  }
+  return out;
+}
+
+std::string MarkdownText(std::string_view raw) {
   static constexpr std::string_view kMarkup = "\\`*_{}[]<>()#+-.!|~&";
+  const std::string text = VisibleText(raw);
   std::string out;
   for (const char c : text) {
     if (kMarkup.find(c) != std::string_view::npos) out += '\\';
@@ -52,24 +80,6 @@ CourseHere CourseInWorkingDirectory() {
     here.error = "there is no course here: no catalogue (data/lessons.ini) in " + here.course;
   }
   return here;
-}
-
-NotesExport ExportNotes(const std::string& progressFolder) {
-  CourseHere here = CourseInWorkingDirectory();
-  if (!here.lessons) return {.status = 2, .out = {}, .error = here.error};
-  std::optional<LessonTable>& lessons = here.lessons;
-  const std::string& course = here.course;
-  if (course.empty() || progressFolder.empty()) return {};
-  const std::string file = progressFolder + "/" + ProgressFileName(course);
-  // Read only: a file that cannot be read is told, never set aside here.
-  if (platform::KindOf(file) == platform::EntryKind::kMissing) return {};
-  const ProgressReading reading = ReadProgressFile(file, course);
-  if (!reading.progress) {
-    return {.status = 1,
-            .out = {},
-            .error = "the progress file " + file + " is not read: " + reading.damage};
-  }
-  return {.status = 0, .out = NotesMarkdown(*lessons, *reading.progress, course), .error = {}};
 }
 
 }  // namespace corvanta::practice

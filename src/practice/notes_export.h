@@ -21,7 +21,13 @@ std::string NotesMarkdown(const LessonTable& lessons, const CourseProgress& prog
 // A time in a video as the student reads it: 1:05, 1:02:03.
 std::string Clock(double seconds);
 
-// Text for Markdown: every character that could be markup escaped.
+// Text for a terminal: the control characters (C0, DEL and C1), which a
+// terminal would obey, written as the pictures Unicode has for them (C1 as
+// U+FFFD); text that is not UTF-8 likewise.
+std::string VisibleText(std::string_view text);
+
+// Text for Markdown: every character that could be markup escaped, and
+// every control character visible.
 std::string MarkdownText(std::string_view text);
 
 // The course in the working directory, for a command that prints of it:
@@ -33,16 +39,5 @@ struct CourseHere {
   std::string error;
 };
 CourseHere CourseInWorkingDirectory();
-
-// The notes of the course in the working directory, as --notes prints
-// them: the Markdown on `out`, and the exit status (0; 1 when the progress
-// file cannot be read; 2 when there is no catalogue), with the reason on
-// `error`.
-struct NotesExport {
-  int status = 0;
-  std::string out;
-  std::string error;
-};
-NotesExport ExportNotes(const std::string& progressFolder);
 
 }  // namespace corvanta::practice

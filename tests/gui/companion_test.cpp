@@ -56,8 +56,7 @@ class CompanionTest : public ::testing::Test {
   void SetUp() override {
     frame_ = new wxFrame(nullptr, wxID_ANY, "companion");
     view_ = std::make_unique<RecordingPageView>(frame_);
-    store_ = std::make_unique<ProgressStore>(file_, course_, [](const std::string&) {});
-    store_->Load();
+    store_ = std::make_unique<store::CourseStore>(folder_, course_, [](const std::string&) {});
     companion_ = std::make_unique<PracticeCompanion>(*view_, store_.get(), course_, false);
   }
   void TearDown() override {
@@ -96,10 +95,10 @@ class CompanionTest : public ::testing::Test {
 
   TempDir dir_;
   std::string course_ = dir_.str() + "/course";
-  std::string file_ = dir_.str() + "/state/course.progress";
+  std::string folder_ = dir_.str() + "/state";
   wxFrame* frame_ = nullptr;
   std::unique_ptr<RecordingPageView> view_;
-  std::unique_ptr<ProgressStore> store_;
+  std::unique_ptr<store::CourseStore> store_;
   std::unique_ptr<PracticeCompanion> companion_;
 };
 
@@ -216,8 +215,8 @@ TEST_F(CompanionTest, AChangeWhileTheVideoStandsIsSavedSoon) {
   view_->Report(R"({"kind":"key","load":1,"key":"p","position":3,"paused":true})");
   ASSERT_TRUE(store_->Dirty());
   EXPECT_TRUE(WaitFor([this] { return !store_->Dirty(); }, 20000)) << "never saved";
-  ProgressStore again(file_, course_, [](const std::string&) {});
-  EXPECT_EQ(again.Load().lessons.at("data/a.htm").pause, 1);
+  store::CourseStore again(folder_, course_, [](const std::string&) {});
+  EXPECT_EQ(again.Progress().lessons.at("data/a.htm").pause, 1);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "practice/log.h"
 #include "practice/protocol.h"
 #include "practice/texts.h"
+#include "store/exports.h"
 #include "search/course_search.h"
 #include "search_field/search_field.h"
 
@@ -848,8 +849,8 @@ TEST_P(PracticeTest, NotesAreAddedListedPlayedFromDeletedAndKept) {
     frmMain->SaveProgress();
     const char* state = std::getenv("XDG_STATE_HOME");
     if (state == nullptr) return false;
-    const practice::LogExport log =
-        practice::ExportLog(std::string(state) + "/" + COURSEWARE_APP_ID, true, practice::Today());
+    const store::Export log =
+        store::ExportLog(std::string(state) + "/" + COURSEWARE_APP_ID, true, practice::Today());
     told = log.out + log.error;
     const std::optional<json::Value> read = json::Parse(log.out);
     const json::Array* lessons =

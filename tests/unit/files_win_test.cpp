@@ -4,7 +4,8 @@
 #include <filesystem>
 
 #include "platform/files.h"
-#include "practice/progress.h"
+#include "platform/paths.h"
+#include "store/course_store.h"
 #include "test_support.h"
 
 namespace corvanta::platform {
@@ -48,16 +49,14 @@ TEST(UserStateTest, ProgressIsKeptUnderLocalAppData) {
   const std::string real = RealPath(course.str());
   EXPECT_FALSE(real.empty());
   EXPECT_FALSE(real.starts_with("\\\\?\\")) << real;
-  ProgressStore store(folder + "\\" + ProgressFileName(real), real,
-                      [](const std::string& line) { ADD_FAILURE() << line; });
-  store.Load();
-  store.Update("data/lesson01.htm", {.position = 42});
-  EXPECT_TRUE(store.Save());
-  const FileContents file = ReadRegularFile(folder + "\\" + ProgressFileName(real), 1 << 20);
-  ASSERT_EQ(file.status, Status::kRead);
-  const ProgressReading reading = ReadProgressText(file.bytes);
-  ASSERT_TRUE(reading.progress) << reading.damage;
-  EXPECT_EQ(reading.progress->lessons.at("data/lesson01.htm").position, 42);
+  {
+    store::CourseStore kept(folder, real, [](const std::string& line) { ADD_FAILURE() << line; });
+    kept.Update("data/lesson01.htm", {.position = 42});
+    EXPECT_TRUE(kept.Save());
+  }
+  EXPECT_EQ(KindOf(folder + "\\" + store::DatabaseFileName(real)), EntryKind::kOther);
+  store::CourseStore again(folder, real, [](const std::string& line) { ADD_FAILURE() << line; });
+  EXPECT_EQ(again.Progress().lessons.at("data/lesson01.htm").position, 42);
   SetEnvironmentVariableW(L"LOCALAPPDATA", had > 0 ? old : nullptr);
 }
 

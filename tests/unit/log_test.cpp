@@ -1,6 +1,6 @@
 // The practice log: time counted while a lesson plays, whole passes and
-// their top speed, days and streaks, the two-year summary, the file (its
-// text, damage, two programs on one course) and what --log prints.
+// their top speed, days and streaks, how often it is written, and what
+// --log and the practice page show.
 #include "practice/log.h"
 
 #include <gtest/gtest.h>
@@ -130,136 +130,6 @@ TEST(PracticeLogTest, StreaksAreDaysInARowOfFiveMinutes) {
   for (const Case& c : cases) EXPECT_EQ(Streak(c.days, today), c.streak);
 }
 
-TEST(PracticeLogTest, DaysOlderThanTwoYearsAreSummedUp) {
-  const Day today = DayOfDate(2026, 12, 18);
-  CourseLog log{.course = "/c"};
-  AddTime(log, "data/a.htm", today - 800, 60);
-  AddTime(log, "data/a.htm", today - 731, 30);
-  AddTime(log, "data/a.htm", today - 730, 20);  // the first day kept
-  AddPass(log, "data/a.htm", today - 900, {0, 1000}, 80);
-  AddTime(log, "data/b.htm", today, 5);
-  SumUpOlderDays(log, today);
-  const LessonLog& a = log.lessons.at("data/a.htm");
-  ASSERT_TRUE(a.older);
-  EXPECT_EQ(*a.older,
-            (OlderLog{.first = today - 900, .last = today - 731, .days = 3, .seconds = 90}));
-  EXPECT_EQ(a.days.size(), 1u);
-  EXPECT_EQ(a.days.begin()->first, today - 730);
-  EXPECT_FALSE(log.lessons.at("data/b.htm").older);
-  const LessonSummary summary = SummaryOf(a, today);
-  EXPECT_EQ(summary.seconds, 110) << "the older days count in all";
-  // Summed up again later, the summary grows.
-  SumUpOlderDays(log, today + 1);
-  EXPECT_EQ(log.lessons.at("data/a.htm").older->days, 4);
-  EXPECT_EQ(log.lessons.at("data/a.htm").older->seconds, 110);
-  const LogReading again = ReadLogText(WriteLogText(log));
-  ASSERT_TRUE(again.log) << again.damage;
-  EXPECT_EQ(*again.log, log);
-}
-
-TEST(PracticeLogTest, TheTextReadsBackAndDamageIsTold) {
-  const Day today = DayOfDate(2026, 12, 18);
-  CourseLog log{.course = "/home/s/My Course %1"};
-  AddTime(log, "data/lesson 1.htm", today - 1, 612.25);
-  AddPass(log, "data/lesson 1.htm", today - 1, {12000, 20500}, 85);
-  AddPass(log, "data/lesson 1.htm", today - 1, {12000, 20500}, 95);
-  AddTime(log, "data/l2.htm", today, 30);
-  const std::string text = WriteLogText(log);
-  const LogReading read = ReadLogText(text);
-  ASSERT_TRUE(read.log) << read.damage;
-  CourseLog rounded = log;
-  rounded.lessons["data/lesson 1.htm"].days[today - 1].seconds = 612.3;  // a tenth of a second
-  EXPECT_EQ(*read.log, rounded);
-  EXPECT_EQ(read.log->lessons.at("data/lesson 1.htm").days.at(today - 1).spans.at({12000, 20500}),
-            (SpanLog{.passes = 2, .topSpeed = 95}));
-
-  const std::string head = "Corvanta Courseware practice log 1\ncourse /c\n";
-  struct Case {
-    std::string text;
-    bool newer;
-  };
-  const std::vector<Case> damaged = {
-      {"", false},
-      {"Corvanta Courseware progress 3\ncourse /c\nend\n", false},
-      {head, false},  // no end
-      {head + "end\nlesson x\n", false},
-      {head + "day 2026-12-18 5\nend\n", false},  // a day of no lesson
-      {head + "lesson x\nday 2026-12-18 -5\nend\n", false},
-      {head + "lesson x\nday 2026-12-18 90000\nend\n", false},
-      {head + "lesson x\nday 2026-12-18 5\nday 2026-12-17 5\nend\n", false},
-      {head + "lesson x\nday 2026-12-18 5\nspan 5 4 1 100\nend\n", false},
-      {head + "lesson x\nday 2026-12-18 5\nspan 1 4 1 300\nend\n", false},
-      {head + "lesson x\nlesson x\nend\n", false},
-      {head + "lesson x\nolder 2020-01-05 2020-01-01 1 5\nend\n", false},
-      {head + "lesson x\nwhat 1\nend\n", false},
-      {"Corvanta Courseware practice log 2\ncourse /c\nend\n", true},
-  };
-  for (const Case& c : damaged) {
-    const LogReading reading = ReadLogText(c.text);
-    EXPECT_FALSE(reading.log) << c.text;
-    EXPECT_FALSE(reading.damage.empty()) << c.text;
-    EXPECT_EQ(reading.newer, c.newer) << c.text;
-  }
-}
-
-std::string FileText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Two programs on one course each add their own practice; a log that
-// cannot be read is set aside, never wiped.
-TEST(PracticeLogTest, TwoProgramsAddTheirPracticeAndADamagedLogIsSetAside) {
-  testing::TempDir state;
-  const std::string file = state.str() + "/" + LogFileName("/c");
-  EXPECT_EQ(LogFileName("/c").substr(0, 7), "course-");
-  EXPECT_TRUE(LogFileName("/c").ends_with(".log"));
-  std::vector<std::string> warnings;
-  const auto warn = [&](const std::string& line) { warnings.push_back(line); };
-  const Day today = DayOfDate(2026, 12, 18);
-  LogStore one(file, "/c", warn), two(file, "/c", warn);
-  one.Load();
-  two.Load();
-  one.AddTime("data/a.htm", today, 20);
-  two.AddTime("data/a.htm", today, 15);
-  two.AddPass("data/a.htm", today, {1000, 3000}, 80);
-  ASSERT_TRUE(one.Save(today));
-  ASSERT_TRUE(two.Save(today));
-  one.AddTime("data/a.htm", today, 5);
-  ASSERT_TRUE(one.Save(today));
-  LogReading read = ReadLogFile(file, "/c");
-  ASSERT_TRUE(read.log) << read.damage;
-  EXPECT_EQ(read.log->lessons.at("data/a.htm").days.at(today).seconds, 40);
-  EXPECT_EQ(read.log->lessons.at("data/a.htm").days.at(today).spans.size(), 1u);
-  EXPECT_TRUE(warnings.empty());
-
-  const std::string good = FileText(file);
-  std::ofstream(file, std::ios::binary) << good.substr(0, good.size() / 2);
-  const std::string half = FileText(file);
-  one.AddTime("data/a.htm", today, 1);
-  ASSERT_TRUE(one.Save(today));
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].find("set aside as " + file + ".bad"), std::string::npos) << warnings[0];
-  EXPECT_EQ(FileText(file + ".bad"), half) << "kept as it was";
-  read = ReadLogFile(file, "/c");
-  ASSERT_TRUE(read.log);
-  EXPECT_EQ(read.log->lessons.at("data/a.htm").days.at(today).seconds, 41)
-      << "all this run knew is written in its place";
-
-  // Another course's log, or a later version's: left as it is.
-  LogStore other(file, "/d", warn);
-  other.Load();
-  EXPECT_EQ(warnings.size(), 2u);
-  std::ofstream(file, std::ios::binary) << "Corvanta Courseware practice log 9\ncourse /c\nend\n";
-  LogStore later(file, "/c", warn);
-  later.Load();
-  later.AddTime("data/a.htm", today, 1);
-  EXPECT_FALSE(later.Save(today));
-  EXPECT_EQ(FileText(file), "Corvanta Courseware practice log 9\ncourse /c\nend\n");
-}
-
 TEST(PracticeLogTest, TheTableAndItsJsonTellEachLesson) {
   const Day today = DayOfDate(2026, 12, 18);
   LessonTable lessons;
@@ -358,7 +228,9 @@ TEST(PracticeLogTest, ALongLogIsWrittenMoreSeldom) {
   EXPECT_EQ(WriteDelay(microseconds(2000)), milliseconds(5000));
   EXPECT_EQ(WriteDelay(microseconds(25000)), milliseconds(5000));
   EXPECT_EQ(WriteDelay(microseconds(100000)), milliseconds(20000));
-  EXPECT_EQ(WriteDelay(microseconds(1000000)), milliseconds(200000));
+  EXPECT_EQ(WriteDelay(microseconds(1000000)), milliseconds(30000))
+      << "one slow save never holds the next back for long";
+  EXPECT_EQ(WriteDelay(microseconds(3600000000LL)), milliseconds(30000));
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ practice::ClickSounds ClicksAsFiles(const std::string& folder) {
 
 }  // namespace
 
-PracticeCompanion::PracticeCompanion(PageView& view, ProgressStore* store, std::string courseFolder,
+PracticeCompanion::PracticeCompanion(PageView& view, store::CourseStore* store, std::string courseFolder,
                                      bool windowsEngine, const std::string& soundFolder)
     : view_(view),
       store_(store),
@@ -197,7 +197,7 @@ void PracticeCompanion::Message(const std::string& json) {
         if (command.showChart) {
           // The lesson's practice as logged, this run's up to now among it.
           Log();
-          const practice::CourseLog known = log_ != nullptr ? log_->Known() : practice::CourseLog{};
+          const practice::CourseLog known = store_ != nullptr ? store_->Log() : practice::CourseLog{};
           const auto it = known.lessons.find(lesson_);
           command.chart =
               practice::ChartOf(it != known.lessons.end() ? it->second : practice::LessonLog{},
@@ -270,7 +270,6 @@ void PracticeCompanion::Save() {
   const auto started = std::chrono::steady_clock::now();
   Log();
   if (store_ != nullptr) store_->Save();
-  if (log_ != nullptr) log_->Save(practice::Today());
   saveDelay_ = practice::WriteDelay(std::chrono::duration_cast<std::chrono::microseconds>(
       std::chrono::steady_clock::now() - started));
 }
@@ -282,11 +281,11 @@ void PracticeCompanion::Minimised(bool minimised) {
 void PracticeCompanion::Log() {
   const double seconds = counter_.Take(std::chrono::steady_clock::now());
   const std::optional<practice::Session::WholePass> pass = session_.TakeWholePass();
-  if (log_ == nullptr || lesson_.empty()) return;
+  if (store_ == nullptr || lesson_.empty()) return;
   const practice::Day today = practice::Today();
-  log_->AddTime(lesson_, today, seconds);
-  if (pass) log_->AddPass(lesson_, today, pass->span, pass->speed);
-  if (log_->Dirty() && !saveTimer_.IsRunning())
+  store_->AddTime(lesson_, today, seconds);
+  if (pass) store_->AddPass(lesson_, today, pass->span, pass->speed);
+  if (store_->Dirty() && !saveTimer_.IsRunning())
     saveTimer_.StartOnce(static_cast<int>(saveDelay_.count()));
 }
 

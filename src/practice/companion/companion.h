@@ -12,8 +12,8 @@
 #include "pageview/pageview.h"
 #include "practice/lesson_session.h"
 #include "practice/log.h"
-#include "practice/progress.h"
 #include "practice/sounds.h"
+#include "store/course_store.h"
 
 namespace corvanta {
 
@@ -27,7 +27,7 @@ class PracticeCompanion {
   // no messages (the page's reports are asked for on a timer), plays
   // other formats and has no Web Audio: the count-in's clicks are written
   // to `soundFolder` for its pages to play.
-  PracticeCompanion(PageView& view, ProgressStore* store, std::string courseFolder,
+  PracticeCompanion(PageView& view, store::CourseStore* store, std::string courseFolder,
                     bool windowsEngine, const std::string& soundFolder = {});
   ~PracticeCompanion();
   PracticeCompanion(const PracticeCompanion&) = delete;
@@ -54,8 +54,6 @@ class PracticeCompanion {
   void CloseOverVideo();
   // Writes what changed now (a lesson change, the program's end).
   void Save();
-  // Where the practice time and passes go; none (--no-progress): nowhere.
-  void SetLog(practice::LogStore* log) { log_ = log; }
   // The main window was minimised, or came back: practice time stops
   // counting while it is.
   void Minimised(bool minimised);
@@ -85,8 +83,7 @@ class PracticeCompanion {
   void Log();
 
   PageView& view_;
-  ProgressStore* store_;
-  practice::LogStore* log_ = nullptr;
+  store::CourseStore* store_;
   practice::PracticeCounter counter_;
   std::string course_;
   bool windowsEngine_;
