@@ -19,10 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (reading.damage.empty()) std::abort();
     return 0;
   }
-  static const std::string folder =
-      (std::filesystem::temp_directory_path() /
-       ("courseware-progress-fuzz-" + std::to_string(getpid())))
-          .string();
+  static const std::string folder = (std::filesystem::temp_directory_path() /
+                                     ("courseware-progress-fuzz-" + std::to_string(getpid())))
+                                        .string();
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const std::string course = reading.progress->course;
@@ -31,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   corvanta::store::CourseStore store(folder, course, [](const std::string&) { std::abort(); });
   for (const auto& [key, lesson] : reading.progress->lessons) {
     const auto it = store.Progress().lessons.find(key);
-    if (it == store.Progress().lessons.end() || it->second != corvanta::AsKept(lesson)) std::abort();
+    if (it == store.Progress().lessons.end() || it->second != corvanta::AsKept(lesson))
+      std::abort();
   }
   if (store.Progress().lastPlayed != reading.progress->lastPlayed) std::abort();
   return 0;

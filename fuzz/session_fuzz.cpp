@@ -4,12 +4,12 @@
 // progress and log. Whatever a page, a chapters file or the clock gives,
 // no save fails and nothing saved is refused when it is read.
 #include <fuzzer/FuzzedDataProvider.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "practice/keys.h"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds what the Windows build links, for x86_64-w64-mingw32, from Debian's
 # own source packages: libpng, wxWidgets 3.2 (static, with only the libraries
-# the program uses) and GoogleTest. The result goes to a cache folder outside
-# the tree, named after the versions and the flags, and is built only when
-# that name changes. Prints the folder (the prefix) on its last line.
+# the program uses), GoogleTest and SQLite. The result goes to a cache folder
+# outside the tree, named after the versions and the flags, and is built only
+# when that name changes (SQLite, which came later, has a mark of its own in
+# it). Prints the folder (the prefix) on its last line.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cache=${COURSEWARE_CROSS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/courseware-cross}
@@ -25,7 +26,9 @@ versions="wxwidgets3.2=3.2.2+dfsg-2 libpng1.6=1.6.39-2+deb12u5 googletest=1.12.1
 key=$(printf '%s\n' "$versions" "${wx_flags[@]}" "$(${host}-g++-posix --version | head -1)" \
   | sha256sum | cut -c1-12)
 prefix=$cache/toolkit-$key
-if [[ -f $prefix/.complete ]]; then
+sqlite=sqlite3=3.40.1-2+deb12u2
+sqlite_mark=$prefix/.sqlite-${sqlite#*=}
+if [[ -f $prefix/.complete && -f $sqlite_mark ]]; then
   echo "$prefix"
   exit 0
 fi
@@ -43,7 +46,7 @@ apt_options=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt_di
   -o APT::Sandbox::User=root)
 cd "$cache/src"
 need=()
-for pv in $versions; do
+for pv in $versions $sqlite; do
   [[ -f ${pv%%=*}_${pv#*=}.dsc ]] || need+=("$pv")
 done
 if ((${#need[@]})); then
@@ -52,18 +55,18 @@ if ((${#need[@]})); then
 fi
 
 build=$cache/build-$key
-rm -rf "$build" "$prefix"
-mkdir -p "$build" "$prefix"
-for pv in $versions; do
-  dpkg-source --no-check -x "${pv%%=*}_${pv#*=}.dsc" "$build/${pv%%=*}" >/dev/null
-done
-
-export PATH="$prefix/bin:$PATH"
 log=$build/build.log
 # Each step's output goes to the log, shown only when the step fails.
 quietly() { "$@" >>"$log" 2>&1 || { tail -n 40 "$log" >&2; exit 1; }; }
 cross_env=(CC=${host}-gcc-posix CXX=${host}-g++-posix AR=${host}-ar RANLIB=${host}-ranlib
   WINDRES=${host}-windres CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib")
+export PATH="$prefix/bin:$PATH"
+if [[ ! -f $prefix/.complete ]]; then
+rm -rf "$build" "$prefix"
+mkdir -p "$build" "$prefix"
+for pv in $versions; do
+  dpkg-source --no-check -x "${pv%%=*}_${pv#*=}.dsc" "$build/${pv%%=*}" >/dev/null
+done
 
 echo "== libpng for $host" >&2
 cd "$build/libpng1.6"
@@ -87,8 +90,26 @@ quietly cmake -S "$build/googletest" -B "$build/gtest-build" -G Ninja \
   -DBUILD_GMOCK=ON
 quietly cmake --build "$build/gtest-build" -j "$jobs"
 quietly cmake --install "$build/gtest-build"
+touch "$prefix/.complete"
+fi
+
+# SQLite: its one-file amalgamation made from the source tree by its own
+# build (with tclsh, on this machine), then compiled for Windows.
+echo "== SQLite for $host" >&2
+rm -rf "$build/sqlite3"
+mkdir -p "$build"
+dpkg-source --no-check -x "${sqlite%%=*}_${sqlite#*=}.dsc" "$build/sqlite3" >/dev/null
+cd "$build/sqlite3"
+quietly ./configure --disable-tcl
+quietly make sqlite3.c
+quietly ${host}-gcc-posix -O2 -DSQLITE_THREADSAFE=1 -DSQLITE_ENABLE_FTS5 -DSQLITE_DQS=0 \
+  -c sqlite3.c -o sqlite3.o
+rm -f "$prefix/lib/libsqlite3.a"
+quietly ${host}-ar rcs "$prefix/lib/libsqlite3.a" sqlite3.o
+mkdir -p "$prefix/include"
+cp sqlite3.h sqlite3ext.h "$prefix/include/"
+touch "$sqlite_mark"
 
 cd "$cache"
 rm -rf "$build"
-touch "$prefix/.complete"
 echo "$prefix"

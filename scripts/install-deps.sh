@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # build
-  build-essential cmake ninja-build pkg-config libgumbo-dev
+  build-essential cmake ninja-build pkg-config libgumbo-dev libsqlite3-dev
   libwxgtk3.2-dev libwxgtk-webview3.2-dev libglib2.0-dev libgtk-3-dev libwebkit2gtk-4.0-dev
   # run: video in the page view, the desktop's default applications, fonts
   gstreamer1.0-libav gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-gl
@@ -19,7 +19,7 @@ fi
 # its installer.
 if [[ ${1:-} == --windows || ${1:-} == --test ]]; then
   packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev nsis
-             dpkg-dev)
+             dpkg-dev tcl)
 fi
 if [[ ${1:-} == --test ]]; then
   packages+=(

@@ -33,9 +33,9 @@
 #include "platform/paths.h"
 #include "practice/keys.h"
 #include "practice/progress.h"
-#include "store/course_store.h"
 #include "search/course_search.h"
 #include "search_field/search_field.h"
+#include "store/course_store.h"
 
 namespace corvanta {
 
@@ -84,9 +84,8 @@ void TfrmMain::Construct(MainWindowSetup setup) {
   Create(nullptr, wxID_ANY, Text(kApplicationTitle), wxDefaultPosition, wxDefaultSize,
          wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX);
   BuildLayout();
-  practice_ =
-      std::make_unique<PracticeCompanion>(*WbBrwsrVideo, setup_.store, setup_.courseFolder,
-                                          setup_.windowsPageEngine, setup_.soundFolder);
+  practice_ = std::make_unique<PracticeCompanion>(*WbBrwsrVideo, setup_.store, setup_.courseFolder,
+                                                  setup_.windowsPageEngine, setup_.soundFolder);
   practice_->watchedChanged = [this](bool watched) {
     if (playingRow_ >= 0) MarkWatched(static_cast<std::size_t>(playingRow_), watched);
   };
@@ -241,8 +240,7 @@ void TfrmMain::SaveProgress() { practice_->Save(); }
 
 void TfrmMain::LessonsRead() {
   if (setup_.store == nullptr) return;
-  const ProgressRows rows =
-      RowsOfProgress(lessons_, setup_.store->Progress(), setup_.courseFolder);
+  const ProgressRows rows = RowsOfProgress(lessons_, setup_.store->Progress(), setup_.courseFolder);
   for (const std::size_t row : rows.watched) MarkWatched(row, true);
   lastPlayedRow_ = rows.lastPlayed;
   if (focused_) RestFocusOnLastPlayed();

@@ -16,7 +16,8 @@ std::string Quote(std::string_view text) {
       const std::size_t length = wincompat::Utf8SequenceAt(text, i);
       if (length == 0) {
         out += "\\ufffd";
-      } else if (length == 2 && text[i] == '\xC2' && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+      } else if (length == 2 && text[i] == '\xC2' &&
+                 static_cast<unsigned char>(text[i + 1]) < 0xA0) {
         // The C1 controls: a terminal shown the string raw would obey them.
         char escaped[8];
         std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(text[i + 1]));

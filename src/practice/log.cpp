@@ -284,8 +284,9 @@ std::string LogTable(const LessonTable& lessons, const CourseLog& log,
     const auto it = log.lessons.find(LessonKey(lesson.videoPage, courseFolder));
     if (it == log.lessons.end()) continue;
     const LessonSummary s = SummaryOf(it->second, today);
-    out += VisibleText(lesson.title) + "\n  " + Duration(s.seconds) + " in all, " + Duration(s.lastWeek) +
-           " in the last 7 days, last on " + (s.last ? DayText(*s.last) : std::string("-")) + "\n";
+    out += VisibleText(lesson.title) + "\n  " + Duration(s.seconds) + " in all, " +
+           Duration(s.lastWeek) + " in the last 7 days, last on " +
+           (s.last ? DayText(*s.last) : std::string("-")) + "\n";
     for (const auto& [span, spanLog] : s.spans) {
       out += "  " + SpanText(span) + ": " + std::to_string(spanLog.passes) +
              (spanLog.passes == 1 ? " pass" : " passes") +
@@ -449,6 +450,5 @@ std::chrono::milliseconds WriteDelay(std::chrono::microseconds lastWrite) {
   const auto spread = std::chrono::duration_cast<std::chrono::milliseconds>(lastWrite * 200);
   return std::clamp(spread, kWriteEvery, kLongestWriteDelay);
 }
-
 
 }  // namespace corvanta::practice

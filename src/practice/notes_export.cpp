@@ -35,7 +35,8 @@ std::string VisibleText(std::string_view text) {
       out += static_cast<char>(c);
     } else {
       const std::size_t length = wincompat::Utf8SequenceAt(text, i);
-      if (length == 0 || (length == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0)) {
+      if (length == 0 ||
+          (length == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0)) {
         out += "\xEF\xBF\xBD";
         if (length == 2) ++i;
       } else {

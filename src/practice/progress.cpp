@@ -47,9 +47,8 @@ LessonProgress AsKept(LessonProgress lesson, std::string* clamped) {
   lesson.speed = keep(lesson.speed, practice::ClampSpeed(lesson.speed));
   lesson.pause = keep(lesson.pause, practice::ClampPause(lesson.pause));
   lesson.zoom = keep(lesson.zoom, practice::ClampZoom(lesson.zoom));
-  const practice::PicturePoint centre{
-      .x = std::isnan(lesson.centre.x) ? 0.5 : lesson.centre.x,
-      .y = std::isnan(lesson.centre.y) ? 0.5 : lesson.centre.y};
+  const practice::PicturePoint centre{.x = std::isnan(lesson.centre.x) ? 0.5 : lesson.centre.x,
+                                      .y = std::isnan(lesson.centre.y) ? 0.5 : lesson.centre.y};
   lesson.centre = keep(lesson.centre, practice::ClampCentre(centre, lesson.zoom));
   if (lesson.tempo) lesson.tempo = keep(lesson.tempo, practice::ClampTempo(*lesson.tempo));
   lesson.beats = keep(lesson.beats, practice::ClampBeats(lesson.beats));
@@ -81,8 +80,9 @@ LessonProgress AsKept(LessonProgress lesson, std::string* clamped) {
     }
     notes.push_back(std::move(n));
   }
-  std::stable_sort(notes.begin(), notes.end(),
-                   [](const practice::Note& a, const practice::Note& b) { return a.time < b.time; });
+  std::stable_sort(
+      notes.begin(), notes.end(),
+      [](const practice::Note& a, const practice::Note& b) { return a.time < b.time; });
   lesson.notes = std::move(notes);
 
   Tell(clamped, time, "a time past the longest video");

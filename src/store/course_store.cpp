@@ -98,8 +98,8 @@ void CourseStore::Open() {
       }
     } catch (const Error& error) {
       db_.reset();
-      WarnOnce(warnedWrite_, "Progress is kept only until the program ends: " +
-                                 std::string(error.what()));
+      WarnOnce(warnedWrite_,
+               "Progress is kept only until the program ends: " + std::string(error.what()));
       return;
     }
     db_.reset();
@@ -107,7 +107,8 @@ void CourseStore::Open() {
     const std::string aside = SetAside(file_, why);
     if (aside.empty()) {
       warn_("The course's database " + file_ + " is damaged (" + damage +
-            ") and cannot be set aside (" + why + "): progress is kept only until the program ends");
+            ") and cannot be set aside (" + why +
+            "): progress is kept only until the program ends");
       return;
     }
     warn_("The course's database " + file_ + " is damaged (" + damage + "): it is set aside as " +
@@ -189,14 +190,15 @@ CourseReading ReadCourse(const std::string& folder, const std::string& courseRea
   const std::string file = folder + "/" + DatabaseFileName(courseRealPath);
   if (!Exists(file)) {
     if (!HasOldFiles(folder, courseRealPath)) return reading;
-    std::string error;
-    CourseStore store(folder, courseRealPath, [&error](const std::string& line) {
-      error += (error.empty() ? "" : "; ") + line;
+    std::string told;
+    CourseStore store(folder, courseRealPath, [&told](const std::string& line) {
+      told += (told.empty() ? "" : "\n") + line;
     });
     if (!store.Kept()) {
-      reading.error = error;
+      reading.error = told;
       return reading;
     }
+    reading.warnings = told;
     reading.progress = store.Progress();
     reading.log = store.Log();
     return reading;
@@ -204,7 +206,8 @@ CourseReading ReadCourse(const std::string& folder, const std::string& courseRea
   try {
     Database db(file, Database::Mode::kReadOnly);
     if (const std::string damage = Damage(db); !damage.empty()) {
-      reading.error = "the course's database " + file + " is not read: it is damaged (" + damage + ")";
+      reading.error =
+          "the course's database " + file + " is not read: it is damaged (" + damage + ")";
       return reading;
     }
     const int version = db.UserVersion();

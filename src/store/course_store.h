@@ -87,7 +87,8 @@ class CourseStore {
 struct CourseReading {
   CourseProgress progress;
   practice::CourseLog log;
-  std::string error;  // why it cannot be read
+  std::string error;     // why it cannot be read
+  std::string warnings;  // what taking earlier files in told, one line each
 };
 CourseReading ReadCourse(const std::string& folder, const std::string& courseRealPath);
 

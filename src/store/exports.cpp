@@ -15,7 +15,8 @@ Export Exported(const std::string& stateFolder, Print print) {
   }
   CourseReading reading = ReadCourse(stateFolder, here.course);
   if (!reading.error.empty()) return {.status = 1, .out = {}, .error = reading.error};
-  return {.status = 0, .out = print(*here.lessons, reading, here.course), .error = {}};
+  return {
+      .status = 0, .out = print(*here.lessons, reading, here.course), .error = reading.warnings};
 }
 
 }  // namespace
@@ -28,12 +29,12 @@ Export ExportNotes(const std::string& stateFolder) {
 }
 
 Export ExportLog(const std::string& stateFolder, bool json, practice::Day today) {
-  return Exported(stateFolder, [json, today](const LessonTable& lessons,
-                                             const CourseReading& reading,
-                                             const std::string& course) {
-    return json ? practice::LogJson(lessons, reading.log, course, today)
-                : practice::LogTable(lessons, reading.log, course, today);
-  });
+  return Exported(stateFolder,
+                  [json, today](const LessonTable& lessons, const CourseReading& reading,
+                                const std::string& course) {
+                    return json ? practice::LogJson(lessons, reading.log, course, today)
+                                : practice::LogTable(lessons, reading.log, course, today);
+                  });
 }
 
 }  // namespace corvanta::store

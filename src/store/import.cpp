@@ -22,7 +22,8 @@ void SetAsideDamaged(const std::string& file, const std::string& what, const std
   std::string why;
   const std::string aside = SetAside(file, why);
   warn("The " + what + " " + file + " is damaged (" + damage + ")" +
-       (!aside.empty() ? ": it is set aside as " + aside : " and cannot be set aside (" + why + ")") +
+       (!aside.empty() ? ": it is set aside as " + aside
+                       : " and cannot be set aside (" + why + ")") +
        ", and is not taken in");
 }
 

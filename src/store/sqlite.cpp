@@ -15,8 +15,8 @@ namespace {
 }  // namespace
 
 Database::Database(const std::string& path, Mode mode) {
-  const int flags = mode == Mode::kReadOnly ? SQLITE_OPEN_READONLY
-                                            : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  const int flags =
+      mode == Mode::kReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
   if (sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
     const std::string why = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);
@@ -116,7 +116,9 @@ void Statement::Reset() {
   sqlite3_clear_bindings(statement_);
 }
 
-bool Statement::IsNull(int column) { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
+bool Statement::IsNull(int column) {
+  return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+}
 std::int64_t Statement::Int(int column) { return sqlite3_column_int64(statement_, column); }
 double Statement::Real(int column) { return sqlite3_column_double(statement_, column); }
 std::string Statement::Text(int column) {

@@ -42,8 +42,7 @@ void ReadLessons(Database& db, CourseProgress& progress) {
   }
   Statement notes = db.Prepare("SELECT lesson, time, text FROM notes ORDER BY lesson, time, id");
   while (notes.Step()) {
-    progress.lessons[notes.Text(0)].notes.push_back(
-        {.time = notes.Real(1), .text = notes.Text(2)});
+    progress.lessons[notes.Text(0)].notes.push_back({.time = notes.Real(1), .text = notes.Text(2)});
   }
   // Within the program's limits whatever wrote them.
   for (auto& [key, lesson] : progress.lessons) lesson = AsKept(std::move(lesson));
@@ -61,10 +60,12 @@ void ReadLog(Database& db, practice::CourseLog& log) {
     const practice::Span span{static_cast<int>(spans.Int(2)), static_cast<int>(spans.Int(3))};
     if (!practice::IsKeptDay(day) || span.startMs < 0 || span.endMs <= span.startMs) continue;
     practice::SpanLog& kept = log.lessons[spans.Text(0)].days[day].spans[span];
-    kept.passes = static_cast<int>(std::clamp<std::int64_t>(spans.Int(4), 0, practice::kMostPassesADay));
+    kept.passes =
+        static_cast<int>(std::clamp<std::int64_t>(spans.Int(4), 0, practice::kMostPassesADay));
     kept.topSpeed = static_cast<int>(std::clamp<std::int64_t>(spans.Int(5), 0, practice::kFastest));
   }
-  Statement older = db.Prepare("SELECT lesson, first_day, last_day, days, seconds FROM older_practice");
+  Statement older =
+      db.Prepare("SELECT lesson, first_day, last_day, days, seconds FROM older_practice");
   while (older.Step()) {
     log.lessons[older.Text(0)].older = practice::OlderLog{.first = static_cast<Day>(older.Int(1)),
                                                           .last = static_cast<Day>(older.Int(2)),
@@ -74,7 +75,8 @@ void ReadLog(Database& db, practice::CourseLog& log) {
 }
 
 void WriteSection(Database& db, const std::string& lesson, const practice::Section& s) {
-  db.Prepare("INSERT OR REPLACE INTO sections (lesson, number, start, end, name) VALUES (?, ?, ?, ?, ?)")
+  db.Prepare(
+        "INSERT OR REPLACE INTO sections (lesson, number, start, end, name) VALUES (?, ?, ?, ?, ?)")
       .Bind(1, lesson)
       .Bind(2, s.number)
       .Bind(3, s.start)
@@ -111,7 +113,9 @@ Contents ReadContents(Database& db, const std::string& courseRealPath) {
 }
 
 void WriteCourseRow(Database& db, const std::string& courseRealPath) {
-  db.Prepare("INSERT INTO course (id, path) VALUES (1, ?) ON CONFLICT (id) DO UPDATE SET path = excluded.path")
+  db.Prepare(
+        "INSERT INTO course (id, path) VALUES (1, ?) ON CONFLICT (id) DO UPDATE SET path = "
+        "excluded.path")
       .Bind(1, courseRealPath)
       .Run();
 }
@@ -140,14 +144,16 @@ void WriteLessonChange(Database& db, const std::string& lesson, const LessonProg
        [&](Statement& s, int at) { s.Bind(at, after.duration); }},
       {"watched", before.watched != after.watched,
        [&](Statement& s, int at) { s.Bind(at, flag(after.watched)); }},
-      {"speed", before.speed != after.speed, [&](Statement& s, int at) { s.Bind(at, after.speed); }},
+      {"speed", before.speed != after.speed,
+       [&](Statement& s, int at) { s.Bind(at, after.speed); }},
       {"loop_start", before.loop != after.loop,
        [&](Statement& s, int at) { s.Bind(at, after.loop.start); }},
       {"loop_end", before.loop != after.loop,
        [&](Statement& s, int at) { s.Bind(at, after.loop.end); }},
       {"mirrored", before.mirrored != after.mirrored,
        [&](Statement& s, int at) { s.Bind(at, flag(after.mirrored)); }},
-      {"pause", before.pause != after.pause, [&](Statement& s, int at) { s.Bind(at, after.pause); }},
+      {"pause", before.pause != after.pause,
+       [&](Statement& s, int at) { s.Bind(at, after.pause); }},
       {"zoom", before.zoom != after.zoom, [&](Statement& s, int at) { s.Bind(at, after.zoom); }},
       {"centre_x", before.centre != after.centre,
        [&](Statement& s, int at) { s.Bind(at, after.centre.x); }},
@@ -155,8 +161,10 @@ void WriteLessonChange(Database& db, const std::string& lesson, const LessonProg
        [&](Statement& s, int at) { s.Bind(at, after.centre.y); }},
       {"count_in", before.countIn != after.countIn,
        [&](Statement& s, int at) { s.Bind(at, flag(after.countIn)); }},
-      {"tempo", before.tempo != after.tempo, [&](Statement& s, int at) { s.Bind(at, after.tempo); }},
-      {"beats", before.beats != after.beats, [&](Statement& s, int at) { s.Bind(at, after.beats); }},
+      {"tempo", before.tempo != after.tempo,
+       [&](Statement& s, int at) { s.Bind(at, after.tempo); }},
+      {"beats", before.beats != after.beats,
+       [&](Statement& s, int at) { s.Bind(at, after.beats); }},
   };
   std::string set;
   for (const Column& c : columns) {

@@ -1,7 +1,9 @@
 """Starts the real program in a course folder and looks at it as a user, or a
 screen reader, would: over the accessibility bus (AT-SPI)."""
+import contextlib
 import json
 import os
+import sqlite3
 import subprocess
 import tempfile
 import time
@@ -17,13 +19,28 @@ STATE_HOME = tempfile.mkdtemp(prefix="courseware-state-")
 SAMPLE_COURSE = os.environ["COURSEWARE_SAMPLE_COURSE"]
 
 
-def state_file_name(course, kind="progress"):
-    """The program's name for a course's progress file (or, kind "log", its
-    practice log): FNV-1a of the course folder's real path."""
+def state_file_name(course, kind="sqlite"):
+    """The program's name for a course's database (or, kind "progress" and
+    "log", the files earlier versions kept): FNV-1a of the course folder's
+    real path."""
     h = 14695981039346656037
     for byte in os.path.realpath(course).encode():
         h = ((h ^ byte) * 1099511628211) % 2**64
     return f"course-{h:016x}.{kind}"
+
+
+def read_rows(database, sql, args=()):
+    """The rows a query finds in a course's database, read only, as another
+    program would read them; None while there is no database to read."""
+    if not os.path.exists(database):
+        return None
+    try:
+        with contextlib.closing(sqlite3.connect(f"file:{database}?mode=ro", uri=True,
+                                                timeout=10)) as db:
+            db.row_factory = sqlite3.Row
+            return [dict(row) for row in db.execute(sql, args)]
+    except sqlite3.OperationalError:
+        return None
 
 
 def start_in_course(test, course, state, *args, title="Corvanta Courseware"):

@@ -11,7 +11,7 @@ import tempfile
 import time
 import unittest
 
-from program import (Program, copy_course, play_lesson, start_in_course, wait_for,
+from program import (Program, copy_course, play_lesson, read_rows, start_in_course, wait_for,
                      state_file_name as file_name)
 
 PRACTICE_COURSE = os.environ["COURSEWARE_PRACTICE_COURSE"]
@@ -23,22 +23,10 @@ TAKE_KEY = "data/take.htm"
 
 
 def logged_seconds(path, key=TAKE_KEY):
-    """The seconds a whole log file has for a lesson, or None."""
-    try:
-        with open(path, encoding="utf-8") as f:
-            text = f.read()
-    except FileNotFoundError:
-        return None
-    if not text.startswith("Corvanta Courseware practice log 1\n") or not text.endswith("end\n"):
-        return None
-    seconds, lesson = 0.0, None
-    for line in text.splitlines():
-        fields = line.split(" ")
-        if fields[0] == "lesson":
-            lesson = fields[1]
-        elif fields[0] == "day" and lesson == key:
-            seconds += float(fields[2])
-    return seconds
+    """The seconds the course's database has logged for a lesson, or None."""
+    rows = read_rows(path, "SELECT total(seconds) AS s, count(*) AS n FROM practice_days "
+                           "WHERE lesson = ?", (key,))
+    return rows[0]["s"] if rows and rows[0]["n"] > 0 else None
 
 
 class LogCommandTest(unittest.TestCase):
@@ -47,7 +35,9 @@ class LogCommandTest(unittest.TestCase):
         self.state = tempfile.mkdtemp(prefix="courseware-log-state-")
         self.folder = os.path.join(self.state, APP_ID)
         os.makedirs(self.folder)
+        # A log as the version before the database kept it: --log takes it in.
         self.file = os.path.join(self.folder, file_name(self.course, "log"))
+        self.database = os.path.join(self.folder, file_name(self.course))
 
     def run_log(self, *args):
         env = dict(os.environ, XDG_STATE_HOME=self.state)
@@ -64,7 +54,6 @@ class LogCommandTest(unittest.TestCase):
         today = time.strftime("%Y-%m-%d")
         self.write_log(f"lesson data/take.htm\nday 2020-01-01 600\nday {today} 75.5\n"
                        "span 12000 20000 3 85\nlesson data/unknown.htm\nday 2020-01-02 5\n")
-        before = open(self.file, encoding="utf-8").read()
         result = self.run_log()
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(result.stdout,
@@ -79,11 +68,15 @@ class LogCommandTest(unittest.TestCase):
         self.assertEqual((take["title"], take["row"], take["seconds"], take["lastSevenDays"]),
                          ("The Long Take", 1, 675.5, 75.5))
         self.assertEqual(take["spans"], [{"start": 12, "end": 20, "passes": 3, "topSpeed": 85}])
-        self.assertEqual(open(self.file, encoding="utf-8").read(), before, "nothing written")
+        self.assertEqual(sorted(os.listdir(self.folder)),
+                         sorted([os.path.basename(self.database),
+                                 os.path.basename(self.file) + ".imported"]),
+                         "taken in once, and nothing else written")
 
     def test_no_log_prints_nothing_and_no_course_is_a_usage_error(self):
         result = self.run_log()
         self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", ""))
+        self.assertEqual(os.listdir(self.folder), [], "no database made")
         result = self.run_log("--json")
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(json.loads(result.stdout)["lessons"], [])
@@ -94,20 +87,43 @@ class LogCommandTest(unittest.TestCase):
         result = subprocess.run([BIN, "--json"], capture_output=True, text=True, timeout=60)
         self.assertEqual(result.returncode, 2, "--json goes with --log")
 
-    def test_a_damaged_log_is_an_error_and_is_left_as_it_is(self):
-        self.write_log("lesson data/take.htm\nday yesterday 5\n")
+    def test_a_damaged_database_is_an_error_and_is_left_as_it_is(self):
+        with open(self.database, "wb") as f:
+            f.write(b"\x00\xff no database \x13\x37\n" * 300)
         result = self.run_log()
         self.assertEqual(result.returncode, 1)
         self.assertEqual(result.stdout, "")
-        self.assertIn("practice log", result.stderr)
-        self.assertEqual(os.listdir(self.folder), [os.path.basename(self.file)], "not set aside")
+        self.assertIn("is not read: it is damaged", result.stderr)
+        self.assertIn(self.database, result.stderr)
+        self.assertEqual(os.listdir(self.folder), [os.path.basename(self.database)],
+                         "not set aside")
+
+    def test_titles_reach_the_terminal_without_their_control_characters(self):
+        ini = os.path.join(self.course, "data", "lessons.ini")
+        with open(ini, encoding="utf-8") as f:
+            text = f.read()
+        with open(ini, "w", encoding="utf-8") as f:
+            f.write(text.replace("The Long Take", "The \x1b]0;owned\x07Long \x1bc Take \u009b2J"))
+        today = time.strftime("%Y-%m-%d")
+        self.write_log(f"lesson data/take.htm\nday {today} 75.5\n")
+        result = self.run_log()
+        self.assertEqual(result.returncode, 0, result.stderr)
+        for control in ("\x1b", "\x07", "\u009b"):
+            self.assertNotIn(control, result.stdout)
+        self.assertIn("The \u241b]0;owned\u2407Long \u241bc Take \ufffd2J", result.stdout)
+        result = self.run_log("--json")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertNotIn("\x1b", result.stdout)
+        self.assertNotIn("\u009b", result.stdout)
+        self.assertEqual(json.loads(result.stdout)["lessons"][0]["title"],
+                         "The \x1b]0;owned\x07Long \x1bc Take \u009b2J")
 
 
 class LoggingTest(unittest.TestCase):
     def setUp(self):
         self.course = copy_course(PRACTICE_COURSE, prefix="courseware-logging-")
         self.state = tempfile.mkdtemp(prefix="courseware-logging-state-")
-        self.file = os.path.join(self.state, APP_ID, file_name(self.course, "log"))
+        self.file = os.path.join(self.state, APP_ID, file_name(self.course))
 
     def start(self):
         return start_in_course(self, self.course, self.state)
@@ -131,8 +147,7 @@ class LoggingTest(unittest.TestCase):
             self.assertGreaterEqual(now, grown)
             last = now
         leftovers = sorted(os.listdir(os.path.dirname(self.file)))
-        self.assertEqual([n for n in leftovers if not n.endswith((".log", ".progress"))], [],
-                         "nothing set aside, no temporary file left")
+        self.assertEqual([n for n in leftovers if n.endswith(".bad")], [], "nothing set aside")
         env = dict(os.environ, XDG_STATE_HOME=self.state)
         told = json.loads(subprocess.run([BIN, "--log", "--json", self.course], env=env,
                                          capture_output=True, text=True, timeout=60).stdout)
@@ -155,9 +170,11 @@ class LoggingTest(unittest.TestCase):
             program.process.send_signal(signal.SIGTERM)
             self.assertEqual(program.wait(), 0)
         after = logged_seconds(self.file)
-        self.assertIsNotNone(after, "the log is whole")
-        # Two videos played for 10 s: more than one program alone could log.
-        self.assertGreater(after - before, 12, f"{before} then {after}")
+        self.assertIsNotNone(after, "the log is read")
+        # Two videos played for 10 s (the second's from its first frame, a
+        # moment after `before`): where one program's saves wiped the
+        # other's, at most one's 10 s and a save's worth came through.
+        self.assertGreater(after - before, 15, f"{before} then {after}")
         self.assertEqual(first.errors() + second.errors(), [])
 
 

@@ -1,6 +1,7 @@
 """corvanta-courseware --notes: the student's notes of a course printed as
 Markdown, lesson by lesson in the catalogue's order, with the checker's
-exit statuses. The program reads the progress file and changes nothing."""
+exit statuses. The program reads the course's database and changes
+nothing; a progress file of an earlier version is taken in first."""
 import os
 import shutil
 import subprocess
@@ -62,6 +63,10 @@ class NotesTest(unittest.TestCase):
         result = self.run_notes(self.course)
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(result.stderr, "")
+        # Taken into the database once, kept as it was under another name.
+        with open(self.file + ".imported", encoding="utf-8") as f:
+            self.assertEqual(f.read(), before)
+        self.assertEqual(self.run_notes(self.course).stdout, result.stdout)
         self.assertEqual(
             result.stdout,
             "## Tuning Up\n\n"
@@ -70,7 +75,6 @@ class NotesTest(unittest.TestCase):
             "\n"
             "## Fingerpicking \u00c9tude\n\n"
             "- **1:02:03** the \\*ring\\* finger \\[i\\]\n")
-        self.assertEqual(open(self.file, encoding="utf-8").read(), before, "nothing written")
 
     def test_the_catalogue_may_be_named_and_the_working_folder_is_the_default(self):
         self.write_progress(self.lesson("data/lesson01.htm", [(5, "tune")]))
@@ -96,15 +100,24 @@ class NotesTest(unittest.TestCase):
             self.assertEqual(result.stdout, "")
             self.assertTrue(result.stderr.startswith("corvanta-courseware: "), result.stderr)
 
-    def test_a_damaged_progress_file_is_an_error_and_is_left_as_it_is(self):
+    def test_a_damaged_progress_file_is_set_aside_and_told(self):
         with open(self.file, "w", encoding="utf-8") as f:
             f.write("Corvanta Courseware progress 3\ncourse /elsewhere\nlesson x\n")
         result = self.run_notes(self.course)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout, "")
+        self.assertIn(f"The progress file {self.file} is damaged", result.stderr)
+        self.assertIn(os.path.basename(self.file) + ".bad", os.listdir(self.folder))
+
+    def test_a_damaged_database_is_an_error_and_is_left_as_it_is(self):
+        database = self.file[:-len(".progress")] + ".sqlite"
+        with open(database, "wb") as f:
+            f.write(b"\x00\xff no database \x13\x37\n" * 300)
+        result = self.run_notes(self.course)
         self.assertEqual(result.returncode, 1)
         self.assertEqual(result.stdout, "")
-        self.assertIn("progress file", result.stderr)
-        self.assertEqual(sorted(os.listdir(self.folder)), [os.path.basename(self.file)],
-                         "not set aside")
+        self.assertIn("is not read: it is damaged", result.stderr)
+        self.assertEqual(os.listdir(self.folder), [os.path.basename(database)], "not set aside")
 
 
 if __name__ == "__main__":

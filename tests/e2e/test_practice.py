@@ -1,5 +1,5 @@
-"""Practising with the real program over runs: the progress file it keeps,
-what it does with a damaged one or a folder it cannot write, the end of the
+"""Practising with the real program over runs: the course's database it
+keeps, what it does with a damaged one or a folder it cannot write, the end of the
 desktop session in the middle of a video, --no-progress, and the watched
 mark as a screen reader hears it. The course has a forty-second video made
 by the tests' set-up."""
@@ -12,8 +12,8 @@ import unittest
 
 import pyatspi
 
-from program import (copy_course, descendants, play_lesson, start_in_course, wait_for,
-                     state_file_name as progress_file_name)
+from program import (copy_course, descendants, play_lesson, read_rows, start_in_course,
+                     wait_for, state_file_name as progress_file_name)
 
 PRACTICE_COURSE = os.environ["COURSEWARE_PRACTICE_COURSE"]
 APP_ID = os.environ["COURSEWARE_APP_ID"]
@@ -23,26 +23,16 @@ TAKE_KEY = "data/take.htm"
 
 
 def read_fields(path, key=TAKE_KEY):
-    """The fields of a lesson's line in a whole progress file, or None."""
-    try:
-        with open(path, encoding="utf-8") as f:
-            text = f.read()
-    except FileNotFoundError:
-        return None
-    if not text.endswith("end\n"):
-        return None
-    for line in text.splitlines():
-        fields = line.split(" ")
-        if fields[0] == "lesson" and fields[1] == key:
-            return fields
-    return None
+    """The lesson's row in the course's database, or None."""
+    rows = read_rows(path, "SELECT * FROM lessons WHERE lesson = ?", (key,))
+    return rows[0] if rows else None
 
 
 def read_lesson(path, key=TAKE_KEY):
-    """(position, watched) of a lesson in a whole progress file; None when
-    the file is not whole or has no such lesson."""
-    fields = read_fields(path, key)
-    return (float(fields[2]), fields[4] == "1") if fields else None
+    """(position, watched) of a lesson in the course's database; None when
+    it has no such lesson."""
+    row = read_fields(path, key)
+    return (row["position"], row["watched"] == 1) if row else None
 
 
 def lesson_cell(window, title):
@@ -105,8 +95,7 @@ class Practice(unittest.TestCase):
         self.assertIsNotNone(last, "the file is not whole after the session's end")
         self.assertGreater(last[0], second[0])
         self.assertEqual(program.errors(), [])
-        self.assertEqual(sorted(os.listdir(os.path.dirname(self.file))),
-                         sorted([os.path.basename(self.file), progress_file_name(self.course, "log")]),
+        self.assertEqual(os.listdir(os.path.dirname(self.file)), [os.path.basename(self.file)],
                          "a temporary file was left behind")
 
     def test_a_change_made_while_the_video_stands_is_saved_soon(self):
@@ -116,7 +105,7 @@ class Practice(unittest.TestCase):
         self.assertTrue(wait_for(lambda: read_lesson(self.file) is not None, timeout=30))
         before = read_fields(self.file)
         key("p")  # a pause before each repeat, chosen while the video stands
-        changed = wait_for(lambda: (lambda f: f if f and f[9] == "1" else None)(
+        changed = wait_for(lambda: (lambda f: f if f and f["pause"] == 1 else None)(
             read_fields(self.file)), timeout=30)
         self.assertIsNotNone(changed, f"not saved while the video stood: {before}")
         self.assertTrue(program.process.poll() is None, "saved only at the end")
@@ -138,9 +127,16 @@ class Practice(unittest.TestCase):
         self.assertFalse(lesson_cell(main, LONG_TAKE).getState().contains(pyatspi.STATE_SELECTED))
 
     def test_damaged_files_are_set_aside_with_one_line_and_progress_starts_afresh(self):
-        whole = ("Corvanta Courseware progress 1\ncourse " + os.path.realpath(self.course) +
-                 "\nlast data/take.htm\nlesson data/take.htm 20 40 1 100 - - 0\nend\n")
-        cases = {"truncated": whole[:len(whole) // 2],
+        # A whole database of the course, to be damaged.
+        program, main = self.start()
+        self.play_long_take(main)
+        self.assertTrue(mark_watched(main))
+        program.close_window(MAIN)
+        self.assertEqual(program.wait(), 0)
+        with open(self.file, "rb") as f:
+            whole = f.read().decode("latin-1")
+        cases = {"truncated": whole[:len(whole) // 2 + 100],
+                 "overwritten": whole[:100] + "\x5a" * 4000 + whole[4100:],
                  "corrupt": "\x00\xff binary \x13\x37 noise\n" * 20,
                  "foreign": "[Settings]\nvolume=7\n"}
         for name, text in cases.items():
@@ -172,13 +168,12 @@ class Practice(unittest.TestCase):
         key("h")
         # A line for the progress, and one for the practice log once there
         # is practice to log; no more however often they are written.
-        self.assertTrue(wait_for(lambda: len(program.errors()) == 2, timeout=30), program.errors())
-        self.assertIn("Progress is not kept", program.errors()[0])
-        self.assertIn("Practice is not logged", program.errors()[1])
+        self.assertTrue(wait_for(lambda: len(program.errors()) == 1, timeout=30), program.errors())
+        self.assertIn("Progress is kept only until the program ends", program.errors()[0])
+        self.assertIn(os.path.join(self.state, APP_ID), program.errors()[0])
         self.assertEqual(program.windows_shown(), [MAIN], "a box was shown")
-        time.sleep(6)  # both are written again meanwhile
         self.end_session(program)
-        self.assertEqual(len(program.errors()), 2, program.errors())
+        self.assertEqual(len(program.errors()), 1, program.errors())
 
     def test_no_progress_reads_and_writes_nothing(self):
         program, main = self.start()
@@ -186,10 +181,8 @@ class Practice(unittest.TestCase):
         self.assertTrue(mark_watched(main))
         program.close_window(MAIN)
         self.assertEqual(program.wait(), 0)
-        log = os.path.join(os.path.dirname(self.file), progress_file_name(self.course, "log"))
         with open(self.file, "rb") as f:
             before = f.read()
-        logged = open(log, "rb").read() if os.path.exists(log) else None
 
         program, main = self.start("--no-progress")
         self.play_long_take(main)
@@ -199,12 +192,8 @@ class Practice(unittest.TestCase):
         key("bracketleft")
         self.end_session(program)
         with open(self.file, "rb") as f:
-            self.assertEqual(f.read(), before)
-        self.assertEqual(open(log, "rb").read() if os.path.exists(log) else None, logged,
-                         "no practice logged either")
-        self.assertEqual(sorted(os.listdir(os.path.dirname(self.file))),
-                         sorted([os.path.basename(self.file)] +
-                                ([os.path.basename(log)] if logged is not None else [])))
+            self.assertEqual(f.read(), before, "nothing written, no practice logged either")
+        self.assertEqual(os.listdir(os.path.dirname(self.file)), [os.path.basename(self.file)])
 
 
 if __name__ == "__main__":

@@ -28,9 +28,9 @@
 #include "practice/log.h"
 #include "practice/protocol.h"
 #include "practice/texts.h"
-#include "store/exports.h"
 #include "search/course_search.h"
 #include "search_field/search_field.h"
+#include "store/exports.h"
 
 namespace corvanta::testing {
 namespace {

@@ -118,10 +118,10 @@ TEST(ProgressTest, WhatIsKeptLiesWithinTheLimitsAndSaysWhatWasMoved) {
   EXPECT_EQ(kept.pause, 0);
   EXPECT_EQ(kept.zoom, 1);
   EXPECT_EQ(kept.centre, (practice::PicturePoint{.x = 0.5, .y = 0.5}));
-  EXPECT_EQ(kept.sections, (practice::Sections{{.number = 1,
-                                                .start = 25,
-                                                .end = practice::kLongestVideoSeconds,
-                                                .name = "Outro"}}));
+  EXPECT_EQ(
+      kept.sections,
+      (practice::Sections{
+          {.number = 1, .start = 25, .end = practice::kLongestVideoSeconds, .name = "Outro"}}));
   EXPECT_EQ(kept.notes, (practice::Notes{{.time = 2, .text = "b"}}));
   EXPECT_EQ(kept.tempo, std::nullopt);
   EXPECT_EQ(kept.beats, practice::kDefaultBeats);

@@ -2,8 +2,6 @@
 // course keep each other's writes, values past the limits are kept within
 // them, the clock may jump, damage is set aside, a later version's
 // database is left alone, and earlier versions' files move in.
-#include "store/course_store.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "practice/lesson_session.h"
+#include "store/course_store.h"
 #include "store/exports.h"
 #include "test_support.h"
 
@@ -96,8 +95,8 @@ TEST_F(StoreTest, WhatIsSavedReadsBackInTheNextRun) {
 TEST_F(StoreTest, TwoStoresOnOneLessonKeepEachOthersWrites) {
   const Day today = DayOfDate(2027, 1, 3);
   auto one = Open(), two = Open();
-  LessonProgress a = one->Progress().lessons.count("x") ? one->Progress().lessons.at("x")
-                                                        : LessonProgress{};
+  LessonProgress a =
+      one->Progress().lessons.count("x") ? one->Progress().lessons.at("x") : LessonProgress{};
   LessonProgress b = a;
   a.notes = {{.time = 1, .text = "from one"}};
   a.position = 10;
@@ -122,7 +121,8 @@ TEST_F(StoreTest, TwoStoresOnOneLessonKeepEachOthersWrites) {
 
   auto third = Open();
   const LessonProgress& x = third->Progress().lessons.at("x");
-  EXPECT_EQ(x.notes, (practice::Notes{{.time = 2, .text = "one again"}, {.time = 3, .text = "from two"}}));
+  EXPECT_EQ(x.notes,
+            (practice::Notes{{.time = 2, .text = "one again"}, {.time = 3, .text = "from two"}}));
   EXPECT_EQ(x.sections, (practice::Sections{{.number = 2, .start = 4, .end = 6}}));
   EXPECT_EQ(x.speed, 80);
   EXPECT_EQ(x.position, 20) << "the place saved last";
@@ -158,7 +158,8 @@ TEST_F(StoreTest, AChapterToTheEndSavedAsASectionAndPlayedKeepsEveryLesson) {
   ASSERT_EQ(sections.size(), 1u);
   EXPECT_EQ(sections[0].end, practice::kLongestVideoSeconds);
   EXPECT_EQ(sections[0].name, "The rest");
-  EXPECT_TRUE(std::filesystem::directory_iterator(folder_) != std::filesystem::directory_iterator());
+  EXPECT_TRUE(std::filesystem::directory_iterator(folder_) !=
+              std::filesystem::directory_iterator());
   for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
     EXPECT_FALSE(entry.path().string().ends_with(".bad")) << entry.path();
   }
@@ -225,7 +226,8 @@ TEST_F(StoreTest, ADamagedDatabaseIsSetAsideWithOneLineAndProgressStartsAfresh) 
   auto store = Open();
   ASSERT_EQ(warnings_.size(), 1u);
   EXPECT_NE(warnings_[0].find("is damaged"), std::string::npos) << warnings_[0];
-  EXPECT_NE(warnings_[0].find("set aside as " + File() + ".bad"), std::string::npos) << warnings_[0];
+  EXPECT_NE(warnings_[0].find("set aside as " + File() + ".bad"), std::string::npos)
+      << warnings_[0];
   EXPECT_EQ(testing::ReadFile(File() + ".bad"), damaged) << "kept as it was";
   EXPECT_TRUE(store->Kept());
   EXPECT_TRUE(store->Progress().lessons.empty());
@@ -317,7 +319,8 @@ TEST_F(StoreTest, EarlierVersionsFilesMoveInAndAreRenamed) {
 
   // Another course: its progress file damaged, its log whole.
   const std::string other = folder_ + "/" + CourseFileStem("/d");
-  std::ofstream(other + ".progress", std::ios::binary) << "Corvanta Courseware progress 4\ncourse /d\n";
+  std::ofstream(other + ".progress", std::ios::binary)
+      << "Corvanta Courseware progress 4\ncourse /d\n";
   std::ofstream(other + ".log", std::ios::binary)
       << "Corvanta Courseware practice log 1\ncourse /d\nlesson a\nday 2026-12-17 5\nend\n";
   auto d = Open("/d");

@@ -257,9 +257,9 @@ class Wine(unittest.TestCase):
                               capture_output=True, text=True).stdout.strip()
 
     def state_file(self, course, kind):
-        """Where the program keeps a course's progress (or its practice log,
-        kind "log"): %LOCALAPPDATA%, named by FNV-1a of the course's Windows
-        path."""
+        """Where the program keeps a course's database (kind "sqlite"), or
+        where earlier versions kept its progress and practice log ("progress",
+        "log"): %LOCALAPPDATA%, named by FNV-1a of the course's Windows path."""
         name = 14695981039346656037
         for byte in windows_path(course).encode():
             name = ((name ^ byte) * 1099511628211) % 2**64
@@ -299,8 +299,9 @@ class Wine(unittest.TestCase):
         self.assertEqual(process.wait(timeout=60), 0)
 
     def test_the_practice_log_is_kept_in_local_app_data(self):
-        # A log of an earlier session where the program keeps it, read back
-        # by --log --json; the program changes nothing of it.
+        # A log an earlier version kept where the program keeps the course,
+        # taken into the course's database by --log --json, which reads it
+        # from there the next time; the log stays as it was, renamed.
         course = self.course()
         windows_course = windows_path(course)
         log = self.state_file(course, "log")
@@ -313,15 +314,18 @@ class Wine(unittest.TestCase):
                 "end\n")
         with open(log, "w", encoding="utf-8") as f:
             f.write(text)
-        told = subprocess.run([WINE, EXE, "--log", "--json"], cwd=course, env=self.env,
-                              capture_output=True, text=True, timeout=120)
-        self.assertEqual(told.returncode, 0, told.stderr)
-        lessons = json.loads(told.stdout)["lessons"]
-        self.assertEqual([(l["title"], l["seconds"], l["lastSevenDays"], l["lastDay"])
-                          for l in lessons], [("Open Chords", 75.5, 75.5, today)])
-        self.assertEqual(lessons[0]["spans"],
-                         [{"start": 1, "end": 3, "passes": 2, "topSpeed": 90}])
-        with open(log, encoding="utf-8") as f:
+        for run in ("taken in", "read from the database"):
+            told = subprocess.run([WINE, EXE, "--log", "--json"], cwd=course, env=self.env,
+                                  capture_output=True, text=True, timeout=120)
+            self.assertEqual(told.returncode, 0, f"{run}: {told.stderr}")
+            lessons = json.loads(told.stdout)["lessons"]
+            self.assertEqual([(l["title"], l["seconds"], l["lastSevenDays"], l["lastDay"])
+                              for l in lessons], [("Open Chords", 75.5, 75.5, today)], run)
+            self.assertEqual(lessons[0]["spans"],
+                             [{"start": 1, "end": 3, "passes": 2, "topSpeed": 90}], run)
+        self.assertTrue(os.path.exists(self.state_file(course, "sqlite")))
+        self.assertFalse(os.path.exists(log))
+        with open(log + ".imported", encoding="utf-8") as f:
             self.assertEqual(f.read(), text)
 
     def emulation_setting(self):

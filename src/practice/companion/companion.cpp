@@ -44,8 +44,9 @@ practice::ClickSounds ClicksAsFiles(const std::string& folder) {
 
 }  // namespace
 
-PracticeCompanion::PracticeCompanion(PageView& view, store::CourseStore* store, std::string courseFolder,
-                                     bool windowsEngine, const std::string& soundFolder)
+PracticeCompanion::PracticeCompanion(PageView& view, store::CourseStore* store,
+                                     std::string courseFolder, bool windowsEngine,
+                                     const std::string& soundFolder)
     : view_(view),
       store_(store),
       course_(std::move(courseFolder)),
@@ -197,7 +198,8 @@ void PracticeCompanion::Message(const std::string& json) {
         if (command.showChart) {
           // The lesson's practice as logged, this run's up to now among it.
           Log();
-          const practice::CourseLog known = store_ != nullptr ? store_->Log() : practice::CourseLog{};
+          const practice::CourseLog known =
+              store_ != nullptr ? store_->Log() : practice::CourseLog{};
           const auto it = known.lessons.find(lesson_);
           command.chart =
               practice::ChartOf(it != known.lessons.end() ? it->second : practice::LessonLog{},
