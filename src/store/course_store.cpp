@@ -204,7 +204,7 @@ CourseReading ReadCourse(const std::string& folder, const std::string& courseRea
     return reading;
   }
   try {
-    Database db(file, Database::Mode::kReadOnly);
+    Database db(file, Database::Mode::kExisting);
     if (const std::string damage = Damage(db); !damage.empty()) {
       reading.error =
           "the course's database " + file + " is not read: it is damaged (" + damage + ")";

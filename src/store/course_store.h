@@ -81,7 +81,7 @@ class CourseStore {
 };
 
 // The course's progress and log as a command that prints them reads them
-// (--notes, --log): the database read only, never set aside; with no
+// (--notes, --log): the database read, nothing written, never set aside; with no
 // database, what earlier versions' files hold is taken in first (which
 // makes it), and with none of those either, nothing (and nothing is made).
 struct CourseReading {

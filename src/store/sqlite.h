@@ -17,8 +17,10 @@ class Statement;
 
 class Database {
  public:
-  enum class Mode { kReadWrite, kReadOnly };
-  // Opens (kReadWrite: creating) the database at `path` (UTF-8).
+  // kReadWrite makes the file when it is missing; kExisting does not, and
+  // (unlike a read-only connection) leaves no log beside it when it closes.
+  enum class Mode { kReadWrite, kExisting };
+  // Opens the database at `path` (UTF-8).
   Database(const std::string& path, Mode mode);
   ~Database();
   Database(const Database&) = delete;

@@ -35,6 +35,13 @@ def read_lesson(path, key=TAKE_KEY):
     return (row["position"], row["watched"] == 1) if row else None
 
 
+def course_files(database):
+    """The files beside the course's database, less SQLite's own log and
+    index of it (which a reader may leave)."""
+    return sorted(n for n in os.listdir(os.path.dirname(database))
+                  if not n.endswith(("-wal", "-shm")))
+
+
 def lesson_cell(window, title):
     for cell in descendants(descendants(window, "table")[0], "table cell"):
         if cell.name == title:
@@ -95,7 +102,7 @@ class Practice(unittest.TestCase):
         self.assertIsNotNone(last, "the file is not whole after the session's end")
         self.assertGreater(last[0], second[0])
         self.assertEqual(program.errors(), [])
-        self.assertEqual(os.listdir(os.path.dirname(self.file)), [os.path.basename(self.file)],
+        self.assertEqual(course_files(self.file), [os.path.basename(self.file)],
                          "a temporary file was left behind")
 
     def test_a_change_made_while_the_video_stands_is_saved_soon(self):
@@ -144,12 +151,12 @@ class Practice(unittest.TestCase):
                 os.makedirs(os.path.dirname(self.file), exist_ok=True)
                 for leftover in os.listdir(os.path.dirname(self.file)):
                     os.remove(os.path.join(os.path.dirname(self.file), leftover))
-                with open(self.file, "w", encoding="latin-1") as f:
+                with open(self.file, "w", encoding="latin-1", newline="") as f:
                     f.write(text)
                 program, main = self.start()
                 self.assertTrue(wait_for(lambda: len(program.errors()) == 1), program.errors())
                 self.assertIn("is damaged", program.errors()[0])
-                with open(self.file + ".bad", encoding="latin-1") as f:
+                with open(self.file + ".bad", encoding="latin-1", newline="") as f:
                     self.assertEqual(f.read(), text)
                 self.assertEqual(program.windows_shown(), [MAIN], "a box was shown")
                 self.assertEqual(description(main, LONG_TAKE), "")
@@ -193,7 +200,7 @@ class Practice(unittest.TestCase):
         self.end_session(program)
         with open(self.file, "rb") as f:
             self.assertEqual(f.read(), before, "nothing written, no practice logged either")
-        self.assertEqual(os.listdir(os.path.dirname(self.file)), [os.path.basename(self.file)])
+        self.assertEqual(course_files(self.file), [os.path.basename(self.file)])
 
 
 if __name__ == "__main__":
