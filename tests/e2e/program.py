@@ -30,12 +30,14 @@ def state_file_name(course, kind="sqlite"):
 
 
 def read_rows(database, sql, args=()):
-    """The rows a query finds in a course's database, read only, as another
-    program would read them; None while there is no database to read."""
+    """The rows a query finds in a course's database, as another program
+    would read them (a connection that may write, as the program's own, so
+    that the last one to close takes SQLite's log away); None while there is
+    no database to read."""
     if not os.path.exists(database):
         return None
     try:
-        with contextlib.closing(sqlite3.connect(f"file:{database}?mode=ro", uri=True,
+        with contextlib.closing(sqlite3.connect(f"file:{database}?mode=rw", uri=True,
                                                 timeout=10)) as db:
             db.row_factory = sqlite3.Row
             return [dict(row) for row in db.execute(sql, args)]

@@ -68,7 +68,7 @@ class LogCommandTest(unittest.TestCase):
         self.assertEqual((take["title"], take["row"], take["seconds"], take["lastSevenDays"]),
                          ("The Long Take", 1, 675.5, 75.5))
         self.assertEqual(take["spans"], [{"start": 12, "end": 20, "passes": 3, "topSpeed": 85}])
-        self.assertEqual(sorted(n for n in os.listdir(self.folder) if not n.endswith(("-wal", "-shm"))),
+        self.assertEqual(sorted(os.listdir(self.folder)),
                          sorted([os.path.basename(self.database),
                                  os.path.basename(self.file) + ".imported"]),
                          "taken in once, and nothing else written")

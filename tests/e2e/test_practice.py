@@ -36,10 +36,8 @@ def read_lesson(path, key=TAKE_KEY):
 
 
 def course_files(database):
-    """The files beside the course's database, less SQLite's own log and
-    index of it (which a reader may leave)."""
-    return sorted(n for n in os.listdir(os.path.dirname(database))
-                  if not n.endswith(("-wal", "-shm")))
+    """The files beside the course's database."""
+    return sorted(os.listdir(os.path.dirname(database)))
 
 
 def lesson_cell(window, title):
