@@ -29,8 +29,12 @@ void WantedPage::Ask(std::string url) {
 
 bool WantedPage::Failed(std::string_view url) {
   // Once the page asked for is there, a page that fails is one the student
-  // went to from it: nothing the program asked for waits to be replaced.
-  if (loaded_) return true;
+  // went to from it: nothing the program asked for waits to be replaced,
+  // and the engine is at the student's steps now, not at old loads.
+  if (loaded_) {
+    stray_.clear();
+    return true;
+  }
   if (url_.empty()) return false;
   if (!SamePage(url, url_)) {
     stray_ = std::string(url);
@@ -41,9 +45,14 @@ bool WantedPage::Failed(std::string_view url) {
 }
 
 WantedPage::Step WantedPage::Finished(std::string_view shown, bool loading) {
-  if (loaded_ && !loading && !stray_.empty() && ShowsErrorPageOf(shown, stray_)) {
+  if (loaded_ && !loading && !stray_.empty()) {
+    // The stray error page comes, if at all, as the engine's next page
+    // after the one asked for: any other is the student's step, and from
+    // then on the page that failed is theirs to go to.
+    if (SamePage(shown, url_)) return Step::kWait;  // told again of the page asked for
+    const bool late = ShowsErrorPageOf(shown, stray_);
     stray_.clear();
-    if (askedAgain_ >= kMostAskedAgain) return Step::kWait;
+    if (!late || askedAgain_ >= kMostAskedAgain) return Step::kWait;
     loaded_ = false;
     ++askedAgain_;
     return Step::kAskAgain;

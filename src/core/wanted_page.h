@@ -52,8 +52,9 @@ class WantedPage {
   int askedAgain_ = 0;
   // A page given up that failed, whose error page the engine may still show
   // though it was told not to (the toolkit's view cannot refuse it, and
-  // says it is idle before it starts it): that page coming after the one
-  // asked for is no step of the student's.
+  // says it is idle before it starts it): that page coming right after the
+  // one asked for is no step of the student's. Any other page the engine
+  // settles on after it ends the wait.
   std::string stray_;
 };
 

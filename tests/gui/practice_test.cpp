@@ -675,7 +675,7 @@ TEST_P(PracticeTest, ChaptersAreMarkedGoneToAndSavedAsSections) {
   Press("k");
   ASSERT_TRUE(FlagSoon("paused", true));
   const std::vector<std::string> labels = {
-      "Chapter: Intro, 0:00 to 0:10", "Chapter: The barre F, 0:10 to 0:25",
+      "Chapter: Intro, 0:00 to 0:10", "Chapter: The barre F & C, 0:10 to 0:25",
       "Chapter: <img src=x onerror=window.hacked=1>, 0:25 to 0:40"};
   EXPECT_TRUE(Soon([&](const json::Value& s) {
     const json::Array* marks = s.Member("chapterMarks")->Items();
@@ -688,7 +688,7 @@ TEST_P(PracticeTest, ChaptersAreMarkedGoneToAndSavedAsSections) {
   // The chapter the video is in, where the bar has room for it.
   Press("f");
   EXPECT_TRUE(Soon([](const json::Value& s) {
-    return Flag(s, "fullScreen") && Text(*s.Member("chapter")) == "Chapter: The barre F";
+    return Flag(s, "fullScreen") && Text(*s.Member("chapter")) == "Chapter: The barre F & C";
   }));
   Press("f");
   ASSERT_TRUE(FlagSoon("fullScreen", false));
@@ -709,7 +709,7 @@ TEST_P(PracticeTest, ChaptersAreMarkedGoneToAndSavedAsSections) {
   EXPECT_TRUE(Soon([](const json::Value& s) {
     const json::Array* marks = s.Member("marks")->Items();
     return marks != nullptr && marks->size() == 1 &&
-           Text(*(*marks)[0].Member("label")) == "Section 1, The barre F: 0:10 to 0:25";
+           Text(*(*marks)[0].Member("label")) == "Section 1, The barre F & C: 0:10 to 0:25";
   })) << "the chapter saved as a section, named after it";
 
   // A click on the last chapter's mark plays from its start.
@@ -1007,9 +1007,10 @@ TEST_P(PracticeTest, SearchFindsLessonsByTitlePageChapterAndNoteAndEscShowsThemA
   EXPECT_TRUE(found("etude", {kReadingTab}, "Found on the page: ")) << "\u00c9tude, accent-blind";
   EXPECT_TRUE(found("thumb neck", {kLongTake}, "Found in your note at 0:2"));
   EXPECT_TRUE(found("violin", {}, ""));
-  EXPECT_EQ(frmMain->Search()->Status()->GetLabel().utf8_string(), search::FoundText(0));
-  EXPECT_TRUE(found("barre", {kChaptered}, "Found in the chapter \u201cThe barre F\u201d at 0:10"));
-  EXPECT_EQ(frmMain->Search()->Status()->GetLabel().utf8_string(), search::FoundText(1));
+  EXPECT_EQ(frmMain->Search()->Status()->GetLabelText().utf8_string(), search::FoundText(0));
+  EXPECT_TRUE(
+      found("barre", {kChaptered}, "Found in the chapter \u201cThe barre F & C\u201d at 0:10"));
+  EXPECT_EQ(frmMain->Search()->Status()->GetLabelText().utf8_string(), search::FoundText(1));
   EXPECT_EQ(frmMain->SelectedRow(), kLongTake) << "the chosen lesson is chosen still, out of sight";
 
   // Enter chooses the lesson, and its video plays from the chapter's start.
@@ -1024,8 +1025,10 @@ TEST_P(PracticeTest, SearchFindsLessonsByTitlePageChapterAndNoteAndEscShowsThemA
   })) << "played from the chapter "
       << Show(PageState());
   EXPECT_EQ(frmMain->SelectedRow(), kChaptered);
-  EXPECT_EQ(frmMain->Search()->Status()->GetLabel().utf8_string(),
-            search::FoundText(1) + "\nFound in the chapter \u201cThe barre F\u201d at 0:10")
+  // The line shows the chapter's "&" as written (a label would take it for
+  // an access key and show none).
+  EXPECT_EQ(frmMain->Search()->Status()->GetLabelText().utf8_string(),
+            search::FoundText(1) + "\nFound in the chapter \u201cThe barre F & C\u201d at 0:10")
       << "under the count, where the chosen lesson matched";
 
   // Esc in the list: every lesson again, the chosen one chosen and the

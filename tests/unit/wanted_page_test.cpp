@@ -195,6 +195,30 @@ TEST(WantedPageTest, ThePagesTheStudentGoesOnToAreTheirs) {
   EXPECT_EQ(view.Finished("file:///course/gone.htm", false), WantedPage::Step::kWait);
 }
 
+// A page that failed once, while another was asked for, is the student's
+// once the page asked for has loaded and the student has gone on: a link
+// to it later, or the engine failing it again at the student's step, is no
+// late error page to undo (the page was kept for good, and following a
+// link to it later jumped back to the lesson).
+TEST(WantedPageTest, APageThatFailedOnceIsTheStudentsLater) {
+  WantedPage view;
+  view.Ask("file:///course/A.htm");
+  EXPECT_FALSE(view.Failed("file:///course/gone.htm"));
+  EXPECT_EQ(view.Finished("file:///course/A.htm", false), WantedPage::Step::kLoaded);
+  EXPECT_EQ(view.Finished("file:///course/linked.htm", false), WantedPage::Step::kWait)
+      << "the student went on: no late error page came";
+  EXPECT_EQ(view.Finished("file:///course/gone.htm", false), WantedPage::Step::kWait)
+      << "a link to the page that failed before";
+  EXPECT_TRUE(view.Loaded());
+
+  view.Ask("file:///course/B.htm");
+  EXPECT_FALSE(view.Failed("file:///course/gone.htm"));
+  EXPECT_EQ(view.Finished("file:///course/B.htm", false), WantedPage::Step::kLoaded);
+  EXPECT_TRUE(view.Failed("file:///course/gone.htm")) << "the student's step, failing again";
+  EXPECT_EQ(view.Finished("file:///course/gone.htm", false), WantedPage::Step::kWait);
+  EXPECT_TRUE(view.Loaded());
+}
+
 // Windows' engine gives its error page an address of its own: the error
 // page for the page asked for stands for it all the same, that for any
 // other page does not.

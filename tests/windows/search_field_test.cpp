@@ -78,7 +78,8 @@ class SearchFieldTest : public ::testing::Test {
     for (unsigned row = 0; row < model_->GetCount(); ++row) shown.push_back(*model_->LessonAt(row));
     return shown;
   }
-  std::string Line() const { return field_->Status()->GetLabel().utf8_string(); }
+  // The line as it shows.
+  std::string Line() const { return field_->Status()->GetLabelText().utf8_string(); }
 
   corvanta::LessonTable lessons_;
   wxFrame* frame_ = nullptr;
@@ -112,6 +113,9 @@ TEST_F(SearchFieldTest, TypingFiltersTheListAndEscShowsEveryLesson) {
   EXPECT_EQ(search::WhereText(*field_->Where(1)),
             "Found on the page: \xe2\x80\x9c"
             "E minor and the barre F\xe2\x80\x9d");
+  // Where the chosen lesson matched, under the count: an "&" as written.
+  field_->TellWhere("Found in the title: Chords & Barre");
+  EXPECT_EQ(Line(), "1 lesson\nFound in the title: Chords & Barre");
   keys.Char(WXK_DOWN);
   EXPECT_TRUE(WaitFor([this] { return downs_ == 1; }));
   keys.Char(WXK_RETURN);

@@ -107,7 +107,8 @@ void SearchField::Refresh() {
     line = search::FoundText(rows->size());
   }
   if (rows && !where_.empty()) line += "\n" + where_;
-  status_->SetLabel(wxString::FromUTF8(line));
+  // Text, not a label: a title's "&" is no access key.
+  status_->SetLabelText(wxString::FromUTF8(line));
   status_->SetToolTip(wxString::FromUTF8(line));
   if (told_ && rows == shown_) return;
   told_ = true;
