@@ -156,6 +156,7 @@ class WebKitPageView final : public EnginePageView {
       : EnginePageView(parent), delivery_(scripts) {}
 
   ~WebKitPageView() override {
+    if (dialogOf_ == this) dialogOf_ = nullptr;
     if (watch_ != 0) g_source_remove(watch_);
     if (view_ == nullptr) return;
     g_signal_handlers_disconnect_by_data(scripts_, this);
@@ -210,6 +211,7 @@ class WebKitPageView final : public EnginePageView {
     g_signal_connect(view_, "enter-fullscreen", G_CALLBACK(EnterFullScreen), this);
     g_signal_connect(view_, "leave-fullscreen", G_CALLBACK(LeaveFullScreen), this);
     g_signal_connect(view_, "web-process-terminated", G_CALLBACK(ProcessEnded), this);
+    g_signal_connect(view_, "script-dialog", G_CALLBACK(ScriptDialog), this);
     watch_ = g_timeout_add_seconds(kAskEverySeconds, Watch, this);
     gtk_widget_show(widget);
     return new wxNativeWindow(box, wxID_ANY, widget);
@@ -360,9 +362,24 @@ class WebKitPageView final : public EnginePageView {
   // its process each time is left as it is after these.
   static constexpr int kMostLoadedAnew = 3;
 
+  // A page's alert(), confirm() or prompt() holds its process until the
+  // student answers the engine's box: no answer meanwhile is no lock-up,
+  // for this view or any other the process shows (the program's views may
+  // share one). The box is the student's for as long as they take; the
+  // first answer to this view after it says the process is free again.
+  static inline WebKitPageView* dialogOf_ = nullptr;
+  static gboolean ScriptDialog(WebKitWebView*, gpointer, WebKitPageView* self) {
+    dialogOf_ = self;
+    return FALSE;  // the engine shows its own box
+  }
+
   static gboolean Watch(gpointer data) {
     auto* self = static_cast<WebKitPageView*>(data);
     const gint64 now = g_get_monotonic_time();
+    if (dialogOf_ != nullptr && self->askedAt_ != 0) {
+      self->askedAt_ = now;
+      return G_SOURCE_CONTINUE;
+    }
     // A program that was itself held up (its own thread busy, the machine
     // suspended) has not been listening: the question gets its time anew.
     if (now - std::exchange(self->lastWatch_, now) > 2 * kAskEverySeconds * G_USEC_PER_SEC &&
@@ -384,6 +401,7 @@ class WebKitPageView final : public EnginePageView {
       if (question != self->questions_) return;
       self->askedAt_ = 0;
       self->loadedAnew_ = 0;
+      if (dialogOf_ == self) dialogOf_ = nullptr;
     });
     return G_SOURCE_CONTINUE;
   }
@@ -392,6 +410,7 @@ class WebKitPageView final : public EnginePageView {
   static void ProcessEnded(WebKitWebView*, WebKitWebProcessTerminationReason,
                            WebKitPageView* self) {
     self->askedAt_ = 0;
+    if (dialogOf_ == self) dialogOf_ = nullptr;
     ++self->questions_;  // an answer still on its way is no answer
     if (++self->loadedAnew_ > kMostLoadedAnew) return;
     self->EngineLost();

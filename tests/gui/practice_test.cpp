@@ -1755,6 +1755,29 @@ TEST_P(PracticeTest, APageThatAnswersNothingIsStartedAgain) {
   EXPECT_TRUE(FlagSoon("paused", false));
 }
 
+// A page's alert() holds its web process until the student answers it:
+// that is no lock-up, and the page is not started again however long the
+// box waits (it was, 20 s on, and again, while the box waited).
+TEST_P(PracticeTest, APagesAlertWaitsForTheStudent) {
+  ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+  windows.ShowMain();
+  ASSERT_TRUE(PlayingFrom(kLongTake, 12, 12.5));
+  frmMain->WbBrwsrVideo->RunScript("alert('Welcome'); document.title = 'answered'",
+                                   [](std::optional<std::string>) {});
+  bool answered = false;
+  frmMain->WbBrwsrVideo->RunScript("0",
+                                   [&answered](std::optional<std::string>) { answered = true; });
+  ASSERT_FALSE(WaitFor([&] { return answered; }, 3000)) << "the box holds the page";
+  // Past the time after which a process that answers nothing is ended, and
+  // a question more.
+  EXPECT_FALSE(WaitFor([&] { return answered; }, 30000)) << "the box was answered by no one";
+  frmMain->WbBrwsrVideo->Window()->SetFocus();
+  RunTool({"xdotool", "windowactivate", "--sync", XWindowId(frmMain)});
+  RunTool({"xdotool", "key", "Return"});
+  EXPECT_TRUE(WaitFor([&] { return answered; }, 30000)) << "the box is gone";
+  EXPECT_EQ(RunInPage("document.title"), "answered") << "the same page, never loaded anew";
+}
+
 // A loop whose end is the video's end plays again and again, not once.
 TEST_P(PracticeTest, ALoopToTheVideosEndPlaysAgain) {
   ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
