@@ -43,6 +43,19 @@ on_desktops() {
     bash -c 'ctest --resource-spec-file "$COURSEWARE_DESKTOP_RESOURCES" "$@"' ctest "$@"
 }
 
+# The tests that passed only on their second run, after the engine locked
+# up (tests/on-desktop.sh writes them here): told at the end, never as a
+# plain pass.
+mkdir -p build
+export COURSEWARE_RERUNS=$PWD/build/reruns.log
+rm -f "$COURSEWARE_RERUNS"
+tell_reruns() {
+  [[ -s $COURSEWARE_RERUNS ]] || return 0
+  echo "== Tests that passed only on their second run (the page's web engine locked up"
+  echo "   and was started again during the first):"
+  sed 's/^/   /' "$COURSEWARE_RERUNS"
+}
+
 # Configures, builds and tests one preset.
 preset() {
   cmake --preset "$1" >/dev/null \
@@ -62,7 +75,7 @@ if ((stress > 0)); then
   failed_list=build/Testing/Temporary/LastTestsFailed.log
   for pass in $(seq "$stress"); do
     echo "== Stress pass $pass of $stress (every core busy)"
-    rm -f "$failed_list"
+    rm -f "$failed_list" "$COURSEWARE_RERUNS"
     on_desktops --preset dev -j "$jobs" -L 'gui|e2e' >"build/stress-$pass.log" 2>&1
     tail -n 3 "build/stress-$pass.log"
     cp build/Testing/Temporary/LastTest.log "build/stress-$pass-output.log" 2>/dev/null
@@ -78,6 +91,13 @@ if ((stress > 0)); then
         name=${line#*:}
         failures[$name]=$(( ${failures[$name]:-0} + 1 ))
       done <"$failed_list"
+    fi
+    # A pass on the second run is no pass here.
+    if [[ -s $COURSEWARE_RERUNS ]]; then
+      while IFS= read -r line; do
+        name="$line, passed only on its second run"
+        failures[$name]=$(( ${failures[$name]:-0} + 1 ))
+      done <"$COURSEWARE_RERUNS"
     fi
   done
   echo "== Failures per test in $stress passes (logs: build/stress-*.log)"
@@ -102,4 +122,5 @@ fi
 
 echo "== Build and full test suite"
 preset dev || status=1
+tell_reruns
 exit $status

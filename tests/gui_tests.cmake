@@ -47,12 +47,12 @@ set_property(TARGET gui_tests PROPERTY CROSSCOMPILING_EMULATOR ${on_desktop})
 # the keys do over time (the keys from the list, resume, each lesson's own
 # place, Esc, the loop and its trainer, a loop to the end, sections, the
 # pause, a video that cannot play, one that stands still, a seek never told,
-# a page's own loop under seeks, a page that answers nothing, fields, Caps
-# Lock) at the first size only, and so does the zoom over the
+# a page's own loop under seeks, a page that answers nothing, a page's alert,
+# fields, Caps Lock) at the first size only, and so does the zoom over the
 # places a page puts its video (the layouts are the page's own, in CSS
 # pixels: at a larger text size the moved video no longer fits the view).
 set(practice_over_time
-    "*PlayIsLogged*:*KeysFromTheList*:*PicksUpWhereTheStudentLeftOff*:*EachLessonPicksUpAtItsOwnPlace*:*EscEndsTheFullScreen*:*ARestoredZoomFits*:*ACloserLookStandsOver*:*APagesOwnLoop*:*APageThatAnswersNothing*:*ThoughItsSeekIsNeverTold*:*ALoopToTheVideosEnd*:*TypingInThePagesFields*:*CapsLockIsNoShift*:*TheLoopHolds*:*SectionsAreSaved*:*ABreathBetweenPasses*:*AVideoThatCannotPlay*:*StandsStill*")
+    "*PlayIsLogged*:*KeysFromTheList*:*PicksUpWhereTheStudentLeftOff*:*EachLessonPicksUpAtItsOwnPlace*:*EscEndsTheFullScreen*:*ARestoredZoomFits*:*ACloserLookStandsOver*:*APagesOwnLoop*:*APageThatAnswersNothing*:*ThoughItsSeekIsNeverTold*:*ALoopToTheVideosEnd*:*TypingInThePagesFields*:*CapsLockIsNoShift*:*TheLoopHolds*:*SectionsAreSaved*:*ABreathBetweenPasses*:*AVideoThatCannotPlay*:*StandsStill*:*APagesAlert*")
 # The sanitizer build watches the program's own code, which is the same on
 # every path: there the practice tests run the Linux path, as drawn without
 # a GPU, only.
@@ -77,10 +77,11 @@ foreach(scale IN LISTS COURSEWARE_GUI_TEST_SCALES)
                                   ENVIRONMENT "GDK_DPI_SCALE=${scale};COURSEWARE_VIDEO_PATH=software")
 endforeach()
 # What the keys and the page's fields do is the page script's alone, and the
-# same whichever way the engine draws, as is search (the window's): those
+# same whichever way the engine draws, as are search (the window's) and a
+# page's alert (the view's): those
 # run on the first path only.
 set(script_alone
-    "*PlayIsLogged*:*KeysFromTheList*:*EachLessonPicksUpAtItsOwnPlace*:*EscEndsTheFullScreen*:*TypingInThePagesFields*:*CapsLockIsNoShift*:*SearchFinds*")
+    "*PlayIsLogged*:*KeysFromTheList*:*EachLessonPicksUpAtItsOwnPlace*:*EscEndsTheFullScreen*:*TypingInThePagesFields*:*CapsLockIsNoShift*:*SearchFinds*:*APagesAlert*")
 if(COURSEWARE_GUI_TEST_BOTH_PATHS)
   gtest_discover_tests(gui_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "gpu_path."
                        TEST_FILTER "*Practice*/WebKitGTK-${script_alone}"
