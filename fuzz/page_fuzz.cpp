@@ -1,7 +1,8 @@
-// Arbitrary bytes as a lesson's page, read by the reader of the build
-// without an HTML parser: its text has no blank at either end and no two
-// in a row, and reading a page of that text alone gives the text again
-// (what is markup was taken out, and what was text stays text).
+// Arbitrary bytes as a lesson's page, read as search reads it (gumbo, its
+// tree in an arena, no page nested past the bound): its text has no blank
+// at either end and no two in a row, and reading a page of that text alone
+// gives the text again (what is markup was taken out, and what was text
+// stays text).
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -11,7 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view html(reinterpret_cast<const char*>(data), size);
-  const corvanta::search::PageRead read = corvanta::search::ReadPageLite(html);
+  const corvanta::search::PageRead read = corvanta::search::ReadPage(html);
   const std::string& text = read.text;
   if (!text.empty() && (text.front() == ' ' || text.back() == ' ')) std::abort();
   if (text.find("  ") != std::string::npos) std::abort();
@@ -29,6 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       page += c;
     }
   }
-  if (corvanta::search::ReadPageLite(page).text != text) std::abort();
+  if (corvanta::search::ReadPage(page).text != text) std::abort();
   return 0;
 }

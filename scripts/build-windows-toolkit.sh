@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds what the Windows build links, for x86_64-w64-mingw32, from Debian's
 # own source packages: libpng, wxWidgets 3.2 (static, with only the libraries
-# the program uses), GoogleTest and SQLite. The result goes to a cache folder
-# outside the tree, named after the versions and the flags, and is built only
-# when that name changes (SQLite, which came later, has a mark of its own in
-# it). Prints the folder (the prefix) on its last line.
+# the program uses), GoogleTest, SQLite and gumbo. The result goes to a cache
+# folder outside the tree, named after the versions and the flags, and is
+# built only when that name changes (SQLite and gumbo, which came later, have
+# a mark of their own in it). Prints the folder (the prefix) on its last line.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cache=${COURSEWARE_CROSS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/courseware-cross}
@@ -28,7 +28,9 @@ key=$(printf '%s\n' "$versions" "${wx_flags[@]}" "$(${host}-g++-posix --version 
 prefix=$cache/toolkit-$key
 sqlite=sqlite3=3.40.1-2+deb12u2
 sqlite_mark=$prefix/.sqlite-${sqlite#*=}
-if [[ -f $prefix/.complete && -f $sqlite_mark ]]; then
+gumbo=gumbo-parser=0.10.1+dfsg-5
+gumbo_mark=$prefix/.gumbo-${gumbo#*=}
+if [[ -f $prefix/.complete && -f $sqlite_mark && -f $gumbo_mark ]]; then
   echo "$prefix"
   exit 0
 fi
@@ -46,7 +48,7 @@ apt_options=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt_di
   -o APT::Sandbox::User=root)
 cd "$cache/src"
 need=()
-for pv in $versions $sqlite; do
+for pv in $versions $sqlite $gumbo; do
   [[ -f ${pv%%=*}_${pv#*=}.dsc ]] || need+=("$pv")
 done
 if ((${#need[@]})); then
@@ -95,6 +97,7 @@ fi
 
 # SQLite: its one-file amalgamation made from the source tree by its own
 # build (with tclsh, on this machine), then compiled for Windows.
+if [[ ! -f $sqlite_mark ]]; then
 echo "== SQLite for $host" >&2
 rm -rf "$build/sqlite3"
 mkdir -p "$build"
@@ -109,6 +112,26 @@ quietly ${host}-ar rcs "$prefix/lib/libsqlite3.a" sqlite3.o
 mkdir -p "$prefix/include"
 cp sqlite3.h sqlite3ext.h "$prefix/include/"
 touch "$sqlite_mark"
+fi
+
+# gumbo: its few C files compiled for Windows as they are.
+if [[ ! -f $gumbo_mark ]]; then
+echo "== gumbo for $host" >&2
+rm -rf "$build/gumbo"
+mkdir -p "$build"
+dpkg-source --no-check -x "${gumbo%%=*}_${gumbo#*=}.dsc" "$build/gumbo" >/dev/null
+cd "$build/gumbo/src"
+objects=()
+for c in *.c; do
+  quietly ${host}-gcc-posix -O2 -std=gnu99 -c "$c" -o "${c%.c}.o"
+  objects+=("${c%.c}.o")
+done
+rm -f "$prefix/lib/libgumbo.a"
+quietly ${host}-ar rcs "$prefix/lib/libgumbo.a" "${objects[@]}"
+mkdir -p "$prefix/include"
+cp gumbo.h tag_enum.h "$prefix/include/"
+touch "$gumbo_mark"
+fi
 
 cd "$cache"
 rm -rf "$build"

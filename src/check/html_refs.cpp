@@ -1,12 +1,11 @@
 #include "check/html_refs.h"
 
-#include <gumbo.h>
-
 #include <array>
 #include <memory>
 #include <unordered_map>
 
 #include "core/file_url.h"
+#include "html/parse.h"
 
 namespace corvanta::check {
 namespace {
@@ -76,10 +75,8 @@ std::string_view TrimSpace(std::string_view s) {
 
 std::vector<PageReference> FindReferences(std::string_view html) {
   std::vector<PageReference> out;
-  const std::unique_ptr<GumboOutput, void (*)(GumboOutput*)> parsed(
-      gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size()),
-      [](GumboOutput* o) { gumbo_destroy_output(&kGumboDefaultOptions, o); });
-  if (parsed != nullptr) Collect(parsed->root, out);
+  const std::optional<html::ParsedPage> parsed = html::Parse(html);
+  if (parsed) Collect(parsed->Root(), out);
   return out;
 }
 

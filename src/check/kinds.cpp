@@ -17,7 +17,7 @@ constexpr std::string_view kWillNotMove = "the course will not move to another c
 constexpr std::string_view kReferenceNotThere =
     "a file a page uses is not there, or only in another letter case";
 
-constexpr std::array<KindInfo, 45> kTable = {{
+constexpr std::array<KindInfo, 46> kTable = {{
     {kCatalogueMissing, "catalogue-missing", kError, "", kNoCatalogue},
     {kCatalogueUnreadable, "catalogue-unreadable", kError, "", kNoCatalogue},
     {kCatalogueTooLarge, "catalogue-too-large", kError, "", kNoCatalogue},
@@ -64,6 +64,9 @@ constexpr std::array<KindInfo, 45> kTable = {{
     {kMediaUnknown, "media-unknown", kWarning, "",
      "a media file in a format the checker does not know"},
     {kPluginContent, "plugin-content", kError, "", "object or embed content that needs a plug-in"},
+    {kPageTooDeep, "page-too-deep", kWarning, "",
+     "a page whose elements nest deeper than 2,000 levels: neither search nor the checker reads "
+     "it"},
     {kChaptersNoHeader, "chapters-no-header", kError, "",
      "a chapters track's file does not begin with WEBVTT, so no chapter shows"},
     {kChaptersTimestamp, "chapters-timestamp", kError, "",

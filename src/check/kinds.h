@@ -47,6 +47,7 @@ enum class Kind {
   kMediaNotEverywhere,
   kMediaUnknown,
   kPluginContent,
+  kPageTooDeep,
   kChaptersNoHeader,
   kChaptersTimestamp,
   kChaptersOrder,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "check/course_check.h"
+#include "html/parse.h"
 #include "platform/files.h"
 #include "practice/chapters.h"
 #include "wincompat/text.h"
@@ -24,6 +25,7 @@ struct ScannedReference {
 };
 struct PageScan {
   bool read = false;
+  bool tooDeep = false;  // nested past what the parser reads
   std::vector<ScannedReference> refs;
   // Media elements with a source the checker cannot look at (a web
   // address): where they play is not known here.
@@ -39,7 +41,9 @@ PageScan ScanPage(platform::CourseFiles& fs, const std::string& page) {
   scan.read = true;
   const std::string folder = Folder(page);
   std::set<std::string> seen;
-  for (PageReference& ref : FindReferences(wincompat::DecodeCourseText(std::move(file.bytes)))) {
+  const std::string text = wincompat::DecodeCourseText(std::move(file.bytes));
+  scan.tooDeep = html::NestingBound(text) > html::kMostNesting;
+  for (PageReference& ref : FindReferences(text)) {
     const std::string target = LocalTarget(ref.value);
     if (target.empty()) {
       if (ref.mediaElement >= 0) scan.mediaOnTheWeb.insert(ref.mediaElement);
@@ -64,6 +68,12 @@ void ReportPage(CourseCheck& check, const std::string& page, int lesson, const P
   const auto about = [&](Kind kind, std::string message) {
     return Draft{.kind = kind, .lesson = lesson, .path = name, .message = std::move(message)};
   };
+  if (scan.tooDeep) {
+    check.Add(about(Kind::kPageTooDeep,
+                    name + ": its elements nest deeper than " + std::to_string(html::kMostNesting) +
+                        " levels (a start tag never closed, over and over?): search does not "
+                        "read it, and the checker cannot look at the files it uses"));
+  }
   std::map<int, MediaElement> media;
   std::vector<const ScannedReference*> chapters;
   for (const ScannedReference& scanned : scan.refs) {

@@ -111,9 +111,7 @@ struct PageRead {
   std::string text;
   std::string chapters;
 };
+// A page nested deeper than any course page (html/parse.h) gives nothing.
 PageRead ReadPage(std::string_view html);
-// The same without an HTML parser, for a build without gumbo (Windows):
-// ReadPage there.
-PageRead ReadPageLite(std::string_view html);
 
 }  // namespace corvanta::search

@@ -1,6 +1,10 @@
 #include "store/schema.h"
 
+#include <chrono>
 #include <string>
+#include <thread>
+
+#include "core/error.h"
 
 namespace corvanta::store {
 namespace {
@@ -94,7 +98,20 @@ void UpgradeSchema(Database& db, int from) {
 void SetUpConnection(Database& db) {
   // A save waits this long for another program's save on the same course.
   db.Execute("PRAGMA busy_timeout = 10000");
-  db.Execute("PRAGMA journal_mode = WAL");
+  // WAL is the file's own once set. Setting it takes the file to itself,
+  // and SQLite waits for no other program that has it open meanwhile (two
+  // starting on a new course at once): that is tried again for a while.
+  for (int tries = 1;; ++tries) {
+    try {
+      Statement mode = db.Prepare("PRAGMA journal_mode");
+      if (mode.Step() && mode.Text(0) == "wal") break;
+      mode.Reset();
+      db.Execute("PRAGMA journal_mode = WAL");
+    } catch (const Error&) {
+      if (tries == 250) throw;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
   db.Execute("PRAGMA synchronous = FULL");
 }
 

@@ -350,6 +350,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {"data/intro.swf", "FWS\x0A"},
                    {"data/x.swf", "CWS\x0A"}},
                   {{E, "plugin-content", 1}, {E, "plugin-content", 1}}},
+        // 300,000 nested elements crashed the checker (and search).
+        CheckCase{"a_page_nested_past_any_course_page",
+                  {{"data/l1.htm", Page([] {
+                      std::string deep;
+                      for (int i = 0; i < 300000; ++i) deep += "<div>";
+                      return deep + "<img src='gone.png'>";
+                    }())}},
+                  {{W, "page-too-deep", 1}}},
         // A page shared by lessons is read once and reported once.
         CheckCase{"shared_page_reported_once",
                   {{"data/lessons.ini",

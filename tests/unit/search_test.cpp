@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/catalogue.h"
+#include "html/parse.h"
 #include "search/course_search.h"
 #include "search/index.h"
 #include "test_support.h"
@@ -112,14 +113,6 @@ TEST(SearchTest, AGrowingIndexAnswersForWhatItHasRead) {
   EXPECT_EQ(index.Find("lesson 4999").size(), 1u);
 }
 
-// Both readers of a page, gumbo's (Linux) and the one of the build without
-// it (Windows), read each page alike.
-struct PageReader {
-  const char* name;
-  PageRead (*read)(std::string_view html);
-};
-const PageReader kReaders[] = {{"the build's", &ReadPage}, {"without a parser", &ReadPageLite}};
-
 TEST(SearchTest, APagesTextLeavesOutItsScriptsStylesAndMarkup) {
   struct Case {
     const char* html;
@@ -144,10 +137,25 @@ TEST(SearchTest, APagesTextLeavesOutItsScriptsStylesAndMarkup) {
       {"<div><style>", ""},
       {"<p>Tab&#9;and\r\nlines</p>", "Tab and lines"},
   };
-  for (const PageReader& reader : kReaders) {
-    for (const Case& c : cases)
-      EXPECT_EQ(reader.read(c.html).text, c.text) << reader.name << ": " << c.html;
-  }
+  for (const Case& c : cases) EXPECT_EQ(ReadPage(c.html).text, c.text) << c.html;
+}
+
+// A page nested past any course page's depth is not read (300,000 nested
+// elements ran gumbo's freeing of its tree out of stack, and the search
+// with it); one just within the bound reads, and elements that close by
+// themselves (p, li) nest nothing however many there are.
+TEST(SearchTest, APageNestedPastTheBoundIsNotReadAndNothingCrashes) {
+  const auto nested = [](std::size_t depth, const char* tag) {
+    std::string page;
+    for (std::size_t i = 0; i < depth; ++i) page += std::string("<") + tag + ">";
+    return page + "deep";
+  };
+  EXPECT_EQ(ReadPage(nested(300000, "div")).text, "");
+  EXPECT_EQ(ReadPage(nested(html::kMostNesting + 1, "div")).text, "");
+  EXPECT_EQ(ReadPage(nested(html::kMostNesting - 10, "div")).text, "deep");
+  EXPECT_EQ(ReadPage(nested(20000, "p")).text, "deep");
+  EXPECT_EQ(ReadPage(nested(20000, "li")).text, "deep");
+  EXPECT_EQ(ReadPage("<script>" + nested(5000, "b") + "</script><p>seen").text, "seen");
 }
 
 TEST(SearchTest, APagesChaptersTrackIsTheFirstOfItsKind) {
@@ -164,12 +172,8 @@ TEST(SearchTest, APagesChaptersTrackIsTheFirstOfItsKind) {
       {R"(<script><track kind="chapters" src="no.vtt"></script>)", ""},
       {R"(<p>no video</p>)", ""},
   };
-  for (const PageReader& reader : kReaders) {
-    for (const Case& c : cases) {
-      EXPECT_EQ(reader.read(c.html).chapters, c.chapters) << reader.name << ": " << c.html;
-    }
-    EXPECT_EQ(reader.read(cases[0].html).text, "") << reader.name;
-  }
+  for (const Case& c : cases) EXPECT_EQ(ReadPage(c.html).chapters, c.chapters) << c.html;
+  EXPECT_EQ(ReadPage(cases[0].html).text, "");
 }
 
 // A lesson read as search reads it from a course folder: the page's text,

@@ -1,7 +1,6 @@
 // The text of a lesson's page as a student reads it, with the HTML parser
 // the course checker uses: the engine's own reading of the page.
-#include <gumbo.h>
-
+#include "html/parse.h"
 #include "search/index.h"
 
 namespace corvanta::search {
@@ -26,12 +25,11 @@ std::string PageText(std::string_view html) { return ReadPage(html).text; }
 PageRead ReadPage(std::string_view html) {
   PageRead read;
   // The parse errors a page has are no search's business: not kept.
-  GumboOptions options = kGumboDefaultOptions;
-  options.max_errors = 0;
-  GumboOutput* output = gumbo_parse_with_options(&options, html.data(), html.size());
+  const std::optional<html::ParsedPage> page = html::Parse(html, 0);
+  if (!page) return read;
   std::string text;
-  // Without recursion: a page of a million nested elements keeps the stack.
-  std::vector<const GumboNode*> todo = {output->root};
+  // Without recursion, as deep as a page may be.
+  std::vector<const GumboNode*> todo = {page->Root()};
   while (!todo.empty()) {
     const GumboNode* node = todo.back();
     todo.pop_back();
@@ -58,7 +56,6 @@ PageRead ReadPage(std::string_view html) {
       todo.push_back(static_cast<const GumboNode*>(children.data[i]));
     }
   }
-  gumbo_destroy_output(&options, output);
   read.text = OneBlankEach(text);
   return read;
 }
