@@ -16,6 +16,7 @@ TEST(CommandLineTest, OptionsAndTheCourse) {
     Action action;
     bool ask;
     std::optional<std::string> course;
+    const char* error = "";  // the reason a usage error gives
   } cases[] = {
       {{}, Action::kRun, false, std::nullopt},
       {{"course"}, Action::kRun, false, "course"},
@@ -27,9 +28,11 @@ TEST(CommandLineTest, OptionsAndTheCourse) {
       {{"--help", "--bogus"}, Action::kHelp, false, std::nullopt},
       {{"-h"}, Action::kHelp, false, std::nullopt},
       {{"--version"}, Action::kVersion, false, std::nullopt},
-      {{"--bogus"}, Action::kUsageError, false, std::nullopt},
-      {{"-x", "course"}, Action::kUsageError, false, std::nullopt},
-      {{"one", "two"}, Action::kUsageError, false, "one"},
+      {{"--bogus"}, Action::kUsageError, false, std::nullopt, "unknown option --bogus"},
+      {{"-x", "course"}, Action::kUsageError, false, std::nullopt, "unknown option -x"},
+      {{"one", "two"}, Action::kUsageError, false, "one", "more than one course: one and two"},
+      {{"--json"}, Action::kUsageError, false, std::nullopt, "--json goes with --log"},
+      {{"--notes", "--json"}, Action::kUsageError, false, std::nullopt, "--json goes with --log"},
   };
   for (const auto& c : cases) {
     const CommandLine line = ParseCommandLine(c.args);
@@ -39,7 +42,7 @@ TEST(CommandLineTest, OptionsAndTheCourse) {
       EXPECT_EQ(line.ask, c.ask) << shown;
       EXPECT_EQ(line.course, c.course) << shown;
     }
-    EXPECT_EQ(line.error.empty(), c.action != Action::kUsageError) << shown;
+    EXPECT_EQ(line.error, c.error) << shown;
   }
 }
 
