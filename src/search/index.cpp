@@ -233,7 +233,11 @@ void BuildIndex(Index& index, std::size_t lessons,
   const auto work = [&] {
     for (std::size_t from; !stop() && (from = next.fetch_add(kBlock)) < lessons;) {
       const std::size_t to = std::min(lessons, from + kBlock);
-      for (std::size_t row = from; row < to; ++row) index.Add(row, read(row));
+      // Stopped between pages, not blocks: a block of long pages took
+      // most of a minute, and the window's close waited for it.
+      std::size_t row = from;
+      for (; row < to && !stop(); ++row) index.Add(row, read(row));
+      if (row < to) return;
       const std::size_t now = done.fetch_add(to - from) + (to - from);
       const std::lock_guard lock(told);
       if (now > reported) progress(reported = now);

@@ -140,6 +140,21 @@ TEST(SearchTest, APagesTextLeavesOutItsScriptsStylesAndMarkup) {
   for (const Case& c : cases) EXPECT_EQ(ReadPage(c.html).text, c.text) << c.html;
 }
 
+// Asked to stop, the build stops before the next page, not at the end of a
+// block of them (closing the window waited for a block of long pages).
+TEST(SearchTest, TheBuildStopsBetweenOnePageAndTheNext) {
+  Index index;
+  std::atomic<int> reads{0};
+  BuildIndex(
+      index, 10000,
+      [&](std::size_t row) {
+        ++reads;
+        return LessonText{.title = "lesson " + std::to_string(row)};
+      },
+      1, [](std::size_t) {}, [&] { return reads >= 3; });
+  EXPECT_EQ(reads, 3);
+}
+
 // A page nested past any course page's depth is not read (300,000 nested
 // elements ran gumbo's freeing of its tree out of stack, and the search
 // with it); one just within the bound reads, and elements that close by
