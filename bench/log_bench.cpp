@@ -24,6 +24,8 @@
 #include <string>
 
 #include "practice/log.h"
+#include "practice/practice_counter.h"
+#include "practice/save_pace.h"
 #include "store/course_store.h"
 
 namespace {

@@ -32,6 +32,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "practice/keys.h"
+#include "practice/practice_page.h"
 #include "practice/progress.h"
 #include "search/course_search.h"
 #include "search_field/search_field.h"

@@ -10,7 +10,7 @@
 
 #include "practice/chapters.h"
 #include "practice/keys.h"
-#include "practice/log.h"
+#include "practice/log_summary.h"
 #include "practice/progress.h"
 #include "practice/rules.h"
 

@@ -84,7 +84,8 @@ class Index {
 // Builds `index` from `lessons` rows, each read by `read` (its page's file
 // read and its text taken out: most of the work), on `threads` threads;
 // `progress` hears how many rows are in after each block, and `stop` ends
-// it early, between one page and the next. The rows reach the index in blocks, each as soon as it is read.
+// it early, between one page and the next. The rows reach the index in blocks, each as soon as it
+// is read.
 void BuildIndex(Index& index, std::size_t lessons,
                 const std::function<LessonText(std::size_t row)>& read, unsigned threads,
                 const std::function<void(std::size_t done)>& progress,

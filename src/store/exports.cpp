@@ -1,5 +1,6 @@
 #include "store/exports.h"
 
+#include "practice/log_print.h"
 #include "practice/notes_export.h"
 #include "store/course_store.h"
 

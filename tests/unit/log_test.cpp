@@ -13,6 +13,11 @@
 #include <vector>
 
 #include "practice/lesson_session.h"
+#include "practice/log_print.h"
+#include "practice/log_summary.h"
+#include "practice/practice_counter.h"
+#include "practice/practice_page.h"
+#include "practice/save_pace.h"
 #include "test_support.h"
 
 namespace corvanta::practice {

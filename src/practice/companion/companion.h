@@ -12,6 +12,8 @@
 #include "pageview/pageview.h"
 #include "practice/lesson_session.h"
 #include "practice/log.h"
+#include "practice/practice_counter.h"
+#include "practice/save_pace.h"
 #include "practice/sounds.h"
 #include "store/course_store.h"
 

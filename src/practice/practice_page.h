@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/catalogue.h"
+#include "practice/log.h"
+
+namespace corvanta::practice {
+
+// The course's practice page (Ctrl+L in the main window), made from the
+// template the program carries: the minutes of each of the last 28 days
+// for the whole course, the streak, and for each lesson practised its
+// time in all, in the last 7 days, the day practised last and each
+// passage's top speed. Every text of the catalogue's is written as text.
+const char* PracticePageTemplate();
+std::string PracticePage(const LessonTable& lessons, const CourseLog& log,
+                         std::string_view courseFolder, Day today);
+
+}  // namespace corvanta::practice
