@@ -131,15 +131,20 @@ class Practice(unittest.TestCase):
         # Nothing is chosen at the start, as ever.
         self.assertFalse(lesson_cell(main, LONG_TAKE).getState().contains(pyatspi.STATE_SELECTED))
 
-    def test_damaged_files_are_set_aside_with_one_line_and_progress_starts_afresh(self):
-        # A whole database of the course, to be damaged.
+    def watched_in_a_run(self):
+        """A run in which the long take is marked watched: the database's
+        bytes after it."""
         program, main = self.start()
         self.play_long_take(main)
         self.assertTrue(mark_watched(main))
         program.close_window(MAIN)
         self.assertEqual(program.wait(), 0)
         with open(self.file, "rb") as f:
-            whole = f.read().decode("latin-1")
+            return f.read()
+
+    def test_damaged_files_are_set_aside_with_one_line_and_progress_starts_afresh(self):
+        # A whole database of the course, to be damaged.
+        whole = self.watched_in_a_run().decode("latin-1")
         cases = {"truncated": whole[:len(whole) // 2 + 100],
                  "overwritten": whole[:100] + "\x5a" * 4000 + whole[4100:],
                  "corrupt": "\x00\xff binary \x13\x37 noise\n" * 20,
@@ -181,13 +186,7 @@ class Practice(unittest.TestCase):
         self.assertEqual(len(program.errors()), 1, program.errors())
 
     def test_no_progress_reads_and_writes_nothing(self):
-        program, main = self.start()
-        self.play_long_take(main)
-        self.assertTrue(mark_watched(main))
-        program.close_window(MAIN)
-        self.assertEqual(program.wait(), 0)
-        with open(self.file, "rb") as f:
-            before = f.read()
+        before = self.watched_in_a_run()
 
         program, main = self.start("--no-progress")
         self.play_long_take(main)
