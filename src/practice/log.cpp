@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "practice/progress.h"
 #include "practice/rules.h"
 
 namespace corvanta::practice {
@@ -32,14 +33,14 @@ void Add(std::optional<OlderLog>& into, const OlderLog& more) {
 }  // namespace
 
 void AddTime(CourseLog& log, const std::string& lesson, Day day, double seconds) {
-  if (lesson.empty() || !(seconds > 0) || !IsKeptDay(day)) return;
+  if (!IsLessonKey(lesson) || !(seconds > 0) || !IsKeptDay(day)) return;
   seconds = std::min(seconds, kMostSecondsADay);
   DayLog& kept = log.lessons[lesson].days[day];
   kept.seconds = std::min(kMostSecondsADay, kept.seconds + seconds);
 }
 
 void AddPass(CourseLog& log, const std::string& lesson, Day day, Span span, int speed) {
-  if (lesson.empty() || span.endMs <= span.startMs || span.startMs < 0 || !IsKeptDay(day) ||
+  if (!IsLessonKey(lesson) || span.endMs <= span.startMs || span.startMs < 0 || !IsKeptDay(day) ||
       span.endMs > static_cast<long long>(kLongestVideoSeconds * 1000)) {
     return;
   }

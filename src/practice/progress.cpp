@@ -104,6 +104,10 @@ std::string CourseFileStem(std::string_view courseRealPath) {
   return name;
 }
 
+bool IsLessonKey(std::string_view key) {
+  return !key.empty() && key.find('\0') == std::string_view::npos;
+}
+
 std::string LessonKey(std::string_view videoPage, std::string_view courseFolder) {
   while (courseFolder.size() > 1 && (courseFolder.back() == '/' || courseFolder.back() == '\\')) {
     courseFolder.remove_suffix(1);

@@ -58,6 +58,8 @@ std::string CourseFileStem(std::string_view courseRealPath);
 
 // The lesson's key: its video page relative to the course folder, with '/'
 // between the parts; "" for a page outside the course.
+// A key a lesson can have: not empty, and no NUL (which no path has).
+bool IsLessonKey(std::string_view key);
 std::string LessonKey(std::string_view videoPage, std::string_view courseFolder);
 
 // Where the lesson list shows a course's progress: the rows of the lessons

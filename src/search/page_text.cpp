@@ -35,7 +35,15 @@ PageRead ReadPage(std::string_view html) {
     todo.pop_back();
     if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE ||
         node->type == GUMBO_NODE_CDATA) {
-      text += node->v.text.text;
+      // A control character (written as a reference: gumbo reads a raw
+      // one as U+FFFD) is nothing a student reads.
+      for (const char* c = node->v.text.text; *c != '\0'; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        if ((byte >= 0x20 && byte != 0x7f) || byte == '\t' || byte == '\n' || byte == '\r' ||
+            byte == '\f') {
+          text += *c;
+        }
+      }
       continue;
     }
     if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE) continue;

@@ -124,7 +124,7 @@ void CourseStore::Read() {
 }
 
 void CourseStore::Update(const std::string& lesson, const LessonProgress& value) {
-  if (lesson.empty()) return;
+  if (!IsLessonKey(lesson)) return;
   std::string clamped;
   LessonProgress kept = AsKept(value, &clamped);
   if (!clamped.empty()) {
@@ -138,7 +138,7 @@ void CourseStore::Update(const std::string& lesson, const LessonProgress& value)
 }
 
 void CourseStore::SetLastPlayed(const std::string& lesson) {
-  if (lesson.empty() || progress_.lastPlayed == lesson) return;
+  if (!IsLessonKey(lesson) || progress_.lastPlayed == lesson) return;
   progress_.lastPlayed = lesson;
   lastChanged_ = true;
 }

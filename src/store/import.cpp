@@ -47,10 +47,11 @@ std::vector<std::string> ImportOldFiles(Database& db, const std::string& folder,
     } else if (!reading.progress) {
       SetAsideDamaged(progressFile, "progress file", reading.damage, warn);
     } else {
+      // (A key no lesson can have is no lesson's.)
       for (const auto& [key, lesson] : reading.progress->lessons) {
-        WriteLessonChange(db, key, LessonProgress{}, AsKept(lesson));
+        if (IsLessonKey(key)) WriteLessonChange(db, key, LessonProgress{}, AsKept(lesson));
       }
-      if (!reading.progress->lastPlayed.empty()) {
+      if (IsLessonKey(reading.progress->lastPlayed)) {
         WriteLastPlayed(db, reading.progress->lastPlayed);
       }
       imported.push_back(progressFile);

@@ -225,6 +225,7 @@ void AddToLog(Database& db, const practice::CourseLog& added) {
       "last_day = max(last_day, excluded.last_day), days = days + excluded.days, seconds = "
       "seconds + excluded.seconds");
   for (const auto& [lesson, log] : added.lessons) {
+    if (!IsLessonKey(lesson)) continue;
     for (const auto& [d, kept] : log.days) {
       if (!practice::IsKeptDay(d)) continue;
       day.Bind(1, lesson).Bind(2, d).Bind(3, kept.seconds).Run();
