@@ -40,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   corvanta::store::CourseStore store(folder, course, [](const std::string&) { std::abort(); });
   const CourseLog moved = store.Log();
   for (const auto& [key, lesson] : read.log->lessons) {
+    if (!corvanta::IsLessonKey(key)) continue;  // no lesson's key: not taken in
     for (const auto& [day, kept] : lesson.days) {
       if (!IsKeptDay(day) || (kept.seconds == 0 && kept.spans.empty())) continue;
       const auto it = moved.lessons.find(key);

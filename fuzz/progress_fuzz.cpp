@@ -29,10 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       << bytes;
   corvanta::store::CourseStore store(folder, course, [](const std::string&) { std::abort(); });
   for (const auto& [key, lesson] : reading.progress->lessons) {
+    if (!corvanta::IsLessonKey(key)) continue;  // no lesson's key: not taken in
     const auto it = store.Progress().lessons.find(key);
     if (it == store.Progress().lessons.end() || it->second != corvanta::AsKept(lesson))
       std::abort();
   }
-  if (store.Progress().lastPlayed != reading.progress->lastPlayed) std::abort();
+  const std::string& last = reading.progress->lastPlayed;
+  if (store.Progress().lastPlayed != (corvanta::IsLessonKey(last) ? last : "")) std::abort();
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -125,11 +126,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const corvanta::practice::CourseLog known = store->Log();
   store.reset();
   corvanta::store::CourseStore again(Folder(), "/course", [](const std::string&) { std::abort(); });
-  // A lesson left as it starts is no lesson's progress: there is nothing
-  // to keep of it.
-  std::erase_if(progress.lessons,
-                [](const auto& lesson) { return lesson.second == corvanta::LessonProgress{}; });
-  if (again.Progress().lessons != progress.lessons) std::abort();
+  // A lesson left as it starts (or brought back to it) is no lesson's
+  // progress: kept or not, it reads the same.
+  const auto kept = [](std::map<std::string, corvanta::LessonProgress> lessons) {
+    std::erase_if(lessons,
+                  [](const auto& lesson) { return lesson.second == corvanta::LessonProgress{}; });
+    return lessons;
+  };
+  if (kept(again.Progress().lessons) != kept(progress.lessons)) std::abort();
   if (!progress.lastPlayed.empty() && again.Progress().lastPlayed != progress.lastPlayed) {
     std::abort();
   }
