@@ -50,7 +50,7 @@ struct LessonLog {
 
 struct CourseLog {
   std::string course;  // the course folder's real path
-  // By the lesson's key (LessonKey), as the progress file has them.
+  // By the lesson's key (LessonKey), as the lessons' progress has them.
   std::map<std::string, LessonLog> lessons = {};
   bool operator==(const CourseLog&) const = default;
 };
