@@ -95,41 +95,55 @@ quietly cmake --install "$build/gtest-build"
 touch "$prefix/.complete"
 fi
 
+# A static library of a source package's objects, with its headers, in the
+# prefix: the library's name, then the objects (in the current folder),
+# then "--", then the headers.
+install_static() {
+  local name=$1 objects=() headers=()
+  shift
+  while [[ $1 != -- ]]; do objects+=("$1"); shift; done
+  shift
+  headers=("$@")
+  rm -f "$prefix/lib/lib$name.a"
+  quietly ${host}-ar rcs "$prefix/lib/lib$name.a" "${objects[@]}"
+  mkdir -p "$prefix/include"
+  cp "${headers[@]}" "$prefix/include/"
+}
+# A source package's tree, unpacked anew in the build folder; goes there.
+unpack() {
+  local pv=$1 into=$build/${1%%=*}
+  rm -rf "$into"
+  mkdir -p "$build"
+  dpkg-source --no-check -x "${pv%%=*}_${pv#*=}.dsc" "$into" >/dev/null
+  cd "$into"
+}
+
 # SQLite: its one-file amalgamation made from the source tree by its own
 # build (with tclsh, on this machine), then compiled for Windows.
 if [[ ! -f $sqlite_mark ]]; then
 echo "== SQLite for $host" >&2
-rm -rf "$build/sqlite3"
-mkdir -p "$build"
-dpkg-source --no-check -x "${sqlite%%=*}_${sqlite#*=}.dsc" "$build/sqlite3" >/dev/null
-cd "$build/sqlite3"
+cd "$cache/src"
+unpack "$sqlite"
 quietly ./configure --disable-tcl
 quietly make sqlite3.c
 quietly ${host}-gcc-posix -O2 -DSQLITE_THREADSAFE=1 -DSQLITE_ENABLE_FTS5 -DSQLITE_DQS=0 \
   -c sqlite3.c -o sqlite3.o
-rm -f "$prefix/lib/libsqlite3.a"
-quietly ${host}-ar rcs "$prefix/lib/libsqlite3.a" sqlite3.o
-mkdir -p "$prefix/include"
-cp sqlite3.h sqlite3ext.h "$prefix/include/"
+install_static sqlite3 sqlite3.o -- sqlite3.h sqlite3ext.h
 touch "$sqlite_mark"
 fi
 
 # gumbo: its few C files compiled for Windows as they are.
 if [[ ! -f $gumbo_mark ]]; then
 echo "== gumbo for $host" >&2
-rm -rf "$build/gumbo"
-mkdir -p "$build"
-dpkg-source --no-check -x "${gumbo%%=*}_${gumbo#*=}.dsc" "$build/gumbo" >/dev/null
-cd "$build/gumbo/src"
+cd "$cache/src"
+unpack "$gumbo"
+cd src
 objects=()
 for c in *.c; do
   quietly ${host}-gcc-posix -O2 -std=gnu99 -c "$c" -o "${c%.c}.o"
   objects+=("${c%.c}.o")
 done
-rm -f "$prefix/lib/libgumbo.a"
-quietly ${host}-ar rcs "$prefix/lib/libgumbo.a" "${objects[@]}"
-mkdir -p "$prefix/include"
-cp gumbo.h tag_enum.h "$prefix/include/"
+install_static gumbo "${objects[@]}" -- gumbo.h tag_enum.h
 touch "$gumbo_mark"
 fi
 
