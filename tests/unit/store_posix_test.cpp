@@ -52,7 +52,6 @@ TEST(StoreProcessTest, AProgramKilledWhileItSavesLosesNoSaveThatReturned) {
   testing::TempDir dir;
   const std::string folder = dir.str() + "/state";
   std::mt19937 random(20270103);
-  std::int32_t returned = 0;
   for (int kill = 0; kill < 12; ++kill) {
     int pipe[2];
     ASSERT_EQ(::pipe(pipe), 0);
@@ -66,6 +65,7 @@ TEST(StoreProcessTest, AProgramKilledWhileItSavesLosesNoSaveThatReturned) {
     // A few saves, then the kill at a moment of its own.
     std::int32_t n = 0;
     for (int i = 0; i < 3; ++i) ASSERT_EQ(::read(pipe[0], &n, sizeof n), sizeof n);
+    std::int32_t returned = n;  // this run's last save that returned
     ::usleep(std::uniform_int_distribution<useconds_t>(0, 20000)(random));
     ::kill(child, SIGKILL);
     int status = 0;
