@@ -56,8 +56,6 @@ std::string Database::QuickCheck() {
   return found.empty() ? "ok" : found;
 }
 
-std::int64_t Database::Changes() { return sqlite3_changes64(db_); }
-
 Statement::Statement(sqlite3* db, std::string_view sql) : db_(db), sql_(sql) {
   if (sqlite3_prepare_v2(db_, sql_.data(), static_cast<int>(sql_.size()), &statement_, nullptr) !=
       SQLITE_OK) {

@@ -32,7 +32,6 @@ class Database {
   int UserVersion();
   // "ok", or what PRAGMA quick_check found.
   std::string QuickCheck();
-  std::int64_t Changes();
   sqlite3* Handle() { return db_; }
 
  private:
