@@ -111,16 +111,38 @@ if ((stress > 0)); then
   exit 1
 fi
 
+# Each stage's outcome, told again at the end (the end is what a CI log
+# shows): the tests that failed, or that it failed before its tests.
+summary=()
+stage() {
+  local name=$1 dir=$2
+  shift 2
+  local failed=$dir/Testing/Temporary/LastTestsFailed.log log=build/stage-${#summary[@]}.log
+  rm -f "$failed"
+  if "$@" 2>&1 | tee "$log"; then
+    summary+=("$name: passed")
+    return 0
+  fi
+  if [[ -s $failed ]]; then
+    summary+=("$name: failed: $(sed 's/^[0-9]*://' "$failed" | paste -sd ' ')")
+  else
+    summary+=("$name: failed before or after its tests; its last lines:"$'\n'"$(tail -n 15 "$log")")
+  fi
+  return 1
+}
+
 status=0
 echo "== Sanitizer build (ASan + UBSan): unit and GUI tests, fuzzing"
-preset asan || status=1
+stage "Sanitizer build" build-asan preset asan || status=1
 
 if ! $linux_only; then
   echo "== Windows: cross-built, its unit tests and the program under Wine, the installer"
-  bash scripts/test-windows.sh || status=1
+  stage "Windows build" build-windows bash scripts/test-windows.sh || status=1
 fi
 
 echo "== Build and full test suite"
-preset dev || status=1
+stage "Full test suite" build preset dev || status=1
 tell_reruns
+echo "== Summary"
+printf '   %s\n' "${summary[@]}"
 exit $status
