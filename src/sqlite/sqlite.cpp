@@ -1,10 +1,10 @@
-#include "store/sqlite.h"
+#include "sqlite/sqlite.h"
 
 #include <sqlite3.h>
 
 #include "core/error.h"
 
-namespace corvanta::store {
+namespace corvanta::sqlite {
 namespace {
 
 [[noreturn]] void Fail(sqlite3* db, std::string_view what) {
@@ -147,4 +147,4 @@ bool LastFailureIsDamage(Database& db) {
   return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
 }
 
-}  // namespace corvanta::store
+}  // namespace corvanta::sqlite

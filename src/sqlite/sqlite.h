@@ -11,7 +11,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace corvanta::store {
+namespace corvanta::sqlite {
 
 class Statement;
 
@@ -96,4 +96,4 @@ class Transaction {
 // a damaged one (rather than busy, full or not to be written).
 bool LastFailureIsDamage(Database& db);
 
-}  // namespace corvanta::store
+}  // namespace corvanta::sqlite

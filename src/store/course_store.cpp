@@ -5,10 +5,10 @@
 #include "core/error.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "sqlite/sqlite.h"
 #include "store/import.h"
 #include "store/schema.h"
 #include "store/set_aside.h"
-#include "store/sqlite.h"
 #include "store/tables.h"
 
 namespace corvanta::store {
@@ -20,13 +20,13 @@ bool Exists(const std::string& path) {
 
 // Why a database cannot be this program's: "" when it can. A failure
 // that is no damage (another program's lock held too long) is thrown.
-std::string Damage(Database& db) {
+std::string Damage(sqlite::Database& db) {
   db.Execute("PRAGMA busy_timeout = 10000");
   try {
     const std::string check = db.QuickCheck();
     return check == "ok" ? "" : check;
   } catch (const Error& error) {
-    if (!LastFailureIsDamage(db)) throw;
+    if (!sqlite::LastFailureIsDamage(db)) throw;
     return error.what();
   }
 }
@@ -67,7 +67,7 @@ void CourseStore::Open() {
   for (int attempt = 0; attempt < 2; ++attempt) {
     std::string damage;
     try {
-      db_ = std::make_unique<Database>(file_, Database::Mode::kReadWrite);
+      db_ = std::make_unique<sqlite::Database>(file_, sqlite::Database::Mode::kReadWrite);
       damage = Damage(*db_);
       if (damage.empty()) {
         SetUpConnection(*db_);
@@ -83,7 +83,7 @@ void CourseStore::Open() {
           // Made, or brought up to date, by one program at a time: another
           // on the same course may have done it meanwhile.
           std::vector<std::string> imported;
-          Transaction made(*db_);
+          sqlite::Transaction made(*db_);
           const int now = db_->UserVersion();
           if (now < kSchemaVersion) {
             UpgradeSchema(*db_, now);
@@ -156,7 +156,7 @@ bool CourseStore::Save() {
   if (!Dirty()) return true;
   if (db_ == nullptr) return false;
   try {
-    Transaction save(*db_);
+    sqlite::Transaction save(*db_);
     for (const std::string& lesson : changed_) {
       const auto before = saved_.lessons.find(lesson);
       WriteLessonChange(*db_, lesson,
@@ -204,7 +204,7 @@ CourseReading ReadCourse(const std::string& folder, const std::string& courseRea
     return reading;
   }
   try {
-    Database db(file, Database::Mode::kExisting);
+    sqlite::Database db(file, sqlite::Database::Mode::kExisting);
     if (const std::string damage = Damage(db); !damage.empty()) {
       reading.error =
           "the course's database " + file + " is not read: it is damaged (" + damage + ")";

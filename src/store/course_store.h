@@ -24,9 +24,12 @@
 #include "practice/log.h"
 #include "practice/progress.h"
 
+namespace corvanta::sqlite {
+class Database;
+}  // namespace corvanta::sqlite
+
 namespace corvanta::store {
 
-class Database;
 using Warn = std::function<void(const std::string&)>;
 
 // The database's name for a course: "course-<hash>.sqlite".
@@ -68,7 +71,7 @@ class CourseStore {
 
   std::string folder_;
   std::string file_;
-  std::unique_ptr<Database> db_;
+  std::unique_ptr<sqlite::Database> db_;
   Warn warn_;
   CourseProgress progress_;
   CourseProgress saved_;  // each lesson as this run last read or wrote it

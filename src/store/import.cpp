@@ -34,7 +34,7 @@ bool HasOldFiles(const std::string& folder, const std::string& courseRealPath) {
          Exists(In(folder, OldLogFileName(courseRealPath)));
 }
 
-std::vector<std::string> ImportOldFiles(Database& db, const std::string& folder,
+std::vector<std::string> ImportOldFiles(sqlite::Database& db, const std::string& folder,
                                         const std::string& courseRealPath,
                                         const std::function<void(const std::string&)>& warn) {
   std::vector<std::string> imported;

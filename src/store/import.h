@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "store/sqlite.h"
+#include "sqlite/sqlite.h"
 
 namespace corvanta::store {
 
@@ -19,7 +19,7 @@ bool HasOldFiles(const std::string& folder, const std::string& courseRealPath);
 
 // Takes them in, inside the caller's transaction: the files taken in, to be
 // marked once it is committed.
-std::vector<std::string> ImportOldFiles(Database& db, const std::string& folder,
+std::vector<std::string> ImportOldFiles(sqlite::Database& db, const std::string& folder,
                                         const std::string& courseRealPath,
                                         const std::function<void(const std::string&)>& warn);
 void MarkImported(const std::vector<std::string>& files,

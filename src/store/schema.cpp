@@ -90,12 +90,12 @@ CREATE TABLE older_practice (
 
 }  // namespace
 
-void UpgradeSchema(Database& db, int from) {
+void UpgradeSchema(sqlite::Database& db, int from) {
   if (from < 1) db.Execute(kVersion1);
   db.Execute("PRAGMA user_version = " + std::to_string(kSchemaVersion));
 }
 
-void SetUpConnection(Database& db) {
+void SetUpConnection(sqlite::Database& db) {
   // A save waits this long for another program's save on the same course.
   db.Execute("PRAGMA busy_timeout = 10000");
   // WAL is the file's own once set. Setting it takes the file to itself,
@@ -103,7 +103,7 @@ void SetUpConnection(Database& db) {
   // starting on a new course at once): that is tried again for a while.
   for (int tries = 1;; ++tries) {
     try {
-      Statement mode = db.Prepare("PRAGMA journal_mode");
+      sqlite::Statement mode = db.Prepare("PRAGMA journal_mode");
       if (mode.Step() && mode.Text(0) == "wal") break;
       mode.Reset();
       db.Execute("PRAGMA journal_mode = WAL");

@@ -9,8 +9,8 @@ namespace {
 
 using practice::Day;
 
-void ReadLessons(Database& db, CourseProgress& progress) {
-  Statement lessons = db.Prepare(
+void ReadLessons(sqlite::Database& db, CourseProgress& progress) {
+  sqlite::Statement lessons = db.Prepare(
       "SELECT lesson, position, duration, watched, speed, loop_start, loop_end, mirrored, pause, "
       "zoom, centre_x, centre_y, count_in, tempo, beats FROM lessons");
   while (lessons.Step()) {
@@ -31,7 +31,7 @@ void ReadLessons(Database& db, CourseProgress& progress) {
     l.beats = static_cast<int>(lessons.Int(14));
     progress.lessons[lessons.Text(0)] = l;
   }
-  Statement sections =
+  sqlite::Statement sections =
       db.Prepare("SELECT lesson, number, start, end, name FROM sections ORDER BY lesson, number");
   while (sections.Step()) {
     progress.lessons[sections.Text(0)].sections.push_back(
@@ -40,7 +40,8 @@ void ReadLessons(Database& db, CourseProgress& progress) {
          .end = sections.Real(3),
          .name = sections.Text(4)});
   }
-  Statement notes = db.Prepare("SELECT lesson, time, text FROM notes ORDER BY lesson, time, id");
+  sqlite::Statement notes =
+      db.Prepare("SELECT lesson, time, text FROM notes ORDER BY lesson, time, id");
   while (notes.Step()) {
     progress.lessons[notes.Text(0)].notes.push_back({.time = notes.Real(1), .text = notes.Text(2)});
   }
@@ -48,12 +49,12 @@ void ReadLessons(Database& db, CourseProgress& progress) {
   for (auto& [key, lesson] : progress.lessons) lesson = AsKept(std::move(lesson));
 }
 
-void ReadLog(Database& db, practice::CourseLog& log) {
-  Statement days = db.Prepare("SELECT lesson, day, seconds FROM practice_days");
+void ReadLog(sqlite::Database& db, practice::CourseLog& log) {
+  sqlite::Statement days = db.Prepare("SELECT lesson, day, seconds FROM practice_days");
   while (days.Step()) {
     practice::AddTime(log, days.Text(0), static_cast<Day>(days.Int(1)), days.Real(2));
   }
-  Statement spans =
+  sqlite::Statement spans =
       db.Prepare("SELECT lesson, day, start_ms, end_ms, passes, top_speed FROM span_days");
   while (spans.Step()) {
     const auto day = static_cast<Day>(spans.Int(1));
@@ -64,7 +65,7 @@ void ReadLog(Database& db, practice::CourseLog& log) {
         static_cast<int>(std::clamp<std::int64_t>(spans.Int(4), 0, practice::kMostPassesADay));
     kept.topSpeed = static_cast<int>(std::clamp<std::int64_t>(spans.Int(5), 0, practice::kFastest));
   }
-  Statement older =
+  sqlite::Statement older =
       db.Prepare("SELECT lesson, first_day, last_day, days, seconds FROM older_practice");
   while (older.Step()) {
     log.lessons[older.Text(0)].older = practice::OlderLog{.first = static_cast<Day>(older.Int(1)),
@@ -74,7 +75,7 @@ void ReadLog(Database& db, practice::CourseLog& log) {
   }
 }
 
-void WriteSection(Database& db, const std::string& lesson, const practice::Section& s) {
+void WriteSection(sqlite::Database& db, const std::string& lesson, const practice::Section& s) {
   db.Prepare(
         "INSERT OR REPLACE INTO sections (lesson, number, start, end, name) VALUES (?, ?, ?, ?, ?)")
       .Bind(1, lesson)
@@ -101,18 +102,18 @@ practice::Notes NotesNotIn(const practice::Notes& a, const practice::Notes& b) {
 
 }  // namespace
 
-Contents ReadContents(Database& db, const std::string& courseRealPath) {
+Contents ReadContents(sqlite::Database& db, const std::string& courseRealPath) {
   Contents contents;
   contents.progress.course = courseRealPath;
   contents.log.course = courseRealPath;
-  Statement course = db.Prepare("SELECT last_played FROM course WHERE id = 1");
+  sqlite::Statement course = db.Prepare("SELECT last_played FROM course WHERE id = 1");
   if (course.Step() && !course.IsNull(0)) contents.progress.lastPlayed = course.Text(0);
   ReadLessons(db, contents.progress);
   ReadLog(db, contents.log);
   return contents;
 }
 
-void WriteCourseRow(Database& db, const std::string& courseRealPath) {
+void WriteCourseRow(sqlite::Database& db, const std::string& courseRealPath) {
   db.Prepare(
         "INSERT INTO course (id, path) VALUES (1, ?) ON CONFLICT (id) DO UPDATE SET path = "
         "excluded.path")
@@ -120,12 +121,12 @@ void WriteCourseRow(Database& db, const std::string& courseRealPath) {
       .Run();
 }
 
-void WriteLastPlayed(Database& db, const std::string& lesson) {
+void WriteLastPlayed(sqlite::Database& db, const std::string& lesson) {
   db.Prepare("UPDATE course SET last_played = ? WHERE id = 1").Bind(1, lesson).Run();
 }
 
-void WriteLessonChange(Database& db, const std::string& lesson, const LessonProgress& before,
-                       const LessonProgress& after) {
+void WriteLessonChange(sqlite::Database& db, const std::string& lesson,
+                       const LessonProgress& before, const LessonProgress& after) {
   db.Prepare("INSERT INTO lessons (lesson) VALUES (?) ON CONFLICT (lesson) DO NOTHING")
       .Bind(1, lesson)
       .Run();
@@ -134,44 +135,45 @@ void WriteLessonChange(Database& db, const std::string& lesson, const LessonProg
   struct Column {
     const char* name;
     bool changed;
-    std::function<void(Statement&, int)> bind;
+    std::function<void(sqlite::Statement&, int)> bind;
   };
   const auto flag = [](bool on) { return std::int64_t{on ? 1 : 0}; };
   const std::vector<Column> columns = {
       {"position", before.position != after.position,
-       [&](Statement& s, int at) { s.Bind(at, after.position); }},
+       [&](sqlite::Statement& s, int at) { s.Bind(at, after.position); }},
       {"duration", before.duration != after.duration,
-       [&](Statement& s, int at) { s.Bind(at, after.duration); }},
+       [&](sqlite::Statement& s, int at) { s.Bind(at, after.duration); }},
       {"watched", before.watched != after.watched,
-       [&](Statement& s, int at) { s.Bind(at, flag(after.watched)); }},
+       [&](sqlite::Statement& s, int at) { s.Bind(at, flag(after.watched)); }},
       {"speed", before.speed != after.speed,
-       [&](Statement& s, int at) { s.Bind(at, after.speed); }},
+       [&](sqlite::Statement& s, int at) { s.Bind(at, after.speed); }},
       {"loop_start", before.loop != after.loop,
-       [&](Statement& s, int at) { s.Bind(at, after.loop.start); }},
+       [&](sqlite::Statement& s, int at) { s.Bind(at, after.loop.start); }},
       {"loop_end", before.loop != after.loop,
-       [&](Statement& s, int at) { s.Bind(at, after.loop.end); }},
+       [&](sqlite::Statement& s, int at) { s.Bind(at, after.loop.end); }},
       {"mirrored", before.mirrored != after.mirrored,
-       [&](Statement& s, int at) { s.Bind(at, flag(after.mirrored)); }},
+       [&](sqlite::Statement& s, int at) { s.Bind(at, flag(after.mirrored)); }},
       {"pause", before.pause != after.pause,
-       [&](Statement& s, int at) { s.Bind(at, after.pause); }},
-      {"zoom", before.zoom != after.zoom, [&](Statement& s, int at) { s.Bind(at, after.zoom); }},
+       [&](sqlite::Statement& s, int at) { s.Bind(at, after.pause); }},
+      {"zoom", before.zoom != after.zoom,
+       [&](sqlite::Statement& s, int at) { s.Bind(at, after.zoom); }},
       {"centre_x", before.centre != after.centre,
-       [&](Statement& s, int at) { s.Bind(at, after.centre.x); }},
+       [&](sqlite::Statement& s, int at) { s.Bind(at, after.centre.x); }},
       {"centre_y", before.centre != after.centre,
-       [&](Statement& s, int at) { s.Bind(at, after.centre.y); }},
+       [&](sqlite::Statement& s, int at) { s.Bind(at, after.centre.y); }},
       {"count_in", before.countIn != after.countIn,
-       [&](Statement& s, int at) { s.Bind(at, flag(after.countIn)); }},
+       [&](sqlite::Statement& s, int at) { s.Bind(at, flag(after.countIn)); }},
       {"tempo", before.tempo != after.tempo,
-       [&](Statement& s, int at) { s.Bind(at, after.tempo); }},
+       [&](sqlite::Statement& s, int at) { s.Bind(at, after.tempo); }},
       {"beats", before.beats != after.beats,
-       [&](Statement& s, int at) { s.Bind(at, after.beats); }},
+       [&](sqlite::Statement& s, int at) { s.Bind(at, after.beats); }},
   };
   std::string set;
   for (const Column& c : columns) {
     if (c.changed) set += (set.empty() ? "" : ", ") + std::string(c.name) + " = ?";
   }
   if (!set.empty()) {
-    Statement update = db.Prepare("UPDATE lessons SET " + set + " WHERE lesson = ?");
+    sqlite::Statement update = db.Prepare("UPDATE lessons SET " + set + " WHERE lesson = ?");
     int at = 1;
     for (const Column& c : columns) {
       if (c.changed) c.bind(update, at++);
@@ -211,15 +213,15 @@ void WriteLessonChange(Database& db, const std::string& lesson, const LessonProg
   }
 }
 
-void AddToLog(Database& db, const practice::CourseLog& added) {
-  Statement day = db.Prepare(
+void AddToLog(sqlite::Database& db, const practice::CourseLog& added) {
+  sqlite::Statement day = db.Prepare(
       "INSERT INTO practice_days (lesson, day, seconds) VALUES (?, ?, ?) ON CONFLICT (lesson, day) "
       "DO UPDATE SET seconds = min(86400, seconds + excluded.seconds)");
-  Statement span = db.Prepare(
+  sqlite::Statement span = db.Prepare(
       "INSERT INTO span_days (lesson, day, start_ms, end_ms, passes, top_speed) VALUES (?, ?, ?, "
       "?, ?, ?) ON CONFLICT (lesson, day, start_ms, end_ms) DO UPDATE SET passes = min(1000000, "
       "passes + excluded.passes), top_speed = max(top_speed, excluded.top_speed)");
-  Statement older = db.Prepare(
+  sqlite::Statement older = db.Prepare(
       "INSERT INTO older_practice (lesson, first_day, last_day, days, seconds) VALUES (?, ?, ?, ?, "
       "?) ON CONFLICT (lesson) DO UPDATE SET first_day = min(first_day, excluded.first_day), "
       "last_day = max(last_day, excluded.last_day), days = days + excluded.days, seconds = "

@@ -9,7 +9,7 @@
 
 #include "practice/log.h"
 #include "practice/progress.h"
-#include "store/sqlite.h"
+#include "sqlite/sqlite.h"
 
 namespace corvanta::store {
 
@@ -19,14 +19,14 @@ struct Contents {
 };
 // Every row, as the program keeps it; a row past the program's limits (a
 // later version's rules) is brought within them, never refused.
-Contents ReadContents(Database& db, const std::string& courseRealPath);
+Contents ReadContents(sqlite::Database& db, const std::string& courseRealPath);
 
-void WriteCourseRow(Database& db, const std::string& courseRealPath);
-void WriteLastPlayed(Database& db, const std::string& lesson);
+void WriteCourseRow(sqlite::Database& db, const std::string& courseRealPath);
+void WriteLastPlayed(sqlite::Database& db, const std::string& lesson);
 // The lesson's row as `after`, where it differs from `before`.
-void WriteLessonChange(Database& db, const std::string& lesson, const LessonProgress& before,
-                       const LessonProgress& after);
+void WriteLessonChange(sqlite::Database& db, const std::string& lesson,
+                       const LessonProgress& before, const LessonProgress& after);
 // Adds the log's times and passes to the rows (top speeds the higher).
-void AddToLog(Database& db, const practice::CourseLog& added);
+void AddToLog(sqlite::Database& db, const practice::CourseLog& added);
 
 }  // namespace corvanta::store
