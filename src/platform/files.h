@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace corvanta::platform {
@@ -44,6 +45,21 @@ std::string MakeFolders(const std::string& folder);
 // files): $XDG_STATE_HOME/<appId> (by default ~/.local/state/<appId>) on
 // Linux, %LOCALAPPDATA%\<appId> on Windows; "" when neither can be told.
 std::string UserStateFolder(const std::string& appId);
+
+// Where the program keeps what it can make again (the search's index):
+// $XDG_CACHE_HOME/<appId> (by default ~/.cache/<appId>) on Linux,
+// %LOCALAPPDATA%\<appId>\cache on Windows; "" when neither can be told.
+std::string UserCacheFolder(const std::string& appId);
+
+// What tells a file changed without reading it: its size and the time it
+// was last written (in the system's own units). A missing or unreadable
+// file's is {-1, 0}, and a folder's too.
+struct FileStamp {
+  std::int64_t size = -1;
+  std::int64_t time = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+FileStamp StampOf(const std::string& path);
 
 // The real path of an existing folder (links resolved), or "" when it
 // cannot be had.

@@ -122,6 +122,24 @@ std::string UserStateFolder(const std::string& appId) {
   return Narrow(folder) + "\\" + appId;
 }
 
+std::string UserCacheFolder(const std::string& appId) {
+  const std::string state = UserStateFolder(appId);
+  return state.empty() ? "" : state + "\\cache";
+}
+
+FileStamp StampOf(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(Widen(path).c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return {};
+  }
+  const auto wide = [](DWORD high, DWORD low) {
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(high) << 32) | low);
+  };
+  return {.size = wide(data.nFileSizeHigh, data.nFileSizeLow),
+          .time = wide(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime)};
+}
+
 std::string RealPath(const std::string& path) {
   const HANDLE folder =
       CreateFileW(Widen(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
