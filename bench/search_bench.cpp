@@ -1,22 +1,29 @@
 // Search across a course of 100,000 lessons, each with a page of its own
 // (about 3 KB of text among markup, a script and a style sheet), a chapter
-// or two and a note: the time to read just the pages' files, the time to
-// build the index from them (read, the text taken out, folded, indexed),
-// and a query's time once it is built. The memory the index adds per
-// lesson is reported as a counter (bytes_per_lesson, from the allocator's
-// own count).
+// or two and a note: the time to read just the pages' files; the first
+// build of the index file (read, the text taken out, folded, indexed,
+// written); a second run's, from the search made (Ctrl+F) until a query
+// finds every lesson it should, and until every page is looked at; a
+// query's time and where the first rows matched. The memory an open search
+// adds is reported as counters (from the allocator's own count, SQLite's
+// among it), and so is the index file's size.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/files.h"
+#include "search/build.h"
+#include "search/course_search.h"
 #include "search/index.h"
+#include "search/page_text.h"
 
 namespace {
 
@@ -86,61 +93,184 @@ corvanta::search::LessonText LessonOf(std::size_t row, const std::string& html) 
           .notes = {{12.5, row % 31 == 0 ? "thumb behind the neck" : "slowly"}}};
 }
 
-std::unique_ptr<corvanta::search::Index> Build(unsigned threads) {
-  auto index = std::make_unique<corvanta::search::Index>();
+// The course as the program's build asks for it: each page's file stamped
+// and read.
+corvanta::search::CourseLessons Course() {
   const std::vector<std::string>& pages = Pages();
-  corvanta::search::BuildIndex(
-      *index, pages.size(),
-      [&pages](std::size_t row) {
-        return LessonOf(row, corvanta::platform::ReadRegularFile(pages[row], 1u << 20).bytes);
-      },
-      threads, [](std::size_t) {}, [] { return false; });
-  return index;
+  return {.count = pages.size(),
+          .key = [&pages](std::size_t row) { return pages[row] + "\x1fLesson"; },
+          .stamp =
+              [&pages](std::size_t row, const std::string&) {
+                return corvanta::search::Stamp{.page = corvanta::platform::StampOf(pages[row])};
+              },
+          .read =
+              [&pages](std::size_t row) {
+                return LessonOf(row,
+                                corvanta::platform::ReadRegularFile(pages[row], 1u << 20).bytes);
+              }};
 }
 
-// Against BM_ReadPagesOnly: the index's whole cost over reading the files,
-// on one thread and on several (the argument).
-void BM_BuildIndex(benchmark::State& state) {
+const std::string& IndexPath() {
+  static const std::string path =
+      (fs::temp_directory_path() / "courseware-search-bench" / "index.sqlite").string();
+  return path;
+}
+
+void RemoveIndex() {
+  for (const char* end : {"", "-wal", "-shm"}) fs::remove(IndexPath() + end);
+}
+
+std::uintmax_t IndexBytes() {
+  std::error_code none;
+  std::uintmax_t bytes = 0;
+  for (const char* end : {"", "-wal"}) {
+    const std::uintmax_t size = fs::file_size(IndexPath() + end, none);
+    if (!none) bytes += size;
+  }
+  return bytes;
+}
+
+void Build(const std::string& path, unsigned threads) {
+  corvanta::search::Index index(path);
+  corvanta::search::BuildIndex(
+      index, Course(), threads, [](std::size_t) {}, [] { return false; });
+}
+
+// Against BM_ReadPagesOnly: the first build's whole cost over reading the
+// files, into a new index file, on one thread and on several (the
+// argument), the writing on one more.
+void BM_FirstBuild(benchmark::State& state) {
   Pages();
   const auto threads = static_cast<unsigned>(state.range(0));
   for (auto _ : state) {
-    std::unique_ptr<corvanta::search::Index> index = Build(threads);
-    benchmark::DoNotOptimize(index->Size());
+    state.PauseTiming();
+    RemoveIndex();
+    state.ResumeTiming();
+    Build(IndexPath(), threads);
   }
-  // The memory one index holds, measured apart from the timed ones (whose
-  // freed memory the next would reuse).
-  const std::size_t before = AllocatedBytes();
-  std::unique_ptr<corvanta::search::Index> kept = Build(threads);
-  state.counters["bytes_per_lesson"] =
-      static_cast<double>(AllocatedBytes() - before) / static_cast<double>(kLessons);
+  state.counters["index_MB"] = static_cast<double>(IndexBytes()) / 1e6;
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kLessons));
 }
-BENCHMARK(BM_BuildIndex)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_FirstBuild)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// A query once the index is built: a common word, a rare one, two words, a
-// word's beginning, one that finds nothing; and where the first rows
-// matched, as a list shows them.
-void BM_Describe(benchmark::State& state) {
-  static const std::unique_ptr<corvanta::search::Index> index = Build(8);
-  for (auto _ : state) {
-    for (std::size_t row = 0; row < 30; ++row)
-      benchmark::DoNotOptimize(index->Describe(row, "slowly"));
-  }
+// The same build in memory, as the program makes it with nothing kept.
+void BM_BuildInMemory(benchmark::State& state) {
+  Pages();
+  for (auto _ : state) Build("", static_cast<unsigned>(state.range(0)));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kLessons));
 }
-BENCHMARK(BM_Describe)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildInMemory)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+void EnsureBuilt() {
+  static const bool built = [] {
+    Pages();
+    if (IndexBytes() == 0) Build(IndexPath(), 8);
+    return true;
+  }();
+  (void)built;
+}
+
+// A second run: the search made on the index the first left, timed until
+// a query ("chord", in every lesson) finds every lesson (first_query_ms)
+// and until each page is looked at and found unchanged (the whole). The
+// memory it adds, once done, is bytes_open.
+void BM_SecondRun(benchmark::State& state) {
+  EnsureBuilt();
+  double firstQuery = 0;
+  std::size_t added = 0;
+  for (auto _ : state) {
+    const std::size_t before = AllocatedBytes();
+    const auto start = std::chrono::steady_clock::now();
+    corvanta::search::CourseSearch search(IndexPath(), Course(), 8);
+    while (search.Rows("chord").size() < kLessons) {
+    }
+    firstQuery =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    while (!search.Done()) std::this_thread::yield();
+    benchmark::DoNotOptimize(search.Rows("barre"));
+    added = AllocatedBytes() - before;
+  }
+  state.counters["first_query_ms"] = firstQuery;
+  state.counters["bytes_open"] = static_cast<double>(added);
+}
+BENCHMARK(BM_SecondRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Where the first rows a list shows matched.
+void BM_Describe(benchmark::State& state) {
+  EnsureBuilt();
+  corvanta::search::Index index(IndexPath());
+  corvanta::search::BuildIndex(
+      index, Course(), 8, [](std::size_t) {}, [] { return false; });
+  const char* const queries[] = {"slowly", "chord"};
+  const char* query = queries[state.range(0)];
+  for (auto _ : state) {
+    for (std::size_t row = 0; row < 30; ++row) {
+      benchmark::DoNotOptimize(index.Describe(row, query));
+    }
+  }
+  state.SetLabel(query);
+}
+BENCHMARK(BM_Describe)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+// A query on the built index: a common word, a rare one, two words, a
+// word's beginning, a letter, one that finds nothing.
 void BM_Query(benchmark::State& state) {
-  static const std::unique_ptr<corvanta::search::Index> index = Build(8);
-  const char* const queries[] = {"chord", "etude", "barre f", "arp", "violin"};
+  EnsureBuilt();
+  static corvanta::search::Index index(IndexPath());
+  static const bool placed = [] {
+    corvanta::search::BuildIndex(
+        index, Course(), 8, [](std::size_t) {}, [] { return false; });
+    return true;
+  }();
+  (void)placed;
+  const char* const queries[] = {"chord", "etude", "barre f", "arp", "s", "violin"};
   const char* query = queries[state.range(0)];
   std::size_t found = 0;
   for (auto _ : state) {
-    found = index->Rows(query).size();
+    found = index.Rows(query).size();
     benchmark::DoNotOptimize(found);
   }
   state.SetLabel(std::string(query) + ": " + std::to_string(found) + " lessons");
 }
-BENCHMARK(BM_Query)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Query)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+// Forty lessons on one page of 5 MB of text: what the build holds at
+// its height and after, in memory (the index is on disk).
+void BM_OneLargePageForManyLessons(benchmark::State& state) {
+  const fs::path page = fs::temp_directory_path() / "courseware-search-bench" / "large.htm";
+  if (!fs::exists(page)) {
+    std::ofstream out(page, std::ios::binary);
+    std::mt19937 random(11);
+    out << "<html><body>";
+    while (out.tellp() < (5 << 20)) out << "<p>" << Sentence(random, 30) << "</p>\n";
+    out << "</body></html>";
+  }
+  const std::string path = (page.parent_path() / "large.sqlite").string();
+  std::size_t after = 0;
+  for (auto _ : state) {
+    for (const char* end : {"", "-wal", "-shm"}) fs::remove(path + end);
+    const std::size_t before = AllocatedBytes();
+    {
+      corvanta::search::Index index(path);
+      corvanta::search::CourseLessons lessons{
+          .count = 40,
+          .key = [](std::size_t row) { return "lesson " + std::to_string(row); },
+          .stamp = [](std::size_t, const std::string&) { return corvanta::search::Stamp{}; },
+          .read =
+              [&page](std::size_t row) {
+                return corvanta::search::LessonText{
+                    .title = "Lesson " + std::to_string(row),
+                    .page = corvanta::search::PageText(
+                        corvanta::platform::ReadRegularFile(page.string(), 8u << 20).bytes)};
+              }};
+      corvanta::search::BuildIndex(
+          index, lessons, 8, [](std::size_t) {}, [] { return false; });
+      after = AllocatedBytes() - before;
+    }
+  }
+  state.counters["bytes_after"] = static_cast<double>(after);
+}
+BENCHMARK(BM_OneLargePageForManyLessons)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -23,6 +23,7 @@
 #include "platform/startup.h"
 #include "practice/keys.h"
 #include "practice/notes_export.h"
+#include "search/course_search.h"
 #include "store/exports.h"
 
 namespace corvanta {
@@ -147,6 +148,10 @@ void TApplication::CreateWindows() {
     }
   }
   const std::string practicePage = PracticePagePath(course, launch_.keepProgress);
+  // What search reads is kept with what the program keeps: not at all
+  // with --no-progress.
+  const std::string cache =
+      launch_.keepProgress && !course.empty() ? platform::UserCacheFolder(COURSEWARE_APP_ID) : "";
   CreateMainWindow({.pageViews = pageViews_,
                     .shell = shell_,
                     .website = COURSEWARE_WEBSITE,
@@ -156,6 +161,7 @@ void TApplication::CreateWindows() {
                     .pageViewsCanStart = CheckWebEngine,
                     .store = store_.get(),
                     .practicePage = practicePage,
+                    .searchIndex = cache.empty() ? "" : cache + "/" + search::IndexFileName(course),
                     .soundFolder = std::filesystem::path(practicePage).parent_path().string(),
                     .courseFolder = course,
                     .windowsPageEngine = windowsPageEngine_});

@@ -529,14 +529,10 @@ void TfrmMain::OpenSearch() {
     search_ = std::make_unique<SearchField>(Panel1, [this] {
       // The reading threads get copies: the window may change its own
       // meanwhile.
-      auto lessons = std::make_shared<std::vector<LessonEntry>>(lessons_.Rows());
-      auto notes = std::make_shared<std::vector<practice::Notes>>(searchedNotes_);
+      auto lessons = std::make_shared<const std::vector<LessonEntry>>(lessons_.Rows());
+      auto notes = std::make_shared<const std::vector<practice::Notes>>(searchedNotes_);
       return std::make_unique<search::CourseSearch>(
-          lessons->size(),
-          [lessons, notes, course = setup_.courseFolder](std::size_t row) {
-            return search::ReadLessonText((*lessons)[row], course,
-                                          row < notes->size() ? (*notes)[row] : practice::Notes{});
-          },
+          setup_.searchIndex, search::LessonsOfCourse(lessons, notes, setup_.courseFolder),
           search::SearchThreads(std::thread::hardware_concurrency()));
     });
     wxTextCtrl* field = search_->Field();

@@ -64,6 +64,9 @@ struct MainWindowSetup {
   store::CourseStore* store = nullptr;
   // Where the course's practice page is written to be shown (Ctrl+L).
   std::string practicePage;
+  // The file the search's index is kept in from one run to the next; "":
+  // it is made in memory each time.
+  std::string searchIndex;
   // Where the count-in's clicks are written as files for a page engine
   // that plays them only so (Windows'); "": nowhere.
   std::string soundFolder;

@@ -1,12 +1,16 @@
 #include "search/course_search.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
+#include "core/error.h"
 #include "core/file_url.h"
 #include "platform/files.h"
 #include "practice/chapters.h"
 #include "practice/notes_export.h"
+#include "practice/progress.h"
+#include "search/page_text.h"
 #include "wincompat/text.h"
 
 namespace corvanta::search {
@@ -35,21 +39,86 @@ LessonText ReadLessonText(const LessonEntry& lesson, const std::string& courseFo
   if (!path) return text;
   const platform::FileContents chapters =
       platform::ReadRegularFile(*path, practice::kMostChapterFileBytes);
+  text.chaptersFile = *path;
   if (chapters.status == platform::FileContents::Status::kRead) {
     text.chapters = practice::ReadChapters(chapters.bytes).chapters;
   }
   return text;
 }
 
-CourseSearch::CourseSearch(std::size_t lessons, std::function<LessonText(std::size_t row)> read,
-                           unsigned threads)
-    : lessons_(lessons) {
-  builder_ = std::jthread([this, read = std::move(read), threads](std::stop_token stop) {
-    BuildIndex(
-        index_, lessons_, read, threads, [this](std::size_t done) { read_.store(done); },
-        [&stop] { return stop.stop_requested(); });
+CourseLessons LessonsOfCourse(std::shared_ptr<const std::vector<LessonEntry>> lessons,
+                              std::shared_ptr<const std::vector<practice::Notes>> notes,
+                              std::string courseFolder) {
+  const auto notesOf = [notes](std::size_t row) {
+    return row < notes->size() ? (*notes)[row] : practice::Notes{};
+  };
+  return {.count = lessons->size(),
+          .key =
+              [lessons](std::size_t row) {
+                // A title of its own makes a lesson of its own, on any page.
+                return (*lessons)[row].videoPage + '\x1f' + (*lessons)[row].title;
+              },
+          .stamp =
+              [lessons, notesOf](std::size_t row, const std::string& chaptersFile) {
+                const std::string& page = (*lessons)[row].videoPage;
+                return Stamp{.page = page.empty() ? platform::FileStamp{} : platform::StampOf(page),
+                             .chaptersFile = chaptersFile,
+                             .chapters = chaptersFile.empty() ? platform::FileStamp{}
+                                                              : platform::StampOf(chaptersFile),
+                             .notes = NotesSum(notesOf(row))};
+              },
+          .read =
+              [lessons, notesOf, courseFolder = std::move(courseFolder)](std::size_t row) {
+                return ReadLessonText((*lessons)[row], courseFolder, notesOf(row));
+              }};
+}
+
+std::string IndexFileName(std::string_view courseRealPath) {
+  return CourseFileStem(courseRealPath) + "-search.sqlite";
+}
+
+CourseSearch::CourseSearch(std::string indexPath, CourseLessons lessons, unsigned threads)
+    : lessons_(std::move(lessons)) {
+  builder_ = std::jthread([this, indexPath = std::move(indexPath), threads](std::stop_token stop) {
+    try {
+      index_ = std::make_unique<Index>(indexPath);
+    } catch (const Error& error) {
+      // Searched all the same: read anew each time.
+      std::fprintf(stderr, "The search's index cannot be kept (%s): it is made in memory\n",
+                   error.what());
+      index_ = std::make_unique<Index>();
+    }
+    ready_.store(index_.get());
+    try {
+      BuildIndex(
+          *index_, lessons_, threads, [this](std::size_t done) { read_.store(done); },
+          [&stop] { return stop.stop_requested(); });
+    } catch (const Error& error) {
+      // What it holds is searched; the rest is read again next time.
+      std::fprintf(stderr, "The search's index is not brought up to date: %s\n", error.what());
+    }
     done_.store(!stop.stop_requested());
   });
+}
+
+std::vector<std::size_t> CourseSearch::Rows(std::string_view query) const {
+  const Index* index = ready_.load();
+  try {
+    if (index != nullptr) return index->Rows(query);
+  } catch (const Error& error) {
+    std::fprintf(stderr, "The search's index cannot be read: %s\n", error.what());
+  }
+  return {};
+}
+
+std::optional<Match> CourseSearch::Describe(std::size_t row, std::string_view query) const {
+  const Index* index = ready_.load();
+  try {
+    if (index != nullptr) return index->Describe(row, query);
+  } catch (const Error&) {
+    // Told by Rows(), which asked first.
+  }
+  return std::nullopt;
 }
 
 CourseSearch::~CourseSearch() {

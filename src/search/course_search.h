@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 
 #include "core/catalogue.h"
 #include "practice/rules.h"
+#include "search/build.h"
 #include "search/index.h"
 
 namespace corvanta::search {
@@ -26,32 +28,42 @@ namespace corvanta::search {
 LessonText ReadLessonText(const LessonEntry& lesson, const std::string& courseFolder,
                           practice::Notes notes);
 
+// The catalogue's lessons as the index's build asks for them: each held
+// under its page and title, its files stamped by the file system, read by
+// ReadLessonText with its notes (a row past `notes` has none).
+CourseLessons LessonsOfCourse(std::shared_ptr<const std::vector<LessonEntry>> lessons,
+                              std::shared_ptr<const std::vector<practice::Notes>> notes,
+                              std::string courseFolder);
+
+// The index's file for a course: "course-<hash>-search.sqlite" in the
+// cache folder.
+std::string IndexFileName(std::string_view courseRealPath);
+
 class CourseSearch {
  public:
-  // Reads `lessons` lessons through `read` (from the building threads) into
-  // an index, starting now.
-  CourseSearch(std::size_t lessons, std::function<LessonText(std::size_t row)> read,
-               unsigned threads);
+  // Brings the index in `indexPath` ("" for one in memory; one in memory too
+  // when the file can be neither read nor made) up to date with `lessons`,
+  // on threads of its own, starting now.
+  CourseSearch(std::string indexPath, CourseLessons lessons, unsigned threads);
   // Stops the reading where it is, and waits for its threads.
   ~CourseSearch();
   CourseSearch(const CourseSearch&) = delete;
   CourseSearch& operator=(const CourseSearch&) = delete;
 
-  std::size_t Lessons() const { return lessons_; }
+  std::size_t Lessons() const { return lessons_.count; }
   // How many lessons are in so far; all of them once Done().
   std::size_t Read() const { return read_.load(); }
   bool Done() const { return done_.load(); }
 
-  // The rows of the lessons read so far that match `query`, in order.
-  std::vector<std::size_t> Rows(std::string_view query) const { return index_.Rows(query); }
+  // The rows of the lessons held so far that match `query`, in order.
+  std::vector<std::size_t> Rows(std::string_view query) const;
   // Where the lesson of `row` matches `query`.
-  std::optional<Match> Describe(std::size_t row, std::string_view query) const {
-    return index_.Describe(row, query);
-  }
+  std::optional<Match> Describe(std::size_t row, std::string_view query) const;
 
  private:
-  std::size_t lessons_;
-  Index index_;
+  CourseLessons lessons_;
+  std::unique_ptr<Index> index_;
+  std::atomic<const Index*> ready_{nullptr};  // index_, once opened
   std::atomic<std::size_t> read_{0};
   std::atomic<bool> done_{false};
   std::jthread builder_;  // last: it stops and is joined first

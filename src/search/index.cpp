@@ -1,217 +1,346 @@
 #include "search/index.h"
 
-#include <algorithm>
-#include <atomic>
-#include <mutex>
-#include <thread>
+#include <sqlite3.h>
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+
+#include "core/error.h"
 #include "platform/fold.h"
+#include "search/index_schema.h"
+#include "search/words.h"
+#include "sqlite/sqlite.h"
 
 namespace corvanta::search {
 namespace {
 
-// Lessons are gathered into a segment of their words this many at a time.
-constexpr std::size_t kSegmentLessons = 2048;
-// Words of the page shown with a match on it, before and after.
-constexpr std::size_t kAround = 40;
+// The parts of a lesson said where it matched, in the order they are told.
+enum Part { kTitlePart = 0, kChapterPart = 1, kNotePart = 2 };
 
-bool WordCharacter(unsigned char c) {
-  return c >= 0x80 || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+// Around a match on the page, the words FTS5 shows, and at most these
+// bytes of them before and after the match (a "word" may be a long run
+// of letters with no blank).
+constexpr int kSnippetWords = 16;
+constexpr std::size_t kMostBefore = 60;
+constexpr std::size_t kMostAfter = 100;
+
+// Marks FTS5 puts around the words matched: control characters, which no
+// page's text holds (PageText leaves them out).
+constexpr char kMatchOpens = '\x01';
+constexpr char kMatchCloses = '\x02';
+
+std::size_t BackToCharacter(const std::string& text, std::size_t at) {
+  while (at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+  return at;
 }
 
-// Whether every word begins a word of `folded`.
-bool HasAll(std::string_view folded, const std::vector<std::string>& words) {
-  for (const std::string& word : words) {
-    bool found = false;
-    for (std::size_t at = folded.find(word); at != std::string_view::npos;
-         at = folded.find(word, at + 1)) {
-      if (at == 0 || !WordCharacter(static_cast<unsigned char>(folded[at - 1]))) {
-        found = true;
-        break;
-      }
-    }
-    if (!found) return false;
+// The snippet without its marks, cut to a few words' bytes around the
+// first match.
+std::string AroundTheMatch(const std::string& snippet) {
+  const std::size_t opens = snippet.find(kMatchOpens);
+  std::string text;
+  std::size_t match = 0;
+  for (const char c : snippet) {
+    if (c == kMatchOpens && text.size() <= opens) match = text.size();
+    if (c != kMatchOpens && c != kMatchCloses) text += c;
   }
-  return true;
-}
-
-// A few words of the page around the first word's place, on a character's
-// boundary.
-// Where in `text` the first word begins whose folding begins with `word`
-// (folded): the start where none does.
-std::size_t PlaceOfWord(const std::string& text, const std::string& word) {
-  for (std::size_t i = 0; i < text.size();) {
-    if (!WordCharacter(static_cast<unsigned char>(text[i]))) {
-      ++i;
-      continue;
-    }
-    std::size_t end = i;
-    while (end < text.size() && WordCharacter(static_cast<unsigned char>(text[end]))) ++end;
-    if (platform::Fold(std::string_view(text).substr(i, end - i)).starts_with(word)) return i;
-    i = end;
+  if (opens == std::string::npos) match = 0;
+  const std::string ellipsis = "\u2026";
+  std::size_t from = 0;
+  if (match > kMostBefore) {
+    from = BackToCharacter(text, match - kMostBefore);
   }
-  return 0;
-}
-
-std::string Around(const std::string& text, const std::string& folded, const std::string& word) {
-  // Folding keeps most texts' lengths, and the match's place with them;
-  // where it did not (an accent before the match), the word is looked for
-  // in the text as written.
-  const std::size_t at = folded.find(word);
-  const std::size_t place =
-      at != std::string::npos && folded.size() == text.size() ? at : PlaceOfWord(text, word);
-  // A few words before the match, more after it: a narrow line shows the
-  // match itself.
-  std::size_t from = place > kAround / 2 ? place - kAround / 2 : 0;
-  if (from > 0 && text[from - 1] != ' ') {
-    const std::size_t blank = text.find(' ', from);
-    if (blank != std::string::npos && blank < place) from = blank + 1;
-  }
-  std::size_t to = std::min(text.size(), place + word.size() + kAround + kAround / 2);
-  while (from > 0 && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) --from;
-  while (to < text.size() && (static_cast<unsigned char>(text[to]) & 0xC0) == 0x80) ++to;
-  std::string out = (from > 0 ? "\u2026" : "") + text.substr(from, to - from) +
-                    (to < text.size() ? "\u2026" : "");
-  std::replace(out.begin(), out.end(), '\n', ' ');
+  std::size_t to = text.size();
+  if (to > match + kMostAfter) to = BackToCharacter(text, match + kMostAfter);
+  if (from == 0 && to == text.size()) return text;
+  std::string out = text.substr(from, to - from);
+  if (from > 0 && !out.starts_with(ellipsis)) out = ellipsis + out;
+  if (to < text.size() && !out.ends_with(ellipsis)) out += ellipsis;
   return out;
 }
 
+// The index's columns: the title, the chapters' titles, the notes, the page.
+std::vector<std::string> ColumnTexts(const LessonText& t) {
+  std::string chapters, notes;
+  for (const practice::Chapter& c : t.chapters) chapters += c.title + "\n";
+  for (const practice::Note& n : t.notes) notes += n.text + "\n";
+  return {t.title, std::move(chapters), std::move(notes), t.page};
+}
+
+struct Part2 {
+  Part kind;
+  std::optional<double> time;
+  std::string text;
+};
+
 }  // namespace
 
-void WordsIn(std::string_view folded, std::vector<std::string_view>& words) {
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= folded.size(); ++i) {
-    if (i < folded.size() && WordCharacter(static_cast<unsigned char>(folded[i]))) continue;
-    if (i > start) words.push_back(folded.substr(start, i - start));
-    start = i + 1;
-  }
-}
-
-std::vector<std::string> WordsOf(std::string_view folded) {
-  std::vector<std::string_view> views;
-  WordsIn(folded, views);
-  return {views.begin(), views.end()};
-}
-
-void Index::Add(std::size_t row, const LessonText& lesson) {
-  Lesson kept{.row = row, .fields = {}};
-  const auto field = [&kept](Match::Where where, std::optional<double> time, std::string text) {
-    std::string folded = platform::Fold(text);
-    kept.fields.push_back({where, time, std::move(text), std::move(folded)});
+std::uint64_t NotesSum(const practice::Notes& notes) {
+  // FNV-1a over each note's time (its bits) and text.
+  std::uint64_t sum = 14695981039346656037ull;
+  const auto add = [&sum](const void* bytes, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+      sum = (sum ^ static_cast<const unsigned char*>(bytes)[i]) * 1099511628211ull;
+    }
   };
-  field(Match::Where::kTitle, std::nullopt, lesson.title);
-  for (const practice::Chapter& chapter : lesson.chapters) {
-    field(Match::Where::kChapter, chapter.start, chapter.title);
+  for (const practice::Note& note : notes) {
+    const auto bits = std::bit_cast<std::uint64_t>(note.time);
+    add(&bits, sizeof bits);
+    add(note.text.data(), note.text.size());
+    add("", 1);
   }
-  for (const practice::Note& note : lesson.notes) field(Match::Where::kNote, note.time, note.text);
-  field(Match::Where::kPage, std::nullopt, lesson.page);
-  std::unique_lock lock(mutex_);
-  if (places_.size() <= row) places_.resize(row + 1, 0);
-  places_[row] = static_cast<std::uint32_t>(lessons_.size() + 1);
-  lessons_.push_back(std::move(kept));
-  if (lessons_.size() - sealed_ >= kSegmentLessons) Seal();
+  return sum;
 }
 
-void Index::Seal() {
-  // (Under the lock.) Each lesson's words once, then all sorted by word;
-  // the words are the lessons' own text until they are kept.
-  std::vector<std::pair<std::string_view, std::uint32_t>> pairs;
-  std::vector<std::string_view> words;
-  for (std::size_t i = sealed_; i < lessons_.size(); ++i) {
-    words.clear();
-    for (const Field& f : lessons_[i].fields) WordsIn(f.folded, words);
-    std::sort(words.begin(), words.end());
-    words.erase(std::unique(words.begin(), words.end()), words.end());
-    for (const std::string_view w : words) pairs.emplace_back(w, static_cast<std::uint32_t>(i));
-  }
-  std::sort(pairs.begin(), pairs.end());
-  Segment segment;
-  for (const auto& [word, lesson] : pairs) {
-    if (segment.words.empty() || segment.words.back() != word) {
-      segment.words.emplace_back(word);
-      segment.starts.push_back(static_cast<std::uint32_t>(segment.postings.size()));
-    }
-    segment.postings.push_back(lesson);
-  }
-  segment.starts.push_back(static_cast<std::uint32_t>(segment.postings.size()));
-  segment.words.shrink_to_fit();
-  segment.postings.shrink_to_fit();
-  segments_.push_back(std::move(segment));
-  sealed_ = lessons_.size();
-}
+struct Index::Impl {
+  explicit Impl(const std::string& file) : path(file), db(OpenIndex(file)) {}
 
-std::vector<std::uint32_t> Index::LessonsWith(std::string_view word) const {
-  std::vector<std::uint32_t> found;
-  for (const Segment& s : segments_) {
-    for (auto it = std::lower_bound(s.words.begin(), s.words.end(), word);
-         it != s.words.end() && it->starts_with(word); ++it) {
-      const auto w = static_cast<std::size_t>(it - s.words.begin());
-      found.insert(found.end(), s.postings.begin() + s.starts[w],
-                   s.postings.begin() + s.starts[w + 1]);
+  // Runs `work` under the lock, noting damage in what it met.
+  template <typename Work>
+  auto Guarded(Work&& work) {
+    const std::lock_guard lock(mutex);
+    try {
+      return work();
+    } catch (const Error&) {
+      if (sqlite::LastFailureIsDamage(*db)) damaged = true;
+      throw;
     }
   }
-  std::sort(found.begin(), found.end());
-  found.erase(std::unique(found.begin(), found.end()), found.end());
-  return found;
+
+  // (Under the lock.) Shows lesson `id` at `rows` and nowhere else.
+  void Show(std::int64_t id, const std::vector<std::size_t>& rows) {
+    auto& at = rowsOf[id];
+    for (const std::uint32_t row : at) {
+      if (row < idOf.size() && idOf[row] == id) {
+        idOf[row] = 0;
+        --placed;
+      }
+    }
+    at.clear();
+    for (const std::size_t row : rows) {
+      if (idOf.size() <= row) idOf.resize(row + 1, 0);
+      if (idOf[row] != 0) {
+        auto& before = rowsOf[idOf[row]];
+        before.erase(std::remove(before.begin(), before.end(), row), before.end());
+      } else {
+        ++placed;
+      }
+      idOf[row] = id;
+      at.push_back(static_cast<std::uint32_t>(row));
+    }
+  }
+
+  std::vector<Part2> PartsOf(std::int64_t id) const {
+    std::vector<Part2> parts;
+    parts_.Bind(1, id);
+    while (parts_.Step()) {
+      parts.push_back({static_cast<Part>(parts_.Int(0)),
+                       parts_.IsNull(1) ? std::nullopt : std::optional<double>(parts_.Real(1)),
+                       parts_.Text(2)});
+    }
+    parts_.Reset();
+    return parts;
+  }
+
+  mutable std::mutex mutex;  // the connection, its statements, and the rows
+  std::string path;
+  std::unique_ptr<sqlite::Database> db;
+  bool damaged = false;
+  std::unordered_map<std::int64_t, std::vector<std::uint32_t>> rowsOf;
+  std::vector<std::int64_t> idOf;  // by row; 0 for none
+  std::size_t placed = 0;
+  mutable sqlite::Statement parts_ =
+      db->Prepare("SELECT kind, time, text FROM parts WHERE lesson = ? ORDER BY kind, place");
+  mutable sqlite::Statement matches_ =
+      db->Prepare("SELECT 1 FROM search WHERE search MATCH ? AND rowid = ?");
+  mutable sqlite::Statement page_ = db->Prepare(
+      "SELECT snippet(search, 3, char(1), char(2), '\u2026', " + std::to_string(kSnippetWords) +
+      ") FROM search WHERE search MATCH ? AND rowid = ?");
+  mutable sqlite::Statement rows_ = db->Prepare("SELECT rowid FROM search WHERE search MATCH ?");
+};
+
+Index::Index() : impl_(std::make_unique<Impl>("")) {}
+Index::Index(const std::string& path) : impl_(std::make_unique<Impl>(path)) {}
+Index::~Index() {
+  const bool damaged = impl_->damaged;
+  const std::string path = impl_->path;
+  impl_.reset();
+  // Found damaged in use: the next search makes it anew.
+  if (damaged && !path.empty()) {
+    for (const char* end : {"", "-wal", "-shm"}) platform::RemoveFile(path + end);
+  }
 }
 
-bool Index::HasEveryWord(const Lesson& lesson, const std::vector<std::string>& words) {
-  // Each word in one field or another.
-  return std::all_of(words.begin(), words.end(), [&lesson](const std::string& word) {
-    return std::any_of(lesson.fields.begin(), lesson.fields.end(),
-                       [&word](const Field& f) { return HasAll(f.folded, {word}); });
+std::vector<Index::Held> Index::HeldLessons() const {
+  return impl_->Guarded([&]() -> std::vector<Index::Held> {
+    std::vector<Held> held;
+    sqlite::Statement lessons = impl_->db->Prepare(
+        "SELECT id, key, page_size, page_time, chapters_file, chapters_size, chapters_time,"
+        " notes_sum FROM lessons");
+    while (lessons.Step()) {
+      held.push_back({.id = lessons.Int(0),
+                      .key = lessons.Text(1),
+                      .stamp = {.page = {lessons.Int(2), lessons.Int(3)},
+                                .chaptersFile = lessons.Text(4),
+                                .chapters = {lessons.Int(5), lessons.Int(6)},
+                                .notes = static_cast<std::uint64_t>(lessons.Int(7))}});
+    }
+    return held;
   });
 }
 
-Match Index::Where(const Lesson& lesson, const std::vector<std::string>& words) const {
-  for (const Field& f : lesson.fields) {
-    if (!HasAll(f.folded, words)) continue;
-    return {.row = lesson.row,
-            .where = f.where,
-            .time = f.time,
-            .text = f.where == Match::Where::kPage    ? Around(f.text, f.folded, words[0])
-                    : f.where == Match::Where::kTitle ? std::string()
-                                                      : f.text};
-  }
-  // The words are spread over its fields: the title stands for the lesson.
-  return {.row = lesson.row, .where = Match::Where::kTitle};
+void Index::Place(const std::vector<std::pair<std::int64_t, std::vector<std::size_t>>>& places) {
+  const std::lock_guard lock(impl_->mutex);
+  for (const auto& [id, rows] : places) impl_->Show(id, rows);
 }
 
-std::vector<std::uint32_t> Index::Matching(const std::vector<std::string>& words) const {
-  // (Under the lock.) The sealed lessons through their words, the rest one
-  // by one.
-  std::vector<std::uint32_t> found = LessonsWith(words[0]);
-  for (std::size_t i = 1; i < words.size() && !found.empty(); ++i) {
-    const std::vector<std::uint32_t> more = LessonsWith(words[i]);
-    std::vector<std::uint32_t> both;
-    std::set_intersection(found.begin(), found.end(), more.begin(), more.end(),
-                          std::back_inserter(both));
-    found = std::move(both);
-  }
-  for (std::size_t i = sealed_; i < lessons_.size(); ++i) {
-    if (HasEveryWord(lessons_[i], words)) found.push_back(static_cast<std::uint32_t>(i));
-  }
-  return found;
+void Index::Put(const std::vector<Entry>& entries) {
+  impl_->Guarded([&] {
+    if (entries.empty()) return;
+    sqlite::Database& db = *impl_->db;
+    sqlite::Transaction putting(db);
+    sqlite::Statement lesson = db.Prepare(
+        "INSERT INTO lessons(key, page_size, page_time, chapters_file, chapters_size,"
+        " chapters_time, notes_sum) VALUES(?, ?, ?, ?, ?, ?, ?)"
+        " ON CONFLICT(key) DO UPDATE SET page_size = excluded.page_size,"
+        " page_time = excluded.page_time, chapters_file = excluded.chapters_file,"
+        " chapters_size = excluded.chapters_size, chapters_time = excluded.chapters_time,"
+        " notes_sum = excluded.notes_sum RETURNING id");
+    sqlite::Statement unsearch = db.Prepare("DELETE FROM search WHERE rowid = ?");
+    sqlite::Statement unpart = db.Prepare("DELETE FROM parts WHERE lesson = ?");
+    sqlite::Statement search =
+        db.Prepare("INSERT INTO search(rowid, title, chapters, notes, page) VALUES(?, ?, ?, ?, ?)");
+    sqlite::Statement part =
+        db.Prepare("INSERT INTO parts(lesson, kind, place, time, text) VALUES(?, ?, ?, ?, ?)");
+    std::vector<std::int64_t> ids;
+    for (const Entry& entry : entries) {
+      const Stamp& s = entry.stamp;
+      lesson.Bind(1, entry.key)
+          .Bind(2, s.page.size)
+          .Bind(3, s.page.time)
+          .Bind(4, s.chaptersFile)
+          .Bind(5, s.chapters.size)
+          .Bind(6, s.chapters.time)
+          .Bind(7, static_cast<std::int64_t>(s.notes));
+      if (!lesson.Step()) throw Error("the search's index kept no lesson");
+      const std::int64_t id = lesson.Int(0);
+      lesson.Reset();
+      unsearch.Bind(1, id).Run();
+      unpart.Bind(1, id).Run();
+      const LessonText& t = entry.text;
+      int place = 0;
+      part.Bind(1, id).Bind(2, kTitlePart).Bind(3, place++).BindNull(4).Bind(5, t.title).Run();
+      for (const practice::Chapter& c : t.chapters) {
+        part.Bind(1, id).Bind(2, kChapterPart).Bind(3, place++).Bind(4, c.start).Bind(5, c.title);
+        part.Run();
+      }
+      for (const practice::Note& n : t.notes) {
+        part.Bind(1, id).Bind(2, kNotePart).Bind(3, place++).Bind(4, n.time).Bind(5, n.text).Run();
+      }
+      search.Bind(1, id);
+      if (entry.columns.size() == 4) {
+        const UsingPrepared tokens(entry.columns);
+        for (int c = 0; c < 4; ++c) search.Bind(c + 2, entry.columns[c].text);
+        search.Run();
+      } else {
+        const std::vector<std::string> columns = ColumnTexts(t);
+        for (int c = 0; c < 4; ++c) search.Bind(c + 2, columns[c]);
+        search.Run();
+      }
+      ids.push_back(id);
+    }
+    putting.Commit();
+    for (std::size_t i = 0; i < entries.size(); ++i) impl_->Show(ids[i], entries[i].rows);
+  });
+}
+
+std::vector<PreparedText> Index::PrepareColumns(const LessonText& text) {
+  std::vector<PreparedText> columns;
+  for (std::string& column : ColumnTexts(text)) columns.push_back(Prepare(std::move(column)));
+  return columns;
+}
+
+void Index::KeepOnly(const std::unordered_set<std::string>& keys) {
+  impl_->Guarded([&] {
+    sqlite::Database& db = *impl_->db;
+    std::vector<std::int64_t> gone;
+    {
+      sqlite::Statement lessons = db.Prepare("SELECT id, key FROM lessons");
+      while (lessons.Step()) {
+        if (!keys.contains(lessons.Text(1))) gone.push_back(lessons.Int(0));
+      }
+    }
+    if (gone.empty()) return;
+    sqlite::Transaction forgetting(db);
+    for (const char* sql :
+         {"DELETE FROM search WHERE rowid = ?", "DELETE FROM parts WHERE lesson = ?",
+          "DELETE FROM lessons WHERE id = ?"}) {
+      sqlite::Statement statement = db.Prepare(sql);
+      for (const std::int64_t id : gone) statement.Bind(1, id).Run();
+    }
+    forgetting.Commit();
+    for (const std::int64_t id : gone) {
+      impl_->Show(id, {});
+      impl_->rowsOf.erase(id);
+    }
+  });
+}
+
+void Index::Add(std::size_t row, const LessonText& lesson) {
+  Put({{.key = "row " + std::to_string(row), .rows = {row}, .stamp = {}, .text = lesson}});
 }
 
 std::vector<std::size_t> Index::Rows(std::string_view query) const {
-  const std::vector<std::string> words = WordsOf(platform::Fold(query));
-  if (words.empty()) return {};
-  std::shared_lock lock(mutex_);
-  std::vector<std::size_t> rows;
-  for (const std::uint32_t i : Matching(words)) rows.push_back(lessons_[i].row);
-  std::sort(rows.begin(), rows.end());
-  return rows;
+  return impl_->Guarded([&]() -> std::vector<std::size_t> {
+    const std::vector<std::string> words = WordsOf(platform::Fold(query));
+    if (words.empty()) return {};
+    std::vector<std::size_t> rows;
+    sqlite::Statement& found = impl_->rows_;
+    found.Bind(1, QueryOf(words));
+    while (found.Step()) {
+      const auto it = impl_->rowsOf.find(found.Int(0));
+      if (it != impl_->rowsOf.end()) rows.insert(rows.end(), it->second.begin(), it->second.end());
+    }
+    found.Reset();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  });
 }
 
 std::optional<Match> Index::Describe(std::size_t row, std::string_view query) const {
-  const std::vector<std::string> words = WordsOf(platform::Fold(query));
-  if (words.empty()) return std::nullopt;
-  std::shared_lock lock(mutex_);
-  if (row >= places_.size() || places_[row] == 0) return std::nullopt;
-  const Lesson& lesson = lessons_[places_[row] - 1];
-  if (!HasEveryWord(lesson, words)) return std::nullopt;
-  return Where(lesson, words);
+  return impl_->Guarded([&]() -> std::optional<Match> {
+    const std::vector<std::string> words = WordsOf(platform::Fold(query));
+    if (words.empty()) return std::nullopt;
+    if (row >= impl_->idOf.size() || impl_->idOf[row] == 0) return std::nullopt;
+    const std::int64_t id = impl_->idOf[row];
+    const std::string all = QueryOf(words);
+    sqlite::Statement& matches = impl_->matches_;
+    const bool found = matches.Bind(1, all).Bind(2, id).Step();
+    matches.Reset();
+    if (!found) return std::nullopt;
+    for (const Part2& part : impl_->PartsOf(id)) {
+      if (!BeginsWordsOf(platform::Fold(part.text), words)) continue;
+      if (part.kind == kTitlePart) return Match{.row = row, .where = Match::Where::kTitle};
+      return Match{
+          .row = row,
+          .where = part.kind == kChapterPart ? Match::Where::kChapter : Match::Where::kNote,
+          .time = part.time,
+          .text = part.text};
+    }
+    sqlite::Statement& page = impl_->page_;
+    page.Bind(1, "page : (" + all + ")").Bind(2, id);
+    std::optional<Match> onPage;
+    if (page.Step()) {
+      onPage =
+          Match{.row = row, .where = Match::Where::kPage, .text = AroundTheMatch(page.Text(0))};
+    }
+    page.Reset();
+    // Or the words are spread over its fields: the title stands for the lesson.
+    return onPage ? onPage : Match{.row = row, .where = Match::Where::kTitle};
+  });
 }
 
 std::vector<Match> Index::Find(std::string_view query) const {
@@ -222,46 +351,9 @@ std::vector<Match> Index::Find(std::string_view query) const {
   return matches;
 }
 
-void BuildIndex(Index& index, std::size_t lessons,
-                const std::function<LessonText(std::size_t row)>& read, unsigned threads,
-                const std::function<void(std::size_t done)>& progress,
-                const std::function<bool()>& stop) {
-  constexpr std::size_t kBlock = 256;
-  std::atomic<std::size_t> next{0}, done{0};
-  std::mutex told;
-  std::size_t reported = 0;  // told in order, whichever thread ends a block first
-  const auto work = [&] {
-    for (std::size_t from; !stop() && (from = next.fetch_add(kBlock)) < lessons;) {
-      const std::size_t to = std::min(lessons, from + kBlock);
-      // Stopped between pages, not blocks: a block of long pages took
-      // most of a minute, and the window's close waited for it.
-      std::size_t row = from;
-      for (; row < to && !stop(); ++row) index.Add(row, read(row));
-      if (row < to) return;
-      const std::size_t now = done.fetch_add(to - from) + (to - from);
-      const std::lock_guard lock(told);
-      if (now > reported) progress(reported = now);
-    }
-  };
-  std::vector<std::jthread> helpers;
-  for (unsigned i = 1; i < std::max(1u, threads); ++i) helpers.emplace_back(work);
-  work();
-}
-
-std::string OneBlankEach(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    const bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f';
-    if (blank && (out.empty() || out.back() == ' ')) continue;
-    out += blank ? ' ' : c;
-  }
-  if (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
-}
-
 std::size_t Index::Size() const {
-  std::shared_lock lock(mutex_);
-  return lessons_.size();
+  const std::lock_guard lock(impl_->mutex);
+  return impl_->placed;
 }
 
 }  // namespace corvanta::search

@@ -2,19 +2,23 @@
 
 // Search across the course: an index of every lesson's title, its page's
 // text, its chapters' titles and the student's notes, all folded (case- and
-// accent-blind). It is built a lesson at a time, on a thread of its own,
-// and answers while it grows: what has been read so far is searched.
+// accent-blind), held in SQLite's full-text search. It is kept in a file of
+// the user's cache from one run to the next (or in memory), built a batch
+// of lessons at a time while it answers: what it holds so far is searched.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <optional>
-#include <shared_mutex>
 #include <string>
 #include <string_view>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
+#include "platform/files.h"
 #include "practice/chapters.h"
 #include "practice/rules.h"
+#include "search/tokenizer.h"
 
 namespace corvanta::search {
 
@@ -24,7 +28,19 @@ struct LessonText {
   std::string page = {};  // the text of its video page
   std::vector<practice::Chapter> chapters = {};
   practice::Notes notes = {};
+  std::string chaptersFile = {};  // the chapters file read (its path), "" for none
 };
+
+// What tells a lesson held unchanged without reading it: its page's file,
+// the chapters file it named, and its notes.
+struct Stamp {
+  platform::FileStamp page = {};
+  std::string chaptersFile = {};
+  platform::FileStamp chapters = {};
+  std::uint64_t notes = 0;  // NotesSum()
+  bool operator==(const Stamp&) const = default;
+};
+std::uint64_t NotesSum(const practice::Notes& notes);
 
 // A lesson found, and where: the first of its title, its chapters, its
 // notes and its page that has every word of the query.
@@ -39,80 +55,58 @@ struct Match {
 
 class Index {
  public:
-  // Adds the lesson of row `row`. From any one thread; Find may run
-  // meanwhile.
+  // One in memory, kept by nothing (a course searched without keeping
+  // anything, and the tests).
+  Index();
+  // The one in the file at `path` (OpenIndex). Throws Error when it can be
+  // neither read nor made.
+  explicit Index(const std::string& path);
+  ~Index();
+  Index(const Index&) = delete;
+  Index& operator=(const Index&) = delete;
+
+  // A lesson the index holds from before, under its key.
+  struct Held {
+    std::int64_t id = 0;
+    std::string key;
+    Stamp stamp;
+  };
+  std::vector<Held> HeldLessons() const;
+  // The lessons held shown at catalogue rows: found there from now on.
+  void Place(const std::vector<std::pair<std::int64_t, std::vector<std::size_t>>>& places);
+
+  // A lesson read, to be held under `key` in place of what the key held;
+  // its texts as the index's columns, with their tokens made ahead
+  // (PrepareColumns) or none.
+  struct Entry {
+    std::string key;
+    std::vector<std::size_t> rows;
+    Stamp stamp;
+    LessonText text;
+    std::vector<PreparedText> columns = {};
+  };
+  // The lesson's texts as the index's columns hold them, tokens made.
+  static std::vector<PreparedText> PrepareColumns(const LessonText& text);
+  // Holds them all in one transaction, each at its rows.
+  void Put(const std::vector<Entry>& entries);
+  // Forgets every lesson whose key is not among `keys`.
+  void KeepOnly(const std::unordered_set<std::string>& keys);
+  // The lesson of `row`, under a key of its own.
   void Add(std::size_t row, const LessonText& lesson);
+
   // The rows of the lessons in which every word of `query` begins a word,
-  // in order; none for a query without words. Quick for any number found.
+  // in order; none for a query without words.
   std::vector<std::size_t> Rows(std::string_view query) const;
   // Where the lesson of `row` matches `query`: for the rows shown.
   std::optional<Match> Describe(std::size_t row, std::string_view query) const;
   // Rows() with each described.
   std::vector<Match> Find(std::string_view query) const;
+  // How many rows it has lessons at.
   std::size_t Size() const;
 
  private:
-  struct Field {
-    Match::Where where;
-    std::optional<double> time;
-    std::string text;    // as written (the page's: its text)
-    std::string folded;  // as search compares it
-  };
-  struct Lesson {
-    std::size_t row;
-    std::vector<Field> fields;
-  };
-  // A block of lessons' words, sorted, each with the lessons that have it.
-  struct Segment {
-    std::vector<std::string> words;
-    std::vector<std::uint32_t> starts;    // per word: where its lessons start
-    std::vector<std::uint32_t> postings;  // lessons (their place in lessons_)
-  };
-  void Seal();  // makes a segment of the lessons added since the last one
-  std::vector<std::uint32_t> LessonsWith(std::string_view word) const;
-  std::vector<std::uint32_t> Matching(const std::vector<std::string>& words) const;
-  Match Where(const Lesson& lesson, const std::vector<std::string>& words) const;
-  static bool HasEveryWord(const Lesson& lesson, const std::vector<std::string>& words);
-
-  mutable std::shared_mutex mutex_;
-  std::vector<Lesson> lessons_;
-  std::vector<Segment> segments_;
-  std::size_t sealed_ = 0;             // lessons in segments; the rest are searched one by one
-  std::vector<std::uint32_t> places_;  // by row: the lesson's place in lessons_, + 1
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
 };
-
-// Builds `index` from `lessons` rows, each read by `read` (its page's file
-// read and its text taken out: most of the work), on `threads` threads;
-// `progress` hears how many rows are in after each block, and `stop` ends
-// it early, between one page and the next. The rows reach the index in blocks, each as soon as it
-// is read.
-void BuildIndex(Index& index, std::size_t lessons,
-                const std::function<LessonText(std::size_t row)>& read, unsigned threads,
-                const std::function<void(std::size_t done)>& progress,
-                const std::function<bool()>& stop);
-
-// The words of folded text: runs of letters and digits (any character
-// beyond ASCII counts as a letter).
-std::vector<std::string> WordsOf(std::string_view folded);
-// The same, as views of `folded`, added to `words`.
-void WordsIn(std::string_view folded, std::vector<std::string_view>& words);
-
-// `text` with each run of blanks (space, tab, line breaks, form feed) one
-// space, and none at either end.
-std::string OneBlankEach(std::string_view text);
-
-// The text of an HTML page as a student reads it: its body's text, scripts,
-// styles and comments left out, character references read.
-std::string PageText(std::string_view html);
-
-// A lesson's page as search reads it: its text, and the address its
-// video's chapters track names (the `src` of the first
-// <track kind="chapters">, as written; "" for none).
-struct PageRead {
-  std::string text;
-  std::string chapters;
-};
-// A page nested deeper than any course page (html/parse.h) gives nothing.
-PageRead ReadPage(std::string_view html);
 
 }  // namespace corvanta::search

@@ -1,7 +1,9 @@
 // The text of a lesson's page as a student reads it, with the HTML parser
 // the course checker uses: the engine's own reading of the page.
+#include "search/page_text.h"
+
 #include "html/parse.h"
-#include "search/index.h"
+#include "search/words.h"
 
 namespace corvanta::search {
 

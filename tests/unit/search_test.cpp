@@ -10,8 +10,10 @@
 
 #include "core/catalogue.h"
 #include "html/parse.h"
+#include "search/build.h"
 #include "search/course_search.h"
 #include "search/index.h"
+#include "search/page_text.h"
 #include "test_support.h"
 
 namespace corvanta::search {
@@ -48,9 +50,7 @@ TEST(SearchTest, ALessonIsFoundByTitlePageChapterAndNote) {
       {"\U0001F3B8",
        {{.row = 2, .where = Where::kNote, .time = 95.0, .text = "\u05d0\u05d1 \U0001F3B8"}}},
       {"hundreds",
-       {{.row = 1,
-         .where = Where::kPage,
-         .text = "\u2026chords that open up hundreds of songs."}}},  // a few words before
+       {{.row = 1, .where = Where::kPage, .text = "Four chords that open up hundreds of songs."}}},
       {"open",
        {{.row = 0, .where = Where::kPage, .text = "Listen to the open A string."},
         {.row = 1, .where = Where::kTitle}}},
@@ -65,25 +65,63 @@ TEST(SearchTest, ALessonIsFoundByTitlePageChapterAndNote) {
   for (const Case& c : cases) EXPECT_EQ(index.Find(c.query), c.found) << c.query;
 }
 
-TEST(SearchTest, ThePageAroundAMatchIsShownInAFewWords) {
+TEST(SearchTest, ThePageAroundAMatchIsShownInAFewWordsOfItsOwn) {
   Index index;
-  const std::string page = std::string(200, 'x') + " the barre chord " + std::string(200, 'y');
+  std::string page;
+  for (int i = 0; i < 60; ++i) page += "before" + std::to_string(i) + " ";
+  page += "the Barr\u00e9 chord";
+  for (int i = 0; i < 60; ++i) page += " after" + std::to_string(i);
   index.Add(7, {.title = "T", .page = page, .chapters = {}, .notes = {}});
   const std::vector<Match> found = index.Find("barre");
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].where, Where::kPage);
   EXPECT_TRUE(found[0].text.starts_with("\u2026")) << found[0].text;
   EXPECT_TRUE(found[0].text.ends_with("\u2026")) << found[0].text;
-  EXPECT_NE(found[0].text.find("the barre chord"), std::string::npos);
-  EXPECT_LT(found[0].text.size(), 120u);
-  // An accent before the match changes the folded text's length: the words
-  // shown are still those around the match.
-  const std::string accented =
-      "Fingerpicking \u00c9tude. " + std::string(200, 'x') + " for thumb and three fingers";
-  index.Add(8, {.title = "T", .page = accented, .chapters = {}, .notes = {}});
+  EXPECT_NE(found[0].text.find("the Barr\u00e9 chord"), std::string::npos) << "as written";
+  EXPECT_LT(found[0].text.size(), 200u);
+  // A run of letters with no blank is cut short, on a character's
+  // boundary, and the match is still shown.
+  const std::string run = "Fingerpicking \u00c9tude. " + std::string(2000, 'x') + "\u00e9" +
+                          std::string(2000, 'y') + " for thumb and three fingers";
+  index.Add(8, {.title = "T", .page = run, .chapters = {}, .notes = {}});
   const std::optional<Match> thumb = index.Describe(8, "thumb");
   ASSERT_TRUE(thumb);
   EXPECT_NE(thumb->text.find("for thumb and three"), std::string::npos) << thumb->text;
+  EXPECT_LT(thumb->text.size(), 200u);
+  EXPECT_TRUE(thumb->text.starts_with("\u2026")) << thumb->text;
+  const std::optional<Match> long_ = index.Describe(8, "xxx");
+  ASSERT_TRUE(long_);
+  EXPECT_LT(long_->text.size(), 200u);
+}
+
+// Folding is the platform's, in every script, not only in Latin: the
+// index holds folded words, the text shown stays as written.
+TEST(SearchTest, EveryScriptIsFoundCaseAndAccentBlind) {
+  Index index;
+  index.Add(0, {.title = "\u0410\u041a\u041a\u041e\u0420\u0414\u042b"});  // АККОРДЫ
+  index.Add(1, {.title = "\u0386\u03a3\u039a\u0397\u03a3\u0397"});        // ΆΣΚΗΣΗ
+  index.Add(2, {.title = "Stra\u00dfe", .page = "Na\u00efve \u00c0 la blues"});
+  index.Add(3, {.title = "\u00c9tude", .page = "\u05d0\u05d1\u05d2 \u3042\u3044"});
+  struct Case {
+    const char* query;
+    std::vector<std::size_t> rows;
+  };
+  const std::vector<Case> cases = {
+      {"\u0430\u043a\u043a\u043e\u0440\u0434", {0}},  // аккорд
+      {"\u03b1\u03c3\u03ba\u03b7\u03c3\u03b7", {1}},  // ασκηση, without its accent
+      {"STRASSE", {2}},
+      {"naive a", {2}},
+      {"ETUDE", {3}},
+      {"\u05d0\u05d1", {3}},
+      {"\u3042", {3}},
+      {"\u00e9", {3}},
+      {"blues st", {2}},  // over two fields
+      {"tude", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(index.Rows(c.query), c.rows) << c.query;
+  const std::optional<Match> page = index.Describe(2, "naive");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->text, "Na\u00efve \u00c0 la blues");
 }
 
 // Many lessons: most of them in the index's blocks of words, the last ones
@@ -146,11 +184,12 @@ TEST(SearchTest, TheBuildStopsBetweenOnePageAndTheNext) {
   Index index;
   std::atomic<int> reads{0};
   BuildIndex(
-      index, 10000,
-      [&](std::size_t row) {
-        ++reads;
-        return LessonText{.title = "lesson " + std::to_string(row)};
-      },
+      index,
+      LessonsRead(10000,
+                  [&](std::size_t row) {
+                    ++reads;
+                    return LessonText{.title = "lesson " + std::to_string(row)};
+                  }),
       1, [](std::size_t) {}, [&] { return reads >= 3; });
   EXPECT_EQ(reads, 3);
 }
@@ -235,13 +274,15 @@ TEST(SearchTest, ACourseSearchGrowsToEveryLessonAndStopsWhenEnded) {
   std::atomic<std::size_t> reads{0};
   {
     CourseSearch search(
-        600,
-        [&](std::size_t row) {
-          while (row >= 256 && held.load())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-          ++reads;
-          return LessonText{.title = row == 3 ? "Barre chords" : "Lesson " + std::to_string(row)};
-        },
+        "",
+        LessonsRead(600,
+                    [&](std::size_t row) {
+                      while (row >= 256 && held.load())
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                      ++reads;
+                      return LessonText{.title = row == 3 ? "Barre chords"
+                                                          : "Lesson " + std::to_string(row)};
+                    }),
         1);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (search.Read() < 256 && std::chrono::steady_clock::now() < deadline) {
@@ -262,13 +303,13 @@ TEST(SearchTest, ACourseSearchGrowsToEveryLessonAndStopsWhenEnded) {
   held = true;
   reads = 0;
   {
-    CourseSearch ended(
-        100000,
-        [&](std::size_t row) {
-          ++reads;
-          return LessonText{.title = std::to_string(row)};
-        },
-        2);
+    CourseSearch ended("",
+                       LessonsRead(100000,
+                                   [&](std::size_t row) {
+                                     ++reads;
+                                     return LessonText{.title = std::to_string(row)};
+                                   }),
+                       2);
   }
   EXPECT_LT(reads.load(), 100000u) << "its threads stopped when it ended";
 }

@@ -46,13 +46,15 @@ class SearchFieldTest : public ::testing::Test {
     model_->Refresh();
     field_ = std::make_unique<corvanta::SearchField>(frame_, [] {
       return std::make_unique<search::CourseSearch>(
-          3,
-          [](std::size_t row) {
-            return search::LessonText{.title = kTitles[row],
-                                      .page = row == 1 ? "E minor and the barre F" : "",
-                                      .chapters = {},
-                                      .notes = {}};
-          },
+          "",
+          search::LessonsRead(3,
+                              [](std::size_t row) {
+                                return search::LessonText{
+                                    .title = kTitles[row],
+                                    .page = row == 1 ? "E minor and the barre F" : "",
+                                    .chapters = {},
+                                    .notes = {}};
+                              }),
           1);
     });
     field_->Field()->SetSize(0, 0, 300, 30);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/messages.h"
+#include "search/words.h"
 
 namespace corvanta {
 namespace {
