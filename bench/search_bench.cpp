@@ -182,7 +182,9 @@ void BM_SecondRun(benchmark::State& state) {
     const std::size_t before = AllocatedBytes();
     const auto start = std::chrono::steady_clock::now();
     corvanta::search::CourseSearch search(IndexPath(), Course(), 8);
+    // Asked as often as a student types, which is not a busy loop.
     while (search.Rows("chord").size() < kLessons) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     firstQuery =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

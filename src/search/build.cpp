@@ -22,8 +22,6 @@ constexpr std::size_t kBatchBytes = 8u << 20;
 // The lessons read and not yet written wait within this many bytes: the
 // readers wait beyond it.
 constexpr std::size_t kMostWaiting = 32u << 20;
-// Rows looked at and found unchanged are told this many at a time.
-constexpr std::size_t kToldEvery = 512;
 
 std::size_t BytesOf(const Index::Entry& entry) {
   std::size_t bytes = entry.text.page.size();
@@ -46,14 +44,17 @@ void BuildIndex(Index& index, const CourseLessons& lessons, unsigned threads,
     if (added) keys.push_back(at->first);
     at->second.push_back(row);
   }
-  // What the index held is found at once, checked while it is shown.
+  // What the index held is found at once, checked while it is shown: those
+  // rows are in from the start.
   std::unordered_map<std::string, Index::Held> held;
+  std::size_t heldRows = 0;
   {
     std::vector<std::pair<std::int64_t, std::vector<std::size_t>>> places;
     for (Index::Held& h : index.HeldLessons()) {
       const auto rows = rowsOf.find(h.key);
       if (rows == rowsOf.end()) continue;
       places.emplace_back(h.id, rows->second);
+      heldRows += rows->second.size();
       std::string key = h.key;
       held.emplace(std::move(key), std::move(h));
     }
@@ -65,13 +66,12 @@ void BuildIndex(Index& index, const CourseLessons& lessons, unsigned threads,
   std::deque<Index::Entry> waiting;
   std::size_t waitingBytes = 0;
   unsigned reading = std::max(1u, threads);
-  std::size_t done = 0, told = 0;
-  const auto tell = [&](std::size_t rows, bool now) {
+  std::size_t done = heldRows, told = 0;
+  if (heldRows > 0) progress(told = heldRows);
+  const auto tell = [&](std::size_t rows) {
     // (Under the lock.)
     done += rows;
-    if (done > told && (now || done - told >= kToldEvery || done == lessons.count)) {
-      progress(told = done);
-    }
+    if (done > told) progress(told = done);
   };
 
   // A write that fails (a full disk) ends the build as a stop does, and is
@@ -88,11 +88,7 @@ void BuildIndex(Index& index, const CourseLessons& lessons, unsigned threads,
       const auto h = held.find(key);
       const std::string was = h != held.end() ? h->second.stamp.chaptersFile : std::string();
       const Stamp before = lessons.stamp(rows[0], was);
-      if (h != held.end() && before == h->second.stamp) {
-        const std::lock_guard lock(mutex);
-        tell(rows.size(), false);
-        continue;
-      }
+      if (h != held.end() && before == h->second.stamp) continue;
       Index::Entry entry{.key = key, .rows = rows, .stamp = {}, .text = lessons.read(rows[0])};
       // The page as it was before it was read: changed meanwhile, it is
       // read again next time.
@@ -129,7 +125,8 @@ void BuildIndex(Index& index, const CourseLessons& lessons, unsigned threads,
         const std::size_t size = BytesOf(waiting.front());
         bytes += size;
         waitingBytes -= size;
-        rows += waiting.front().rows.size();
+        // A lesson held and read again was in already.
+        if (!held.contains(waiting.front().key)) rows += waiting.front().rows.size();
         batch.push_back(std::move(waiting.front()));
         waiting.pop_front();
       }
@@ -143,7 +140,7 @@ void BuildIndex(Index& index, const CourseLessons& lessons, unsigned threads,
       break;
     }
     const std::lock_guard lock(mutex);
-    tell(rows, true);
+    tell(rows);
   }
   {
     // Stopped: the readers are let go of what they wait for.

@@ -26,9 +26,9 @@ struct CourseLessons {
 };
 
 // Brings `index` up to date with `lessons` on `threads` reading threads;
-// the lessons it held before are found at their rows at once. `progress`
-// hears how many rows are up to date after each batch, in order; `stop`
-// ends it early, between one page and the next.
+// the lessons it held before are found at their rows at once (and looked
+// at meanwhile). `progress` hears how many rows are in (held, or read and
+// written), in order; `stop` ends it early, between one page and the next.
 void BuildIndex(Index& index, const CourseLessons& lessons, unsigned threads,
                 const std::function<void(std::size_t done)>& progress,
                 const std::function<bool()>& stop);

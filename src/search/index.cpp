@@ -11,6 +11,7 @@
 #include "core/error.h"
 #include "platform/fold.h"
 #include "search/index_schema.h"
+#include "search/tokenizer.h"
 #include "search/words.h"
 #include "sqlite/sqlite.h"
 
@@ -154,8 +155,7 @@ struct Index::Impl {
   std::size_t placed = 0;
   mutable sqlite::Statement parts_ =
       db->Prepare("SELECT kind, time, text FROM parts WHERE lesson = ? ORDER BY kind, place");
-  mutable sqlite::Statement matches_ =
-      db->Prepare("SELECT 1 FROM search WHERE search MATCH ? AND rowid = ?");
+  mutable sqlite::Statement pageText_ = db->Prepare("SELECT page FROM search WHERE rowid = ?");
   mutable sqlite::Statement page_ = db->Prepare(
       "SELECT snippet(search, 3, char(1), char(2), '\u2026', " + std::to_string(kSnippetWords) +
       ") FROM search WHERE search MATCH ? AND rowid = ?");
@@ -296,7 +296,8 @@ void Index::Add(std::size_t row, const LessonText& lesson) {
 std::vector<std::size_t> Index::Rows(std::string_view query) const {
   return impl_->Guarded([&]() -> std::vector<std::size_t> {
     const std::vector<std::string> words = WordsOf(platform::Fold(query));
-    if (words.empty()) return {};
+    // Nothing to find before a lesson is placed: the build waits for no query.
+    if (words.empty() || impl_->placed == 0) return {};
     std::vector<std::size_t> rows;
     sqlite::Statement& found = impl_->rows_;
     found.Bind(1, QueryOf(words));
@@ -316,13 +317,36 @@ std::optional<Match> Index::Describe(std::size_t row, std::string_view query) co
     if (words.empty()) return std::nullopt;
     if (row >= impl_->idOf.size() || impl_->idOf[row] == 0) return std::nullopt;
     const std::int64_t id = impl_->idOf[row];
-    const std::string all = QueryOf(words);
-    sqlite::Statement& matches = impl_->matches_;
-    const bool found = matches.Bind(1, all).Bind(2, id).Step();
-    matches.Reset();
-    if (!found) return std::nullopt;
-    for (const Part2& part : impl_->PartsOf(id)) {
-      if (!BeginsWordsOf(platform::Fold(part.text), words)) continue;
+    // Told from the lesson's own texts, not from a query of the whole
+    // index (a word's beginning there gathers every lesson's words first).
+    const std::vector<Part2> parts = impl_->PartsOf(id);
+    std::vector<std::string> folded;
+    for (const Part2& part : parts) folded.push_back(platform::Fold(part.text));
+    sqlite::Statement& pageOf = impl_->pageText_;
+    std::string page = pageOf.Bind(1, id).Step() ? pageOf.Text(0) : std::string();
+    pageOf.Reset();
+    // Each word's first word of the page that it begins, folded.
+    std::vector<std::string> onPage(words.size());
+    std::size_t found = 0;
+    ForEachToken(page, [&](std::string_view token, std::size_t, std::size_t) {
+      if (found == words.size()) return;
+      for (std::size_t w = 0; w < words.size(); ++w) {
+        if (onPage[w].empty() && token.starts_with(words[w])) {
+          onPage[w] = token;
+          ++found;
+        }
+      }
+    });
+    for (std::size_t w = 0; w < words.size(); ++w) {
+      if (!onPage[w].empty()) continue;
+      if (std::none_of(folded.begin(), folded.end(),
+                       [&](const std::string& f) { return BeginsWordsOf(f, {words[w]}); })) {
+        return std::nullopt;
+      }
+    }
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+      if (!BeginsWordsOf(folded[p], words)) continue;
+      const Part2& part = parts[p];
       if (part.kind == kTitlePart) return Match{.row = row, .where = Match::Where::kTitle};
       return Match{
           .row = row,
@@ -330,16 +354,15 @@ std::optional<Match> Index::Describe(std::size_t row, std::string_view query) co
           .time = part.time,
           .text = part.text};
     }
-    sqlite::Statement& page = impl_->page_;
-    page.Bind(1, "page : (" + all + ")").Bind(2, id);
-    std::optional<Match> onPage;
-    if (page.Step()) {
-      onPage =
-          Match{.row = row, .where = Match::Where::kPage, .text = AroundTheMatch(page.Text(0))};
-    }
-    page.Reset();
     // Or the words are spread over its fields: the title stands for the lesson.
-    return onPage ? onPage : Match{.row = row, .where = Match::Where::kTitle};
+    if (found < words.size()) return Match{.row = row, .where = Match::Where::kTitle};
+    // FTS5 shows the words around those found, each asked for whole.
+    sqlite::Statement& snippet = impl_->page_;
+    snippet.Bind(1, "page : (" + QueryOf(onPage, false) + ")").Bind(2, id);
+    Match match{.row = row, .where = Match::Where::kPage, .text = {}};
+    if (snippet.Step()) match.text = AroundTheMatch(snippet.Text(0));
+    snippet.Reset();
+    return match;
   });
 }
 

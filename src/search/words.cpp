@@ -47,7 +47,7 @@ std::string OneBlankEach(std::string_view text) {
   return out;
 }
 
-std::string QueryOf(const std::vector<std::string>& words) {
+std::string QueryOf(const std::vector<std::string>& words, bool beginnings) {
   std::string query;
   for (const std::string& word : words) {
     if (!query.empty()) query += " AND ";
@@ -56,7 +56,7 @@ std::string QueryOf(const std::vector<std::string>& words) {
       if (c == '"') query += '"';
       query += c;
     }
-    query += "\"*";
+    query += beginnings ? "\"*" : "\"";
   }
   return query;
 }

@@ -24,8 +24,8 @@ bool BeginsWordsOf(std::string_view folded, const std::vector<std::string>& word
 std::string OneBlankEach(std::string_view text);
 
 // The index's query for lessons in which each of `words` (folded) begins a
-// word: each a quoted prefix, all of them together. Any character a word
-// holds stands for itself.
-std::string QueryOf(const std::vector<std::string>& words);
+// word (or, not `beginnings`, is one): each quoted, all of them together.
+// Any character a word holds stands for itself.
+std::string QueryOf(const std::vector<std::string>& words, bool beginnings = true);
 
 }  // namespace corvanta::search

@@ -130,7 +130,7 @@ TEST_F(KeptIndexTest, WhatWasHeldIsFoundAtOnce) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_EQ(search.Rows("common").size(), 5u);
-  EXPECT_EQ(search.Read(), 0u) << "none looked at yet";
+  EXPECT_EQ(search.Read(), 5u) << "held, so in, though none is looked at yet";
   EXPECT_FALSE(search.Done());
   held = false;
   while (!search.Done() && std::chrono::steady_clock::now() < deadline) {
