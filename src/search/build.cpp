@@ -89,7 +89,10 @@ void BuildIndex(Index& index, const CourseLessons& lessons, unsigned threads,
       const std::string was = h != held.end() ? h->second.stamp.chaptersFile : std::string();
       const Stamp before = lessons.stamp(rows[0], was);
       if (h != held.end() && before == h->second.stamp) continue;
-      Index::Entry entry{.key = key, .rows = rows, .stamp = {}, .text = lessons.read(rows[0])};
+      Index::Entry entry;
+      entry.key = key;
+      entry.rows = rows;
+      entry.text = lessons.read(rows[0]);
       // The page as it was before it was read: changed meanwhile, it is
       // read again next time.
       entry.stamp = lessons.stamp(rows[0], entry.text.chaptersFile);

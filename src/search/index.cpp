@@ -290,7 +290,11 @@ void Index::KeepOnly(const std::unordered_set<std::string>& keys) {
 }
 
 void Index::Add(std::size_t row, const LessonText& lesson) {
-  Put({{.key = "row " + std::to_string(row), .rows = {row}, .stamp = {}, .text = lesson}});
+  std::vector<Entry> entries(1);
+  entries[0].key = "row " + std::to_string(row);
+  entries[0].rows = {row};
+  entries[0].text = lesson;
+  Put(entries);
 }
 
 std::vector<std::size_t> Index::Rows(std::string_view query) const {

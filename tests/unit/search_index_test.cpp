@@ -187,6 +187,7 @@ TEST_F(KeptIndexTest, AnIndexNotThisVersionsIsMadeAnew) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    index_.reset();  // Windows removes no file that is open
     std::filesystem::remove_all(course_.path() / "cache");
     std::filesystem::create_directories(course_.path() / "cache");
     c.make(IndexPath());

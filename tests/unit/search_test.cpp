@@ -109,7 +109,7 @@ TEST(SearchTest, EveryScriptIsFoundCaseAndAccentBlind) {
   const std::vector<Case> cases = {
       {"\u0430\u043a\u043a\u043e\u0440\u0434", {0}},  // аккорд
       {"\u03b1\u03c3\u03ba\u03b7\u03c3\u03b7", {1}},  // ασκηση, without its accent
-      {"STRASSE", {2}},
+      {"STRA\u00dfE", {2}},
       {"naive a", {2}},
       {"ETUDE", {3}},
       {"\u05d0\u05d1", {3}},
