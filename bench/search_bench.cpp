@@ -116,18 +116,32 @@ const std::string& IndexPath() {
   return path;
 }
 
-void RemoveIndex() {
-  for (const char* end : {"", "-wal", "-shm"}) fs::remove(IndexPath() + end);
+// Its files: "index.sqlite", "index-2.sqlite", ...
+std::vector<std::string> IndexFiles() {
+  std::vector<std::string> files = {IndexPath()};
+  const std::string stem = IndexPath().substr(0, IndexPath().size() - 7);
+  for (std::size_t n = 1; n < corvanta::search::Index::kShards; ++n) {
+    files.push_back(stem + "-" + std::to_string(n + 1) + ".sqlite");
+  }
+  return files;
 }
 
 std::uintmax_t IndexBytes() {
-  std::error_code none;
   std::uintmax_t bytes = 0;
-  for (const char* end : {"", "-wal"}) {
-    const std::uintmax_t size = fs::file_size(IndexPath() + end, none);
-    if (!none) bytes += size;
+  for (const std::string& file : IndexFiles()) {
+    for (const char* end : {"", "-wal"}) {
+      std::error_code none;
+      const std::uintmax_t size = fs::file_size(file + end, none);
+      if (!none) bytes += size;
+    }
   }
   return bytes;
+}
+
+void RemoveIndex() {
+  for (const std::string& file : IndexFiles()) {
+    for (const char* end : {"", "-wal", "-shm"}) fs::remove(file + end);
+  }
 }
 
 void Build(const std::string& path, unsigned threads) {
@@ -250,7 +264,10 @@ void BM_OneLargePageForManyLessons(benchmark::State& state) {
   const std::string path = (page.parent_path() / "large.sqlite").string();
   std::size_t after = 0;
   for (auto _ : state) {
-    for (const char* end : {"", "-wal", "-shm"}) fs::remove(path + end);
+    for (const char* name : {"large.sqlite", "large-2.sqlite"}) {
+      for (const char* end : {"", "-wal", "-shm"})
+        fs::remove((page.parent_path() / name).string() + end);
+    }
     const std::size_t before = AllocatedBytes();
     {
       corvanta::search::Index index(path);

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -36,35 +37,48 @@ std::size_t BytesOf(const Index::Entry& entry) {
 void BuildIndex(Index& index, const CourseLessons& lessons, unsigned threads,
                 const std::function<void(std::size_t done)>& progress,
                 const std::function<bool()>& stop) {
-  // Each key once, in the catalogue's order, with its rows.
-  std::vector<std::string> keys;
-  std::unordered_map<std::string, std::vector<std::size_t>> rowsOf;
+  // What the index held is read meanwhile.
+  std::future<std::vector<Index::Held>> heldBefore =
+      std::async(std::launch::async, [&index] { return index.HeldLessons(); });
+  // Each key once, in the catalogue's order, with its rows (and what the
+  // index held under it).
+  struct Lesson {
+    std::vector<std::size_t> rows;
+    const Index::Held* held = nullptr;
+  };
+  std::unordered_map<std::string, Lesson> lessonOf;
+  lessonOf.reserve(lessons.count);
+  std::vector<std::pair<const std::string*, Lesson*>> keys;
   for (std::size_t row = 0; row < lessons.count; ++row) {
-    auto [at, added] = rowsOf.try_emplace(lessons.key(row));
-    if (added) keys.push_back(at->first);
-    at->second.push_back(row);
+    auto [at, added] = lessonOf.try_emplace(lessons.key(row));
+    if (added) keys.emplace_back(&at->first, &at->second);
+    at->second.rows.push_back(row);
   }
   // What the index held is found at once, checked while it is shown: those
   // rows are in from the start.
-  std::unordered_map<std::string, Index::Held> held;
+  const std::vector<Index::Held> held = heldBefore.get();
   std::size_t heldRows = 0;
   {
-    std::vector<std::pair<std::int64_t, std::vector<std::size_t>>> places;
-    for (Index::Held& h : index.HeldLessons()) {
-      const auto rows = rowsOf.find(h.key);
-      if (rows == rowsOf.end()) continue;
-      places.emplace_back(h.id, rows->second);
-      heldRows += rows->second.size();
-      std::string key = h.key;
-      held.emplace(std::move(key), std::move(h));
+    std::vector<std::pair<std::int64_t, const std::vector<std::size_t>*>> places;
+    places.reserve(held.size());
+    for (const Index::Held& h : held) {
+      const auto at = lessonOf.find(h.key);
+      if (at == lessonOf.end()) continue;
+      at->second.held = &h;
+      places.emplace_back(h.id, &at->second.rows);
+      heldRows += at->second.rows.size();
     }
     index.Place(places);
   }
 
   std::mutex mutex;
   std::condition_variable changed;
-  std::deque<Index::Entry> waiting;
+  // What the readers read waits for the writer of its file.
+  std::vector<std::deque<Index::Entry>> waiting(Index::kShards);
   std::size_t waitingBytes = 0;
+  const auto noneWaits = [&] {
+    return std::all_of(waiting.begin(), waiting.end(), [](const auto& w) { return w.empty(); });
+  };
   unsigned reading = std::max(1u, threads);
   std::size_t done = heldRows, told = 0;
   if (heldRows > 0) progress(told = heldRows);
@@ -77,18 +91,17 @@ void BuildIndex(Index& index, const CourseLessons& lessons, unsigned threads,
   // A write that fails (a full disk) ends the build as a stop does, and is
   // told when the readers are done.
   std::atomic<bool> failed{false};
-  std::exception_ptr failure;
+  std::exception_ptr failure;  // the first
   const auto halted = [&] { return failed.load() || stop(); };
 
   std::atomic<std::size_t> next{0};
   const auto read = [&] {
     for (std::size_t i; !halted() && (i = next.fetch_add(1)) < keys.size();) {
-      const std::string& key = keys[i];
-      const std::vector<std::size_t>& rows = rowsOf.at(key);
-      const auto h = held.find(key);
-      const std::string was = h != held.end() ? h->second.stamp.chaptersFile : std::string();
-      const Stamp before = lessons.stamp(rows[0], was);
-      if (h != held.end() && before == h->second.stamp) continue;
+      const std::string& key = *keys[i].first;
+      const std::vector<std::size_t>& rows = keys[i].second->rows;
+      const Index::Held* h = keys[i].second->held;
+      const Stamp before = lessons.stamp(rows[0], h != nullptr ? h->stamp.chaptersFile : "");
+      if (h != nullptr && before == h->stamp) continue;
       Index::Entry entry;
       entry.key = key;
       entry.rows = rows;
@@ -102,10 +115,9 @@ void BuildIndex(Index& index, const CourseLessons& lessons, unsigned threads,
       std::string().swap(entry.text.page);
       const std::size_t bytes = BytesOf(entry);
       std::unique_lock lock(mutex);
-      changed.wait(lock,
-                   [&] { return waiting.empty() || waitingBytes < kMostWaiting || halted(); });
+      changed.wait(lock, [&] { return noneWaits() || waitingBytes < kMostWaiting || halted(); });
       waitingBytes += bytes;
-      waiting.push_back(std::move(entry));
+      waiting[Index::ShardFor(entry.key)].push_back(std::move(entry));
       changed.notify_all();
     }
     const std::lock_guard lock(mutex);
@@ -115,35 +127,45 @@ void BuildIndex(Index& index, const CourseLessons& lessons, unsigned threads,
   std::vector<std::jthread> readers;
   for (unsigned i = 0; i < std::max(1u, threads); ++i) readers.emplace_back(read);
 
-  // This thread writes what the readers read.
-  for (;;) {
-    std::vector<Index::Entry> batch;
-    std::size_t rows = 0;
-    {
-      std::unique_lock lock(mutex);
-      changed.wait(lock, [&] { return !waiting.empty() || reading == 0; });
-      if (waiting.empty() || halted()) break;
-      std::size_t bytes = 0;
-      while (!waiting.empty() && batch.size() < kBatchLessons && bytes < kBatchBytes) {
-        const std::size_t size = BytesOf(waiting.front());
-        bytes += size;
-        waitingBytes -= size;
-        // A lesson held and read again was in already.
-        if (!held.contains(waiting.front().key)) rows += waiting.front().rows.size();
-        batch.push_back(std::move(waiting.front()));
-        waiting.pop_front();
+  // A writer for each file, side by side.
+  const auto write = [&](std::size_t n) {
+    std::deque<Index::Entry>& mine = waiting[n];
+    for (;;) {
+      std::vector<Index::Entry> batch;
+      std::size_t rows = 0;
+      {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return !mine.empty() || reading == 0 || halted(); });
+        if (mine.empty() || halted()) break;
+        std::size_t bytes = 0;
+        while (!mine.empty() && batch.size() < kBatchLessons && bytes < kBatchBytes) {
+          const std::size_t size = BytesOf(mine.front());
+          bytes += size;
+          waitingBytes -= size;
+          // A lesson held and read again was in already.
+          if (lessonOf.at(mine.front().key).held == nullptr) rows += mine.front().rows.size();
+          batch.push_back(std::move(mine.front()));
+          mine.pop_front();
+        }
+        changed.notify_all();
       }
-      changed.notify_all();
+      try {
+        index.Put(batch);
+      } catch (...) {
+        const std::lock_guard lock(mutex);
+        if (!failure) failure = std::current_exception();
+        failed = true;
+        changed.notify_all();
+        break;
+      }
+      const std::lock_guard lock(mutex);
+      tell(rows);
     }
-    try {
-      index.Put(batch);
-    } catch (...) {
-      failure = std::current_exception();
-      failed = true;
-      break;
-    }
-    const std::lock_guard lock(mutex);
-    tell(rows);
+  };
+  {
+    std::vector<std::jthread> writers;
+    for (std::size_t n = 1; n < Index::kShards; ++n) writers.emplace_back(write, n);
+    write(0);
   }
   {
     // Stopped: the readers are let go of what they wait for.
@@ -157,7 +179,9 @@ void BuildIndex(Index& index, const CourseLessons& lessons, unsigned threads,
     const std::lock_guard lock(mutex);
     if (done > told) progress(told = done);
   }
-  index.KeepOnly({keys.begin(), keys.end()});
+  std::unordered_set<std::string> kept;
+  for (const auto& [key, lesson] : keys) kept.insert(*key);
+  index.KeepOnly(kept);
 }
 
 CourseLessons LessonsRead(std::size_t rows, std::function<LessonText(std::size_t row)> read) {

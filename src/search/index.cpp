@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <future>
+#include <iterator>
 #include <mutex>
 #include <unordered_map>
 
@@ -96,10 +98,15 @@ std::uint64_t NotesSum(const practice::Notes& notes) {
   return sum;
 }
 
-struct Index::Impl {
-  explicit Impl(const std::string& file) : path(file), db(OpenIndex(file)) {}
+namespace {
 
-  // Runs `work` under the lock, noting damage in what it met.
+// One of the index's files (or databases in memory), written by a thread
+// of its own while the others are: a lesson lives in the one its key's
+// sum names, under an id of that file's.
+struct Shard {
+  explicit Shard(const std::string& file) : path(file), db(OpenIndex(file)) {}
+
+  // Runs `work` under the file's lock, noting damage in what it met.
   template <typename Work>
   auto Guarded(Work&& work) {
     const std::lock_guard lock(mutex);
@@ -111,7 +118,61 @@ struct Index::Impl {
     }
   }
 
-  // (Under the lock.) Shows lesson `id` at `rows` and nowhere else.
+  std::vector<Part2> PartsOf(std::int64_t id) {
+    std::vector<Part2> parts;
+    parts_.Bind(1, id);
+    while (parts_.Step()) {
+      parts.push_back({static_cast<Part>(parts_.Int(0)),
+                       parts_.IsNull(1) ? std::nullopt : std::optional<double>(parts_.Real(1)),
+                       parts_.Text(2)});
+    }
+    parts_.Reset();
+    return parts;
+  }
+
+  std::mutex mutex;  // the connection and its statements
+  std::string path;
+  std::unique_ptr<sqlite::Database> db;
+  bool damaged = false;
+  sqlite::Statement parts_ =
+      db->Prepare("SELECT kind, time, text FROM parts WHERE lesson = ? ORDER BY kind, place");
+  sqlite::Statement pageText_ = db->Prepare("SELECT page FROM search WHERE rowid = ?");
+  sqlite::Statement page_ = db->Prepare("SELECT snippet(search, 3, char(1), char(2), '\u2026', " +
+                                        std::to_string(kSnippetWords) +
+                                        ") FROM search WHERE search MATCH ? AND rowid = ?");
+  sqlite::Statement rows_ = db->Prepare("SELECT rowid FROM search WHERE search MATCH ?");
+};
+
+// The file of shard `n` beside the first: "x-search.sqlite", "x-search-2.sqlite".
+std::string ShardPath(const std::string& path, std::size_t n) {
+  if (path.empty() || n == 0) return path;
+  const std::string suffix = ".sqlite";
+  const std::string number = "-" + std::to_string(n + 1);
+  return path.ends_with(suffix) ? path.substr(0, path.size() - suffix.size()) + number + suffix
+                                : path + number;
+}
+
+// A lesson's id among all the files', and back.
+std::int64_t Global(std::int64_t id, std::size_t shard) {
+  return id * static_cast<std::int64_t>(Index::kShards) + static_cast<std::int64_t>(shard);
+}
+std::size_t ShardOfId(std::int64_t global) {
+  return static_cast<std::size_t>(global % static_cast<std::int64_t>(Index::kShards));
+}
+std::int64_t Local(std::int64_t global) {
+  return global / static_cast<std::int64_t>(Index::kShards);
+}
+
+}  // namespace
+
+struct Index::Impl {
+  explicit Impl(const std::string& path) {
+    for (std::size_t n = 0; n < kShards; ++n) {
+      shards.push_back(std::make_unique<Shard>(ShardPath(path, n)));
+    }
+  }
+
+  // (Under the rows' lock.) Shows lesson `id` at `rows` and nowhere else.
   void Show(std::int64_t id, const std::vector<std::size_t>& rows) {
     auto& at = rowsOf[id];
     for (const std::uint32_t row : at) {
@@ -134,73 +195,87 @@ struct Index::Impl {
     }
   }
 
-  std::vector<Part2> PartsOf(std::int64_t id) const {
-    std::vector<Part2> parts;
-    parts_.Bind(1, id);
-    while (parts_.Step()) {
-      parts.push_back({static_cast<Part>(parts_.Int(0)),
-                       parts_.IsNull(1) ? std::nullopt : std::optional<double>(parts_.Real(1)),
-                       parts_.Text(2)});
-    }
-    parts_.Reset();
-    return parts;
-  }
-
-  mutable std::mutex mutex;  // the connection, its statements, and the rows
-  std::string path;
-  std::unique_ptr<sqlite::Database> db;
-  bool damaged = false;
+  std::vector<std::unique_ptr<Shard>> shards;
+  std::mutex rowsMutex;  // taken after a shard's lock, never before
   std::unordered_map<std::int64_t, std::vector<std::uint32_t>> rowsOf;
   std::vector<std::int64_t> idOf;  // by row; 0 for none
   std::size_t placed = 0;
-  mutable sqlite::Statement parts_ =
-      db->Prepare("SELECT kind, time, text FROM parts WHERE lesson = ? ORDER BY kind, place");
-  mutable sqlite::Statement pageText_ = db->Prepare("SELECT page FROM search WHERE rowid = ?");
-  mutable sqlite::Statement page_ = db->Prepare(
-      "SELECT snippet(search, 3, char(1), char(2), '\u2026', " + std::to_string(kSnippetWords) +
-      ") FROM search WHERE search MATCH ? AND rowid = ?");
-  mutable sqlite::Statement rows_ = db->Prepare("SELECT rowid FROM search WHERE search MATCH ?");
 };
+
+std::size_t Index::ShardFor(std::string_view key) {
+  // FNV-1a: the same shard for a key on every run and system.
+  std::uint64_t sum = 14695981039346656037ull;
+  for (const char c : key) sum = (sum ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return static_cast<std::size_t>(sum % kShards);
+}
 
 Index::Index() : impl_(std::make_unique<Impl>("")) {}
 Index::Index(const std::string& path) : impl_(std::make_unique<Impl>(path)) {}
 Index::~Index() {
-  const bool damaged = impl_->damaged;
-  const std::string path = impl_->path;
+  std::vector<std::string> damaged;
+  for (const auto& shard : impl_->shards) {
+    if (shard->damaged && !shard->path.empty()) damaged.push_back(shard->path);
+  }
   impl_.reset();
   // Found damaged in use: the next search makes it anew.
-  if (damaged && !path.empty()) {
+  for (const std::string& path : damaged) {
     for (const char* end : {"", "-wal", "-shm"}) platform::RemoveFile(path + end);
   }
 }
 
 std::vector<Index::Held> Index::HeldLessons() const {
-  return impl_->Guarded([&]() -> std::vector<Index::Held> {
-    std::vector<Held> held;
-    sqlite::Statement lessons = impl_->db->Prepare(
-        "SELECT id, key, page_size, page_time, chapters_file, chapters_size, chapters_time,"
-        " notes_sum FROM lessons");
-    while (lessons.Step()) {
-      held.push_back({.id = lessons.Int(0),
-                      .key = lessons.Text(1),
-                      .stamp = {.page = {lessons.Int(2), lessons.Int(3)},
-                                .chaptersFile = lessons.Text(4),
-                                .chapters = {lessons.Int(5), lessons.Int(6)},
-                                .notes = static_cast<std::uint64_t>(lessons.Int(7))}});
-    }
-    return held;
-  });
+  // Each file on a thread of its own.
+  std::vector<std::vector<Held>> of(kShards);
+  const auto read = [this, &of](std::size_t n) {
+    Shard& shard = *impl_->shards[n];
+    shard.Guarded([&] {
+      sqlite::Statement lessons = shard.db->Prepare(
+          "SELECT id, key, page_size, page_time, chapters_file, chapters_size, chapters_time,"
+          " notes_sum FROM lessons");
+      while (lessons.Step()) {
+        of[n].push_back({.id = Global(lessons.Int(0), n),
+                         .key = lessons.Text(1),
+                         .stamp = {.page = {lessons.Int(2), lessons.Int(3)},
+                                   .chaptersFile = lessons.Text(4),
+                                   .chapters = {lessons.Int(5), lessons.Int(6)},
+                                   .notes = static_cast<std::uint64_t>(lessons.Int(7))}});
+      }
+    });
+  };
+  std::vector<std::future<void>> others;
+  for (std::size_t n = 1; n < kShards; ++n)
+    others.push_back(std::async(std::launch::async, read, n));
+  read(0);
+  for (auto& other : others) other.get();
+  std::vector<Held> held = std::move(of[0]);
+  for (std::size_t n = 1; n < kShards; ++n) {
+    held.insert(held.end(), std::make_move_iterator(of[n].begin()),
+                std::make_move_iterator(of[n].end()));
+  }
+  return held;
 }
 
-void Index::Place(const std::vector<std::pair<std::int64_t, std::vector<std::size_t>>>& places) {
-  const std::lock_guard lock(impl_->mutex);
-  for (const auto& [id, rows] : places) impl_->Show(id, rows);
+void Index::Place(
+    const std::vector<std::pair<std::int64_t, const std::vector<std::size_t>*>>& places) {
+  const std::lock_guard lock(impl_->rowsMutex);
+  impl_->rowsOf.reserve(impl_->rowsOf.size() + places.size());
+  for (const auto& [id, rows] : places) impl_->Show(id, *rows);
 }
 
 void Index::Put(const std::vector<Entry>& entries) {
-  impl_->Guarded([&] {
-    if (entries.empty()) return;
-    sqlite::Database& db = *impl_->db;
+  std::vector<std::vector<const Entry*>> of(kShards);
+  for (const Entry& entry : entries) of[ShardFor(entry.key)].push_back(&entry);
+  for (std::size_t n = 0; n < kShards; ++n) {
+    if (!of[n].empty()) Put(n, of[n]);
+  }
+}
+
+void Index::Put(std::size_t shardNumber, const std::vector<const Entry*>& entries) {
+  const std::size_t n = shardNumber;
+  Shard& shard = *impl_->shards[n];
+  std::vector<std::int64_t> ids;
+  shard.Guarded([&] {
+    sqlite::Database& db = *shard.db;
     sqlite::Transaction putting(db);
     sqlite::Statement lesson = db.Prepare(
         "INSERT INTO lessons(key, page_size, page_time, chapters_file, chapters_size,"
@@ -215,8 +290,8 @@ void Index::Put(const std::vector<Entry>& entries) {
         db.Prepare("INSERT INTO search(rowid, title, chapters, notes, page) VALUES(?, ?, ?, ?, ?)");
     sqlite::Statement part =
         db.Prepare("INSERT INTO parts(lesson, kind, place, time, text) VALUES(?, ?, ?, ?, ?)");
-    std::vector<std::int64_t> ids;
-    for (const Entry& entry : entries) {
+    for (const Entry* each : entries) {
+      const Entry& entry = *each;
       const Stamp& s = entry.stamp;
       lesson.Bind(1, entry.key)
           .Bind(2, s.page.size)
@@ -237,8 +312,9 @@ void Index::Put(const std::vector<Entry>& entries) {
         part.Bind(1, id).Bind(2, kChapterPart).Bind(3, place++).Bind(4, c.start).Bind(5, c.title);
         part.Run();
       }
-      for (const practice::Note& n : t.notes) {
-        part.Bind(1, id).Bind(2, kNotePart).Bind(3, place++).Bind(4, n.time).Bind(5, n.text).Run();
+      for (const practice::Note& note : t.notes) {
+        part.Bind(1, id).Bind(2, kNotePart).Bind(3, place++).Bind(4, note.time).Bind(5, note.text);
+        part.Run();
       }
       search.Bind(1, id);
       if (entry.columns.size() == 4) {
@@ -250,11 +326,12 @@ void Index::Put(const std::vector<Entry>& entries) {
         for (int c = 0; c < 4; ++c) search.Bind(c + 2, columns[c]);
         search.Run();
       }
-      ids.push_back(id);
+      ids.push_back(Global(id, n));
     }
     putting.Commit();
-    for (std::size_t i = 0; i < entries.size(); ++i) impl_->Show(ids[i], entries[i].rows);
   });
+  const std::lock_guard lock(impl_->rowsMutex);
+  for (std::size_t i = 0; i < entries.size(); ++i) impl_->Show(ids[i], entries[i]->rows);
 }
 
 std::vector<PreparedText> Index::PrepareColumns(const LessonText& text) {
@@ -264,29 +341,33 @@ std::vector<PreparedText> Index::PrepareColumns(const LessonText& text) {
 }
 
 void Index::KeepOnly(const std::unordered_set<std::string>& keys) {
-  impl_->Guarded([&] {
-    sqlite::Database& db = *impl_->db;
+  for (std::size_t n = 0; n < kShards; ++n) {
+    Shard& shard = *impl_->shards[n];
     std::vector<std::int64_t> gone;
-    {
-      sqlite::Statement lessons = db.Prepare("SELECT id, key FROM lessons");
-      while (lessons.Step()) {
-        if (!keys.contains(lessons.Text(1))) gone.push_back(lessons.Int(0));
+    shard.Guarded([&] {
+      sqlite::Database& db = *shard.db;
+      {
+        sqlite::Statement lessons = db.Prepare("SELECT id, key FROM lessons");
+        while (lessons.Step()) {
+          if (!keys.contains(lessons.Text(1))) gone.push_back(lessons.Int(0));
+        }
       }
-    }
-    if (gone.empty()) return;
-    sqlite::Transaction forgetting(db);
-    for (const char* sql :
-         {"DELETE FROM search WHERE rowid = ?", "DELETE FROM parts WHERE lesson = ?",
-          "DELETE FROM lessons WHERE id = ?"}) {
-      sqlite::Statement statement = db.Prepare(sql);
-      for (const std::int64_t id : gone) statement.Bind(1, id).Run();
-    }
-    forgetting.Commit();
+      if (gone.empty()) return;
+      sqlite::Transaction forgetting(db);
+      for (const char* sql :
+           {"DELETE FROM search WHERE rowid = ?", "DELETE FROM parts WHERE lesson = ?",
+            "DELETE FROM lessons WHERE id = ?"}) {
+        sqlite::Statement statement = db.Prepare(sql);
+        for (const std::int64_t id : gone) statement.Bind(1, id).Run();
+      }
+      forgetting.Commit();
+    });
+    const std::lock_guard lock(impl_->rowsMutex);
     for (const std::int64_t id : gone) {
-      impl_->Show(id, {});
-      impl_->rowsOf.erase(id);
+      impl_->Show(Global(id, n), {});
+      impl_->rowsOf.erase(Global(id, n));
     }
-  });
+  }
 }
 
 void Index::Add(std::size_t row, const LessonText& lesson) {
@@ -298,35 +379,52 @@ void Index::Add(std::size_t row, const LessonText& lesson) {
 }
 
 std::vector<std::size_t> Index::Rows(std::string_view query) const {
-  return impl_->Guarded([&]() -> std::vector<std::size_t> {
-    const std::vector<std::string> words = WordsOf(platform::Fold(query));
+  const std::vector<std::string> words = WordsOf(platform::Fold(query));
+  {
     // Nothing to find before a lesson is placed: the build waits for no query.
+    const std::lock_guard lock(impl_->rowsMutex);
     if (words.empty() || impl_->placed == 0) return {};
-    std::vector<std::size_t> rows;
-    sqlite::Statement& found = impl_->rows_;
-    found.Bind(1, QueryOf(words));
-    while (found.Step()) {
-      const auto it = impl_->rowsOf.find(found.Int(0));
+  }
+  std::vector<std::int64_t> ids;
+  for (std::size_t n = 0; n < kShards; ++n) {
+    Shard& shard = *impl_->shards[n];
+    shard.Guarded([&] {
+      sqlite::Statement& found = shard.rows_;
+      found.Bind(1, QueryOf(words));
+      while (found.Step()) ids.push_back(Global(found.Int(0), n));
+      found.Reset();
+    });
+  }
+  std::vector<std::size_t> rows;
+  {
+    const std::lock_guard lock(impl_->rowsMutex);
+    for (const std::int64_t id : ids) {
+      const auto it = impl_->rowsOf.find(id);
       if (it != impl_->rowsOf.end()) rows.insert(rows.end(), it->second.begin(), it->second.end());
     }
-    found.Reset();
-    std::sort(rows.begin(), rows.end());
-    return rows;
-  });
+  }
+  std::sort(rows.begin(), rows.end());
+  return rows;
 }
 
 std::optional<Match> Index::Describe(std::size_t row, std::string_view query) const {
-  return impl_->Guarded([&]() -> std::optional<Match> {
-    const std::vector<std::string> words = WordsOf(platform::Fold(query));
-    if (words.empty()) return std::nullopt;
+  const std::vector<std::string> words = WordsOf(platform::Fold(query));
+  if (words.empty()) return std::nullopt;
+  std::int64_t global = 0;
+  {
+    const std::lock_guard lock(impl_->rowsMutex);
     if (row >= impl_->idOf.size() || impl_->idOf[row] == 0) return std::nullopt;
-    const std::int64_t id = impl_->idOf[row];
+    global = impl_->idOf[row];
+  }
+  Shard& shard = *impl_->shards[ShardOfId(global)];
+  const std::int64_t id = Local(global);
+  return shard.Guarded([&]() -> std::optional<Match> {
     // Told from the lesson's own texts, not from a query of the whole
     // index (a word's beginning there gathers every lesson's words first).
-    const std::vector<Part2> parts = impl_->PartsOf(id);
+    const std::vector<Part2> parts = shard.PartsOf(id);
     std::vector<std::string> folded;
     for (const Part2& part : parts) folded.push_back(platform::Fold(part.text));
-    sqlite::Statement& pageOf = impl_->pageText_;
+    sqlite::Statement& pageOf = shard.pageText_;
     std::string page = pageOf.Bind(1, id).Step() ? pageOf.Text(0) : std::string();
     pageOf.Reset();
     // Each word's first word of the page that it begins, folded.
@@ -361,7 +459,7 @@ std::optional<Match> Index::Describe(std::size_t row, std::string_view query) co
     // Or the words are spread over its fields: the title stands for the lesson.
     if (found < words.size()) return Match{.row = row, .where = Match::Where::kTitle};
     // FTS5 shows the words around those found, each asked for whole.
-    sqlite::Statement& snippet = impl_->page_;
+    sqlite::Statement& snippet = shard.page_;
     snippet.Bind(1, "page : (" + QueryOf(onPage, false) + ")").Bind(2, id);
     Match match{.row = row, .where = Match::Where::kPage, .text = {}};
     if (snippet.Step()) match.text = AroundTheMatch(snippet.Text(0));
@@ -379,7 +477,7 @@ std::vector<Match> Index::Find(std::string_view query) const {
 }
 
 std::size_t Index::Size() const {
-  const std::lock_guard lock(impl_->mutex);
+  const std::lock_guard lock(impl_->rowsMutex);
   return impl_->placed;
 }
 

@@ -73,7 +73,7 @@ class Index {
   };
   std::vector<Held> HeldLessons() const;
   // The lessons held shown at catalogue rows: found there from now on.
-  void Place(const std::vector<std::pair<std::int64_t, std::vector<std::size_t>>>& places);
+  void Place(const std::vector<std::pair<std::int64_t, const std::vector<std::size_t>*>>& places);
 
   // A lesson read, to be held under `key` in place of what the key held;
   // its texts as the index's columns, with their tokens made ahead
@@ -87,7 +87,12 @@ class Index {
   };
   // The lesson's texts as the index's columns hold them, tokens made.
   static std::vector<PreparedText> PrepareColumns(const LessonText& text);
-  // Holds them all in one transaction, each at its rows.
+  // The index is kept in so many files (or databases in memory), written
+  // side by side: a lesson is in the one its key names.
+  static constexpr std::size_t kShards = 2;
+  static std::size_t ShardFor(std::string_view key);
+  // Holds them all, in one transaction a file, each at its rows. From any
+  // thread; entries of different files may be put at once.
   void Put(const std::vector<Entry>& entries);
   // Forgets every lesson whose key is not among `keys`.
   void KeepOnly(const std::unordered_set<std::string>& keys);
@@ -105,6 +110,7 @@ class Index {
   std::size_t Size() const;
 
  private:
+  void Put(std::size_t shard, const std::vector<const Entry*>& entries);
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -152,49 +152,76 @@ void WriteDatabase(const std::string& path, const char* sql) {
   sqlite3_close(db);
 }
 
+// Each of its files (the index is kept in Index::kShards of them) that is
+// not this version's is made anew, and its lessons read again.
 TEST_F(KeptIndexTest, AnIndexNotThisVersionsIsMadeAnew) {
   struct Case {
     const char* what;
+    bool builtFirst;
     std::function<void(const std::string& path)> make;
   };
   const std::vector<Case> cases = {
-      {"no database",
-       [this](const std::string&) { course_.Write("cache/index.sqlite", "not one"); }},
-      {"an empty file", [this](const std::string&) { course_.Write("cache/index.sqlite", ""); }},
-      {"damaged",
-       [this](const std::string& path) {
-         ASSERT_EQ(Build(Five()), 5);
-         index_.reset();
+      {"no database", false,
+       [](const std::string& path) { std::ofstream(path, std::ios::binary) << "not one"; }},
+      {"an empty file", false, [](const std::string& path) { std::ofstream empty(path); }},
+      {"damaged", true,
+       [](const std::string& path) {
          // Its pages overwritten past the first: its tables are gone.
          std::string bytes = ReadAll(path);
-         ASSERT_GT(bytes.size(), 8192u);
+         ASSERT_GT(bytes.size(), 4096u);
          for (std::size_t i = 4096; i < bytes.size(); ++i) bytes[i] = '\x5a';
-         course_.Write("cache/index.sqlite", bytes);
+         std::ofstream(path, std::ios::binary) << bytes;
          for (const char* end : {"-wal", "-shm"}) std::filesystem::remove(path + end);
        }},
-      {"another version",
+      {"another version", false,
        [](const std::string& path) {
          WriteDatabase(path, "CREATE TABLE lessons(x); PRAGMA user_version = 7;");
        }},
-      {"another program's",
+      {"another program's", false,
        [](const std::string& path) { WriteDatabase(path, "CREATE TABLE lessons(x);"); }},
-      {"folded otherwise",
-       [this](const std::string& path) {
-         ASSERT_EQ(Build(Five()), 5);
-         index_.reset();
+      {"folded otherwise", true,
+       [](const std::string& path) {
          WriteDatabase(path, "UPDATE meta SET value = 'x' WHERE name = 'folding';");
        }},
   };
+  std::vector<std::string> files = {IndexPath()};
+  for (std::size_t n = 2; n <= Index::kShards; ++n) {
+    files.push_back(course_.str() + "/cache/index-" + std::to_string(n) + ".sqlite");
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     index_.reset();  // Windows removes no file that is open
     std::filesystem::remove_all(course_.path() / "cache");
     std::filesystem::create_directories(course_.path() / "cache");
-    c.make(IndexPath());
+    if (c.builtFirst) {
+      ASSERT_EQ(Build(Five()), 5);
+      index_.reset();
+    }
+    for (const std::string& file : files) {
+      if (c.builtFirst) {
+        ASSERT_TRUE(std::filesystem::exists(file)) << file;
+      }
+      c.make(file);
+    }
     EXPECT_EQ(Build(Five()), 5) << "every page read again";
     EXPECT_EQ(index_->Rows("common").size(), 5u);
     EXPECT_EQ(Build(Five()), 0) << "and kept";
   }
+}
+
+// One file made anew leaves the other's lessons as they were.
+TEST_F(KeptIndexTest, AFileMadeAnewLeavesTheOthers) {
+  ASSERT_EQ(Build(Five()), 5);
+  index_.reset();
+  std::size_t inFirst = 0;
+  for (const auto& [page, title] : Five()) {
+    inFirst += Index::ShardFor(Page(page) + '\x1f' + title) == 0 ? 1 : 0;
+  }
+  ASSERT_GT(inFirst, 0u);
+  ASSERT_LT(inFirst, 5u) << "the lessons are spread over the files";
+  std::filesystem::remove(IndexPath());
+  EXPECT_EQ(Build(Five()), static_cast<int>(inFirst));
+  EXPECT_EQ(index_->Rows("common").size(), 5u);
 }
 
 // An index that can be neither read nor made is one in memory: search
