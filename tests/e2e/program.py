@@ -58,10 +58,12 @@ def start_in_course(test, course, state, *args, title="Corvanta Courseware"):
 
 
 def play_lesson(test, main, title):
-    """Chooses the lesson in the list and waits for its page."""
+    """Chooses the lesson in the list and waits for its page (a busy machine
+    takes its time to load one)."""
     choose_lesson(main, title)
     test.assertTrue(wait_for(lambda: any(d.name == title
-                                         for d in descendants(main, "document web"))))
+                                         for d in descendants(main, "document web")),
+                             timeout=60))
 
 
 def copy_sample_course():

@@ -11,8 +11,8 @@ import tempfile
 import time
 import unittest
 
-from program import (Program, copy_course, play_lesson, read_rows, start_in_course, wait_for,
-                     state_file_name as file_name)
+from program import (Program, copy_course, managed_window, play_lesson, read_rows,
+                     start_in_course, wait_for, state_file_name as file_name)
 
 PRACTICE_COURSE = os.environ["COURSEWARE_PRACTICE_COURSE"]
 BIN = os.environ["COURSEWARE_BIN"]
@@ -163,6 +163,11 @@ class LoggingTest(unittest.TestCase):
         self.addCleanup(second.kill)
         second_main = second.window(MAIN)
         self.assertIsNotNone(second_main)
+        # Its window on top before its list is clicked: the click goes where
+        # a screen reader says the row is, which the first's window may cover.
+        window = wait_for(lambda: managed_window(MAIN, second.process.pid))
+        self.assertIsNotNone(window, "the second's window is on the desktop")
+        subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True)
         play_lesson(self, second_main, LONG_TAKE)
         before = logged_seconds(self.file)
         time.sleep(10)  # both play, and write, meanwhile

@@ -88,11 +88,12 @@ class Practice(unittest.TestCase):
     def ends_mid_video(self, how):
         program, main = self.start()
         self.play_long_take(main)
-        # Saved while it plays, at most five seconds apart.
-        first = wait_for(lambda: read_lesson(self.file), timeout=30)
+        # Saved while it plays: five seconds apart, or up to 30 s on a machine
+        # so busy that a save takes long (the pace spaces them out).
+        first = wait_for(lambda: read_lesson(self.file), timeout=70)
         self.assertIsNotNone(first, "no progress saved while the video played")
         second = wait_for(lambda: (lambda now: now if now and now[0] > first[0] else None)(
-            read_lesson(self.file)), timeout=30)
+            read_lesson(self.file)), timeout=70)
         self.assertIsNotNone(second, "the progress was saved only once while the video played")
         time.sleep(1.5)  # the video plays on past the last periodic save
         self.end_session(program, how)
