@@ -1203,13 +1203,15 @@ TEST_P(PracticeTest, TheCountInClicksOnTheBeatAndTheVideoComesInOnTheNext) {
   }));
   const double tapped = 60000.0 / ((taps[3] - taps[0]) / 3);
   int tempo = 0;
+  std::string line;
   ASSERT_TRUE(Soon([&](const json::Value& s) {
     const json::Value* countIn = s.Member("countIn");
     tempo = static_cast<int>(countIn != nullptr ? Number(*countIn, "tempo").value_or(0) : 0);
-    return std::abs(tempo - tapped) <= 1 &&
-           Text(*s.Member("tempo")) == "Tempo " + std::to_string(tempo);
+    line = s.Member("tempo") != nullptr ? Text(*s.Member("tempo")) : "(none)";
+    return std::abs(tempo - tapped) <= 1 && line == "Tempo " + std::to_string(tempo);
   })) << "the bar names the tapped tempo, "
-      << tapped;
+      << tapped << " (taps at " << taps[0] << ", " << taps[1] << ", " << taps[2] << ", " << taps[3]
+      << "); the page's count-in tempo was " << tempo << " and its line \"" << line << "\"";
   EXPECT_NEAR(tempo, 120, 15);
   for (int i = 0; i < 4; ++i) Press("bracketleft");
   ASSERT_TRUE(NumberSoon("playbackRate", 0.8));
