@@ -4,10 +4,30 @@
 
 #include "html/parse.h"
 #include "search/words.h"
+#include "wincompat/text.h"
 
 namespace corvanta::search {
 
 namespace {
+
+// gumbo writes a numeric reference past Unicode's last character
+// ("&#2222222222…") as a byte that is no UTF-8: such a byte reads as
+// U+FFFD, as a browser shows it.
+std::string AsValidUtf8(std::string text) {
+  if (wincompat::IsValidUtf8(text)) return text;
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t n = wincompat::Utf8SequenceAt(text, i);
+    if (n == 0) {
+      out += "\uFFFD";
+      ++i;
+    } else {
+      out.append(text, i, n);
+      i += n;
+    }
+  }
+  return out;
+}
 
 bool IsChaptersTrack(const GumboElement& element) {
   if (element.tag != GUMBO_TAG_TRACK) return false;
@@ -66,7 +86,7 @@ PageRead ReadPage(std::string_view html) {
       todo.push_back(static_cast<const GumboNode*>(children.data[i]));
     }
   }
-  read.text = OneBlankEach(text);
+  read.text = OneBlankEach(AsValidUtf8(std::move(text)));
   return read;
 }
 

@@ -174,6 +174,8 @@ TEST(SearchTest, APagesTextLeavesOutItsScriptsStylesAndMarkup) {
       {"<p>un<b>broken</b> word</p>", "un broken word"},
       {"<div><style>", ""},
       {"<p>Tab&#9;and\r\nlines</p>", "Tab and lines"},
+      // Past Unicode's last character, as the engine shows it.
+      {"a &#2222222222222222222222222 b &#x110000000; c", "a \ufffd b \ufffd c"},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadPage(c.html).text, c.text) << c.html;
 }
