@@ -114,21 +114,26 @@ std::string MakeFolders(const std::string& folder) {
   return ec ? "cannot make " + folder + ": " + ec.message() : "";
 }
 
-std::string UserStateFolder(const std::string& appId) {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  // XDG takes only an absolute XDG_STATE_HOME; a relative one is ignored.
-  if (state != nullptr && state[0] == '/') return std::string(state) + "/" + appId;
+namespace {
+
+// $<variable>/<appId>, or ~/<fallback>/<appId>: XDG takes only an absolute
+// folder from its variable, a relative one is ignored.
+std::string XdgFolder(const char* variable, const char* fallback, const std::string& appId) {
+  const char* folder = std::getenv(variable);
+  if (folder != nullptr && folder[0] == '/') return std::string(folder) + "/" + appId;
   const char* home = std::getenv("HOME");
   if (home == nullptr || home[0] != '/') return "";
-  return std::string(home) + "/.local/state/" + appId;
+  return std::string(home) + "/" + fallback + "/" + appId;
+}
+
+}  // namespace
+
+std::string UserStateFolder(const std::string& appId) {
+  return XdgFolder("XDG_STATE_HOME", ".local/state", appId);
 }
 
 std::string UserCacheFolder(const std::string& appId) {
-  const char* cache = std::getenv("XDG_CACHE_HOME");
-  if (cache != nullptr && cache[0] == '/') return std::string(cache) + "/" + appId;
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || home[0] != '/') return "";
-  return std::string(home) + "/.cache/" + appId;
+  return XdgFolder("XDG_CACHE_HOME", ".cache", appId);
 }
 
 FileStamp StampOf(const std::string& path) {

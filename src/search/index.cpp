@@ -81,14 +81,22 @@ struct Part2 {
 
 }  // namespace
 
+namespace {
+
+// FNV-1a: the same sum of the same bytes on every run and system.
+constexpr std::uint64_t kFnvStart = 14695981039346656037ull;
+void AddToSum(std::uint64_t& sum, const void* bytes, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    sum = (sum ^ static_cast<const unsigned char*>(bytes)[i]) * 1099511628211ull;
+  }
+}
+
+}  // namespace
+
 std::uint64_t NotesSum(const practice::Notes& notes) {
-  // FNV-1a over each note's time (its bits) and text.
-  std::uint64_t sum = 14695981039346656037ull;
-  const auto add = [&sum](const void* bytes, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) {
-      sum = (sum ^ static_cast<const unsigned char*>(bytes)[i]) * 1099511628211ull;
-    }
-  };
+  // Each note's time (its bits) and text.
+  std::uint64_t sum = kFnvStart;
+  const auto add = [&sum](const void* bytes, std::size_t n) { AddToSum(sum, bytes, n); };
   for (const practice::Note& note : notes) {
     const auto bits = std::bit_cast<std::uint64_t>(note.time);
     add(&bits, sizeof bits);
@@ -203,9 +211,8 @@ struct Index::Impl {
 };
 
 std::size_t Index::ShardFor(std::string_view key) {
-  // FNV-1a: the same shard for a key on every run and system.
-  std::uint64_t sum = 14695981039346656037ull;
-  for (const char c : key) sum = (sum ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  std::uint64_t sum = kFnvStart;
+  AddToSum(sum, key.data(), key.size());
   return static_cast<std::size_t>(sum % kShards);
 }
 
@@ -218,9 +225,7 @@ Index::~Index() {
   }
   impl_.reset();
   // Found damaged in use: the next search makes it anew.
-  for (const std::string& path : damaged) {
-    for (const char* end : {"", "-wal", "-shm"}) platform::RemoveFile(path + end);
-  }
+  for (const std::string& path : damaged) RemoveIndex(path);
 }
 
 std::vector<Index::Held> Index::HeldLessons() const {

@@ -68,11 +68,11 @@ std::unique_ptr<sqlite::Database> Connect(const std::string& path) {
   return db;
 }
 
-void Remove(const std::string& path) {
+}  // namespace
+
+void RemoveIndex(const std::string& path) {
   for (const char* end : {"", "-wal", "-shm", "-journal"}) platform::RemoveFile(path + end);
 }
-
-}  // namespace
 
 std::unique_ptr<sqlite::Database> OpenIndex(const std::string& path) {
   if (!path.empty()) {
@@ -88,7 +88,7 @@ std::unique_ptr<sqlite::Database> OpenIndex(const std::string& path) {
     } catch (const Error&) {
       // No index, or a damaged one: made anew below.
     }
-    Remove(path);
+    RemoveIndex(path);
   }
   std::unique_ptr<sqlite::Database> db = Connect(path);
   MakeTables(*db);

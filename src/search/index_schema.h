@@ -18,4 +18,7 @@ inline constexpr int kIndexVersion = 1;
 // neither read nor made.
 std::unique_ptr<sqlite::Database> OpenIndex(const std::string& path);
 
+// Removes the index's file at `path` and SQLite's logs beside it.
+void RemoveIndex(const std::string& path);
+
 }  // namespace corvanta::search
