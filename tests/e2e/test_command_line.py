@@ -10,7 +10,7 @@ import unittest
 import pyatspi
 
 from program import (PROGRAM, SAMPLE_COURSE, Program, copy_sample_course, descendants,
-                     lesson_cells, press, texts, wait_for, x_window)
+                     lesson_cells, press, showing, texts, wait_for, x_window)
 
 LESSONS = ["Tuning Up", "Open Chords", "Strumming", "Your First Song", "Fingerpicking \u00c9tude"]
 CHOOSER = "Choose the folder of your guitar course"
@@ -103,6 +103,12 @@ class CourseArgument(unittest.TestCase):
         self.assertTrue(wait_for(lambda: x_window("Corvanta Courseware")), "an X11 window")
 
 
+def refusals(program):
+    """The program's message boxes on the screen."""
+    app = program.application()
+    return [] if app is None else [w for w in descendants(app, "alert") if showing(w)]
+
+
 class Ask(unittest.TestCase):
     def chooser(self, program):
         # The refusal box above the chooser carries the chooser's title too.
@@ -121,7 +127,7 @@ class Ask(unittest.TestCase):
 
         def answered():
             app = program.application()
-            return app is not None and (descendants(app, "alert") or
+            return app is not None and (refusals(program) or
                                         "Corvanta Courseware" in program.windows_shown())
         # Return takes the typed folder; where it only went into it, Open does.
         if not wait_for(answered, timeout=3):
@@ -134,15 +140,18 @@ class Ask(unittest.TestCase):
         self.addCleanup(program.kill)
         self.assertIsNotNone(self.chooser(program), "the chooser asks for the course")
         self.choose(program, empty)
-        alert = wait_for(lambda: [w for w in descendants(program.application(), "alert")])
+        alert = wait_for(lambda: refusals(program))
         self.assertTrue(alert, "the folder is refused with a reason")
         self.assertIn("This folder holds no course", " ".join(texts(alert[0])))
         # Its button, where it is: a key would go wherever the focus is, on a
         # busy machine not yet the box.
         press(alert[0], "OK")
+        # A box closed may stay in the tree a while on a busy machine, and
+        # would be taken for the answer to the next choice.
+        self.assertTrue(wait_for(lambda: not refusals(program)), "the box closes")
         self.assertIsNotNone(self.chooser(program), "the chooser stays")
         self.choose(program, course)
-        main = program.window("Corvanta Courseware")
+        main = program.window("Corvanta Courseware", timeout=60)
         self.assertIsNotNone(main)
         self.assertEqual([n for n, _ in wait_for(lambda: lesson_cells(main))], LESSONS)
 
