@@ -239,6 +239,26 @@ std::string KeyShown(const KeyRow& row) {
   return Shown(row, [](std::string_view key, bool) { return std::string(key); });
 }
 
+std::string WithKeys(std::string_view text) {
+  static constexpr std::string_view kMark = "{key.";
+  std::string out;
+  std::size_t from = 0;
+  for (std::size_t at = text.find(kMark); at != std::string_view::npos;
+       at = text.find(kMark, from)) {
+    const std::size_t end = text.find('}', at);
+    if (end == std::string_view::npos) break;
+    const std::string_view name = text.substr(at + kMark.size(), end - at - kMark.size());
+    const auto row = std::ranges::find(kRows, name, &KeyRow::name);
+    out.append(text.substr(from, at - from));
+    // A name the table lacks stays as it was written: a fault to see, not to hide.
+    out.append(row != kRows.end() ? KeyShown(*row)
+                                               : std::string(text.substr(at, end + 1 - at)));
+    from = end + 1;
+  }
+  out.append(text.substr(from));
+  return out;
+}
+
 std::span<const BarItem> BarTable() { return kBar; }
 
 std::string_view BarName(const BarItem& item) {

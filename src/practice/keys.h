@@ -80,6 +80,9 @@ const KeyRow& RowOf(Action action);
 bool KeyWorks(const KeyRow& row, bool fullScreen);
 // The row's key as a text names it: "l", "Delete", "Shift+Z", "1 \u2026 9".
 std::string KeyShown(const KeyRow& row);
+// A text with each "{key.<action>}" in it replaced by that action's key as
+// KeyShown names it; other marks ("{time}") are left for whoever fills them.
+std::string WithKeys(std::string_view text);
 
 // The bar over the video, its parts from left to right.
 enum class BarPart {

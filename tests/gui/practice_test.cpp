@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "app/unitmain.h"
@@ -732,6 +733,95 @@ void Type(const std::string& text) { RunTool({"xdotool", "type", "--delay", "30"
 const json::Value* NotesList(const json::Value& s) {
   const json::Value* list = s.Member("notesList");
   return list != nullptr && !list->IsNull() ? list : nullptr;
+}
+
+// Every name and tooltip of the bar, its marks, the note field, the notes
+// list and the chart, in each state a student meets: none with a "{...}"
+// left unfilled.
+TEST_P(PracticeTest, EveryTextOfTheBarAndItsListsIsFilledIn) {
+  ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+  windows.ShowMain();
+  ASSERT_TRUE(PlayingFrom(kChaptered, 12, 12.5));
+  Press("k");
+  ASSERT_TRUE(FlagSoon("paused", true));
+  std::set<std::string> seen;
+  const auto take = [&](const json::Value& s) {
+    for (const char* part : {"labels", "chapterMarks", "marks", "noteMarks"}) {
+      const json::Value* value = s.Member(part);
+      if (value == nullptr || value->Items() == nullptr) continue;
+      for (const json::Value& item : *value->Items()) {
+        if (item.String() != nullptr) seen.insert(*item.String());
+        if (const json::Value* label = item.Member("label"); label && label->String()) {
+          seen.insert(*label->String());
+        }
+      }
+    }
+    for (const char* part : {"note", "tempo", "chapter"}) {
+      if (const json::Value* value = s.Member(part); value && value->String()) {
+        seen.insert(*value->String());
+      }
+    }
+    if (const json::Value* field = s.Member("noteField"); field && !field->IsNull()) {
+      seen.insert(Text(*field->Member("label")));
+    }
+    if (const json::Value* chart = s.Member("chart"); chart && !chart->IsNull()) {
+      seen.insert(Text(*chart->Member("summary")));
+    }
+  };
+  const auto has = [&](const std::string& text) {
+    return Soon([&](const json::Value& s) {
+      take(s);
+      return seen.contains(text);
+    });
+  };
+  Press("bracketleft");
+  EXPECT_TRUE(has("Loop: press l at its start, then at its end"));
+  Press("l");
+  EXPECT_TRUE(has("Loop from 0:12: press l at its end"));
+  RunInPage("document.querySelector('video').currentTime = 14.5");
+  ASSERT_TRUE(WaitFor([] { return std::abs(Now() - 14.5) < 0.1; }));
+  Press("l");
+  EXPECT_TRUE(has("Loop 0:12 to 0:14: press l to end it"));
+  Press("s");
+  EXPECT_TRUE(has("Section 1: 0:12 to 0:14"));
+  Press("p");
+  EXPECT_TRUE(has("Pause before each repeat: 1 s"));
+  Press("z");
+  EXPECT_TRUE(has("Zoom 1.5\u00d7: drag the picture to look around"));
+  Press("Z");
+  Press("c");
+  EXPECT_TRUE(Soon([&](const json::Value& s) {
+    take(s);
+    return Flag(*s.Member("countIn"), "on");
+  }));
+  Press("b");
+  EXPECT_TRUE(has("Tap b on each beat, 2 to 8 times"));
+  Press("n");
+  EXPECT_TRUE(Soon([&](const json::Value& s) {
+    take(s);
+    return !s.Member("noteField")->IsNull();
+  }));
+  Type("a note");
+  Press("Return");
+  EXPECT_TRUE(Soon([&](const json::Value& s) {
+    take(s);
+    return s.Member("noteMarks")->Items() != nullptr && !s.Member("noteMarks")->Items()->empty();
+  }));
+  Press("N");
+  EXPECT_TRUE(Soon([&](const json::Value& s) {
+    take(s);
+    return NotesList(s) != nullptr;
+  }));
+  Press("Escape");
+  Press("i");
+  EXPECT_TRUE(Soon([&](const json::Value& s) {
+    take(s);
+    return !s.Member("chart")->IsNull();
+  }));
+  EXPECT_GE(seen.size(), 15u);
+  for (const std::string& text : seen) {
+    EXPECT_EQ(text.find('{'), std::string::npos) << text;
+  }
 }
 
 // The student's own notes: n pauses the video and opens a field labelled

@@ -13,11 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "core/json.h"
 #include "core/video_path.h"
 #include "practice/keys.h"
 #include "practice/lesson_session.h"
 #include "practice/protocol.h"
 #include "practice/rules.h"
+#include "practice/script.h"
 #include "practice/texts.h"
 
 namespace corvanta::practice {
@@ -589,6 +591,42 @@ TEST(PracticeKeysTest, TextsNameKeysOnlyThroughTheTable) {
   EXPECT_EQ(KeyShown(RowOf(Action::kLoop)), "l");
   EXPECT_EQ(KeyShown(RowOf(Action::kRemoveSection)), "Delete");
   EXPECT_EQ(KeyShown(RowOf(Action::kSection)), "1 \u2026 9");
+}
+
+// The page gets its texts with their keys in them: a "{key.loop}" left for
+// the page to fill was shown as written wherever its code forgot to.
+TEST(PracticeKeysTest, ThePageGetsEveryTextWithItsKeysFilledIn) {
+  EXPECT_EQ(WithKeys("press {key.loop} at its start, {key.removeSection} ends it"),
+            "press l at its start, Delete ends it");
+  EXPECT_EQ(WithKeys("{key.loop}"), "l");
+  EXPECT_EQ(WithKeys("Speed {speed} %, {key.nothing}, {key.loop"),
+            "Speed {speed} %, {key.nothing}, {key.loop");
+  const std::string script = PageScript(1, "file:///course/lesson.htm");
+  const std::size_t from = std::string_view(PageScriptText()).size() + 1;
+  ASSERT_GT(script.size(), from + 3);
+  const std::optional<json::Value> setup =
+      json::Parse(script.substr(from, script.size() - from - 3));
+  ASSERT_TRUE(setup);
+  const json::Value* texts = setup->Member("texts");
+  ASSERT_NE(texts, nullptr);
+  const auto* members = std::get_if<json::Members>(&texts->data);
+  ASSERT_NE(members, nullptr);
+  EXPECT_GE(members->size(), 20u);
+  // What the page fills in itself, each with a value it has.
+  const std::set<std::string> filled = {"speed", "start", "end", "number", "name", "title",
+                                        "time", "text", "seconds", "tempo", "beats", "zoom",
+                                        "minutes"};
+  const std::regex mark(R"(\{([^}]*)\})");
+  for (const auto& [name, value] : *members) {
+    ASSERT_NE(value.String(), nullptr) << name;
+    const std::string& text = *value.String();
+    EXPECT_EQ(text.find("{key."), std::string::npos) << name << ": " << text;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), mark);
+         it != std::sregex_iterator(); ++it) {
+      EXPECT_TRUE(filled.contains((*it)[1].str())) << name << ": " << text;
+    }
+  }
+  EXPECT_EQ(*members->at("loopNone").String(), "Loop: press l at its start, then at its end");
 }
 
 // The README's prose names keys too: each key it writes in code outside

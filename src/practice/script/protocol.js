@@ -169,6 +169,25 @@
     return {left: r.left, top: r.top, width: r.width, height: r.height};
   }
 
+  // Every name and tooltip the practice room shows now: the bar, its
+  // marks, the notes and the chart.
+  function labels() {
+    var out = [];
+    if (!ui) {
+      return out;
+    }
+    var named = ui.root.querySelectorAll('[aria-label], [title]');
+    for (var i = 0; i < named.length; i++) {
+      if (named[i].getAttribute('aria-label')) {
+        out.push(named[i].getAttribute('aria-label'));
+      }
+      if (named[i].getAttribute('title')) {
+        out.push(named[i].getAttribute('title'));
+      }
+    }
+    return out;
+  }
+
   practice.state = function () {
     var look = video ? window.getComputedStyle(video) : null;
     var items = [], rows = [], marks = [], chapterMarks = [], noteMarks = [];
@@ -255,6 +274,7 @@
       barRect: ui ? rect(ui.bar) : null,
       barRows: rows.length,
       barItems: items,
+      labels: labels(),
       videoRect: video ? videoBox() : null,
       viewWidth: document.documentElement.clientWidth,
       pageSize: {width: document.documentElement.scrollWidth,
