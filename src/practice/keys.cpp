@@ -251,8 +251,7 @@ std::string WithKeys(std::string_view text) {
     const auto row = std::ranges::find(kRows, name, &KeyRow::name);
     out.append(text.substr(from, at - from));
     // A name the table lacks stays as it was written: a fault to see, not to hide.
-    out.append(row != kRows.end() ? KeyShown(*row)
-                                               : std::string(text.substr(at, end + 1 - at)));
+    out.append(row != kRows.end() ? KeyShown(*row) : std::string(text.substr(at, end + 1 - at)));
     from = end + 1;
   }
   out.append(text.substr(from));

@@ -613,9 +613,9 @@ TEST(PracticeKeysTest, ThePageGetsEveryTextWithItsKeysFilledIn) {
   ASSERT_NE(members, nullptr);
   EXPECT_GE(members->size(), 20u);
   // What the page fills in itself, each with a value it has.
-  const std::set<std::string> filled = {"speed", "start", "end", "number", "name", "title",
-                                        "time", "text", "seconds", "tempo", "beats", "zoom",
-                                        "minutes"};
+  const std::set<std::string> filled = {"speed", "start", "end",    "number",  "name",
+                                        "title", "time",  "text",   "seconds", "tempo",
+                                        "beats", "zoom",  "minutes"};
   const std::regex mark(R"(\{([^}]*)\})");
   for (const auto& [name, value] : *members) {
     ASSERT_NE(value.String(), nullptr) << name;
