@@ -338,6 +338,41 @@ TEST_P(PracticeTest, TheBarFitsTheVideo) {
   EXPECT_TRUE(FlagSoon("bar", true));
 }
 
+// The bar keeps its buttons while it is drawn again with every tick of the
+// video (a button made anew under the pointer loses its tooltip), and
+// stays while the pointer is on it: a tooltip read is not left behind by a
+// bar that went.
+TEST_P(PracticeTest, TheBarKeepsItsButtonsAndStaysUnderThePointer) {
+  ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+  windows.ShowMain();
+  ASSERT_TRUE(Playing(kLongTake));
+  Press("h");  // mirrored: the bar stands in for the page's controls, drawn at each tick
+  ASSERT_TRUE(FlagSoon("controls", false));
+  ASSERT_TRUE(FlagSoon("bar", true));
+  const json::Value before = PageState();
+  const json::Value* bar = before.Member("barRect");
+  ASSERT_TRUE(bar != nullptr && !bar->IsNull());
+  const double ratio = PageZoom(before);
+  const wxPoint page = frmMain->WbBrwsrVideo->Window()->GetScreenPosition();
+  RunTool(
+      {"xdotool", "mousemove",
+       std::to_string(page.x + static_cast<int>((*Number(*bar, "left") + 6) * ratio)),
+       std::to_string(page.y + static_cast<int>(
+                                   (*Number(*bar, "top") + *Number(*bar, "height") / 2) * ratio))});
+  ASSERT_TRUE(FlagSoon("bar", true));
+  const double made = *Number(PageState(), "iconsMade");
+  // Longer than the bar's two quiet seconds, on the bar.
+  const double from = Now();
+  ASSERT_TRUE(WaitFor([&] { return Now() > from + 3.5; }));
+  const json::Value after = PageState();
+  EXPECT_TRUE(Flag(after, "bar")) << "the bar went from under the pointer";
+  EXPECT_EQ(Number(after, "iconsMade"), made)
+      << "the bar was drawn anew over " << Now() - from << " s of play";
+  const wxPoint list = frmMain->LstVwLessons->GetScreenPosition();
+  RunTool({"xdotool", "mousemove", std::to_string(list.x + 20), std::to_string(list.y + 20)});
+  EXPECT_TRUE(FlagSoon("bar", false)) << "the bar goes once the pointer has left it";
+}
+
 TEST_P(PracticeTest, AVideoWithoutControlsGetsNoneFromTheMirror) {
   ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
   windows.ShowMain();

@@ -12,6 +12,7 @@
   }());
 
   function icon(pathData, size) {
+    iconsMade++;
     var svg = document.createElementNS('http://www.w3.org/2000/svg', 'svg');
     svg.setAttribute('viewBox', '0 0 16 16');
     svg.setAttribute('width', String(size));
@@ -73,6 +74,8 @@
     // The marks' line under the bar: the video's length, with a mark at each
     // chapter's start and at each of the student's notes.
     var chapterMarks = make('div', root);
+    keepsBar(bar);
+    keepsBar(chapterMarks);
     var note = make('div', root);
     note.setAttribute('role', 'status');
     note.appendChild(document.createTextNode(''));
@@ -124,12 +127,41 @@
     }
   }
 
+  // A node the bar shows is changed only where what it shows changes: a
+  // node made anew under the pointer loses its tooltip, and the bar is drawn
+  // with every tick of the video while it stands in for the page's controls.
   function labelled(element, label, pressed) {
-    element.setAttribute('aria-label', label);
-    element.title = label;
-    if (pressed !== undefined) {
-      element.setAttribute('aria-pressed', pressed ? 'true' : 'false');
+    if (element.getAttribute('aria-label') !== label) {
+      element.setAttribute('aria-label', label);
     }
+    if (element.title !== label) {
+      element.title = label;
+    }
+    var on = pressed === undefined ? null : pressed ? 'true' : 'false';
+    if (on !== null && element.getAttribute('aria-pressed') !== on) {
+      element.setAttribute('aria-pressed', on);
+    }
+  }
+
+  // Whether `element` was last drawn from `look`; marks it drawn so.
+  function drawnAs(element, look) {
+    if (element.__drawnAs === look) {
+      return true;
+    }
+    element.__drawnAs = look;
+    return false;
+  }
+
+  function keepsBar(element) {
+    element.onmouseenter = function () {
+      overBar = true;
+      clearTimeout(hideTimer);
+    };
+    element.onmouseleave = function () {
+      overBar = false;
+      clearTimeout(hideTimer);
+      hideTimer = setTimeout(hideBar, 2000);
+    };
   }
 
   function loopText() {
@@ -144,11 +176,14 @@
 
   function drawMarks(size, font) {
     var holder = ui.items.sections;
+    var looping = state.looping;
+    if (drawnAs(holder, JSON.stringify([state.sections, looping, size, font]))) {
+      return;
+    }
     while (holder.firstChild) {
       holder.removeChild(holder.firstChild);
     }
     ui.marks = [];
-    var looping = state.looping;
     for (var i = 0; i < state.sections.length; i++) {
       var s = state.sections[i];
       var mark = button(click(barParts.sections.action, String(s.number)));
@@ -174,6 +209,8 @@
   // trainer, mirror, and a pause or a zoom that is on) always shows; what
   // does not fit gives way, the least needed first (a pair together), and
   // the position takes what is left.
+  // Dark enough that the bar reads over the busiest picture.
+  var GROUND = 'rgba(20, 20, 28, 0.92)';
   var CORNER = 56;  // WebKit's corner buttons, with their margin
   var SLIDER = 48;  // the position at its narrowest
 
@@ -245,7 +282,7 @@
                     display: 'block', 'pointer-events': 'none',
                     'text-align': corners ? 'center' : 'left'});
     style(ui.bar, {display: 'inline-block', height: size + 'px', 'max-width': room + 'px',
-                   overflow: 'hidden', background: 'rgba(20, 20, 28, 0.82)',
+                   overflow: 'hidden', background: GROUND,
                    'border-radius': corners ? '0 0 ' + Math.round(size / 4) + 'px ' +
                                               Math.round(size / 4) + 'px'
                                             : '0 0 ' + Math.round(size / 4) + 'px 0',
@@ -267,20 +304,27 @@
                   'font-size': font + 'px', cursor: 'pointer', 'text-align': 'center'};
       if (part.part === 'button') {
         look['min-width'] = size + 'px';
-        while (item.firstChild) {
-          item.removeChild(item.firstChild);
-        }
         var playing = part.iconPlaying && !video.paused;
-        item.appendChild(icon(playing ? part.iconPlaying : part.icon, Math.round(size * 0.6)));
+        var path = playing ? part.iconPlaying : part.icon;
         // A pause or a zoom that is on says how much, in short.
         var much = on && part.lights === 'pause' ? state.pause + 's' :
                    on && part.lights === 'zoom' ? state.view.zoom + '\u00d7' : '';
-        if (much) {
-          var text = make('span', item);
-          ui.amounts.push(text);
-          text.appendChild(document.createTextNode(much));
-          style(text, {'font-size': font + 'px', 'font-weight': 'bold', color: active,
-                       'margin-left': '2px'});
+        if (!drawnAs(item, [path, size, font, much].join('|'))) {
+          while (item.firstChild) {
+            item.removeChild(item.firstChild);
+          }
+          item.appendChild(icon(path, Math.round(size * 0.6)));
+          item.__amount = null;
+          if (much) {
+            var text = make('span', item);
+            text.appendChild(document.createTextNode(much));
+            style(text, {'font-size': font + 'px', 'font-weight': 'bold', color: active,
+                         'margin-left': '2px'});
+            item.__amount = text;
+          }
+        }
+        if (item.__amount) {
+          ui.amounts.push(item.__amount);
           look.padding = '0 ' + gap + 'px 0 ' + Math.round(gap / 2) + 'px';
         }
         // A button that plays and pauses says which it does now; one that
@@ -297,33 +341,42 @@
       } else if (part.part === 'tempo') {
         // The count-in's tempo as at full speed (what was tapped, whatever
         // the speed then), lit while the count-in is on.
-        while (item.firstChild) {
-          item.removeChild(item.firstChild);
-        }
-        item.appendChild(icon(part.icon, Math.round(size * 0.6)));
         var tempo = state.countIn.tempo;
-        if (tempo !== null) {
-          var bpm = make('span', item);
-          bpm.appendChild(document.createTextNode(String(tempo)));
-          style(bpm, {'font-size': font + 'px', 'font-weight': 'bold', color: look.color,
-                      'margin-left': '2px'});
+        if (!drawnAs(item, [size, font, tempo, look.color].join('|'))) {
+          while (item.firstChild) {
+            item.removeChild(item.firstChild);
+          }
+          item.appendChild(icon(part.icon, Math.round(size * 0.6)));
+          if (tempo !== null) {
+            var bpm = make('span', item);
+            bpm.appendChild(document.createTextNode(String(tempo)));
+            style(bpm, {'font-size': font + 'px', 'font-weight': 'bold', color: look.color,
+                        'margin-left': '2px'});
+          }
         }
         look.padding = '0 ' + gap + 'px 0 ' + Math.round(gap / 2) + 'px';
         var named = tempo !== null ? say(texts.tempo, {tempo: tempo}) : texts.tempoNone;
         labelled(item, named, on);
-        item.title = named + ', ' + say(on ? texts.countInOn : texts.countInOff,
-                                        {beats: state.countIn.beats});
+        var tip = named + ', ' + say(on ? texts.countInOn : texts.countInOff,
+                                     {beats: state.countIn.beats});
+        if (item.title !== tip) {
+          item.title = tip;
+        }
       } else if (part.part === 'speed') {
         look.padding = '0 ' + gap + 'px';
         look['font-weight'] = 'bold';
         look.color = state.speed !== 100 ? active : '#fff';
-        item.firstChild.nodeValue = state.speed + '%';
+        if (item.firstChild.nodeValue !== state.speed + '%') {
+          item.firstChild.nodeValue = state.speed + '%';
+        }
         labelled(item, say(texts.speed, {speed: state.speed}) + ' \u2013 ' +
                  byAction[part.action].label);
       } else if (part.part === 'time') {
         look.padding = '0 ' + gap + 'px';
         look.cursor = 'default';
-        item.firstChild.nodeValue = clock(video.currentTime);
+        if (item.firstChild.nodeValue !== clock(video.currentTime)) {
+          item.firstChild.nodeValue = clock(video.currentTime);
+        }
       } else if (part.part === 'position') {
         look.width = SLIDER + 'px';
         look.margin = '0 ' + gap + 'px';
@@ -337,7 +390,10 @@
         look.padding = '0 ' + gap + 'px';
         look.cursor = 'default';
         look.color = '#9fd8ff';
-        item.firstChild.nodeValue = chapter ? shortly(chapter.title, 18) : '';
+        var chapterText = chapter ? shortly(chapter.title, 18) : '';
+        if (item.firstChild.nodeValue !== chapterText) {
+          item.firstChild.nodeValue = chapterText;
+        }
         labelled(item, chapter ? say(texts.chapterNow, {title: chapter.title}) : '');
       }
       style(item, look);
@@ -352,6 +408,12 @@
     if (shown(items.position)) {
       var wider = Math.min(240, SLIDER + room - ui.bar.scrollWidth);
       items.position.style.setProperty('width', wider + 'px', 'important');
+    }
+    // With a marks' line under it, the bar is as wide as the line (once what
+    // it holds has been measured): one dark ground for both.
+    var length = isFinite(video.duration) ? video.duration : 0;
+    if (length > 0 && (state.chapters.length > 0 || state.notes.length > 0)) {
+      ui.bar.style.setProperty('min-width', room + 'px', 'important');
     }
     drawMarksLine(size, box.width - 2 * corners, corners);
   }
@@ -379,20 +441,29 @@
   // from there.
   function drawMarksLine(size, width, left) {
     var holder = ui.chapterMarks;
+    var length = isFinite(video.duration) ? video.duration : 0;
+    var high = Math.max(8, Math.round(size * 0.3));
+    if (length <= 0 || (state.chapters.length === 0 && state.notes.length === 0)) {
+      hide(holder);
+      return;
+    }
+    ui.host.style.setProperty('height', (size + high) + 'px', 'important');
+    var doneWidth = Math.round(Math.min(1, video.currentTime / length) * width) + 'px';
+    if (drawnAs(holder, JSON.stringify([length, state.chapters, state.notes, size, width,
+                                        left]))) {
+      holder.style.setProperty('display', 'block', 'important');
+      if (ui.done.style.width !== doneWidth) {
+        ui.done.style.setProperty('width', doneWidth, 'important');
+      }
+      return;
+    }
     while (holder.firstChild) {
       holder.removeChild(holder.firstChild);
     }
     ui.chapters = [];
     ui.notes = [];
-    var length = isFinite(video.duration) ? video.duration : 0;
-    if (length <= 0 || (state.chapters.length === 0 && state.notes.length === 0)) {
-      hide(holder);
-      return;
-    }
-    var high = Math.max(8, Math.round(size * 0.3));
-    ui.host.style.setProperty('height', (size + high) + 'px', 'important');
     style(holder, {position: 'absolute', left: left + 'px', top: size + 'px', width: width + 'px',
-                   height: high + 'px', display: 'block', background: 'rgba(20, 20, 28, 0.82)',
+                   height: high + 'px', display: 'block', background: GROUND,
                    cursor: 'pointer', 'pointer-events': 'auto'});
     holder.onclick = function (event) {
       var r = holder.getBoundingClientRect();
@@ -402,9 +473,10 @@
     };
     holder.onmousedown = stop;
     var done = make('div', holder);
+    ui.done = done;
     style(done, {position: 'absolute', left: '0', top: Math.round(high / 2) - 1 + 'px',
-                 height: '2px', width: Math.round(Math.min(1, video.currentTime / length) * width) +
-                 'px', background: '#fff', display: 'block', 'pointer-events': 'none'});
+                 height: '2px', width: doneWidth, background: '#fff', display: 'block',
+                 'pointer-events': 'none'});
     var place = function (seconds, wide) {
       var x = Math.round(Math.min(1, seconds / length) * width);
       return Math.max(0, Math.min(width - wide, x - Math.floor(wide / 2))) + 'px';
@@ -464,6 +536,9 @@
   }
 
   function hideBar() {
+    if (overBar) {
+      return;  // read, or about to be clicked: it goes once the pointer leaves
+    }
     if (ui && !noteShown() && !countdown && !noteOpen() && !listOpen()) {
       hide(ui.host);
     } else if (ui) {

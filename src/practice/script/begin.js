@@ -59,6 +59,8 @@
   var pageTransform = null; // the video's own transform while the script sets one
   var pin = null;           // where the zoomed video stands, while it is zoomed
   var pointer = null;       // where the pointer is over the video
+  var overBar = false;      // the pointer is on the bar or its line: it stays
+  var iconsMade = 0;        // (for the program's checks: the bar keeps its nodes)
   var pageLoops = false;    // the page asked for its video to loop (see start)
   var drag = null;          // a drag of the zoomed picture
   var chart = null;         // the lesson's chart, while it shows

@@ -275,6 +275,7 @@
       barRows: rows.length,
       barItems: items,
       labels: labels(),
+      iconsMade: iconsMade,
       videoRect: video ? videoBox() : null,
       viewWidth: document.documentElement.clientWidth,
       pageSize: {width: document.documentElement.scrollWidth,

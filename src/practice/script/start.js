@@ -95,6 +95,7 @@
     };
     video.addEventListener('mousemove', function (event) {
       pointer = {x: event.clientX, y: event.clientY};
+      overBar = false;  // on the video, so off the bar, whatever the bar last heard
       showBar();
     }, false);
     video.addEventListener('mouseout', function () {
