@@ -142,7 +142,10 @@ void TfrmMain::Construct(MainWindowSetup setup) {
   // the page's own script hears them); the list's type-ahead never sees
   // them when the page has a video.
   Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-    if (!TakeWindowKey(event) && !TakeAccessKey(event) && !TakePracticeKey(event)) event.Skip();
+    if (!TakeWindowKey(event) && !TakeAccessKey(event) && !TakePracticeKey(event) &&
+        !TakeListTyping(event)) {
+      event.Skip();
+    }
   });
   Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
     event.Skip();
@@ -235,6 +238,38 @@ bool TfrmMain::TakePracticeKey(const wxKeyEvent& event) {
   return key != '\0' && practice_->WindowKey(modifiers == wxMOD_SHIFT || key < 'A' || key > 'Z'
                                                  ? key
                                                  : static_cast<char>(key - 'A' + 'a'));
+}
+
+// A character typed on the list finds a lesson by its title, and is the
+// list's whatever it finds: the toolkit's own search (GTK's pop-up field)
+// dropped the chosen lesson when it found nothing.
+bool TfrmMain::TakeListTyping(const wxKeyEvent& event) {
+  if (event.GetModifiers() != wxMOD_NONE && event.GetModifiers() != wxMOD_SHIFT) return false;
+  const wxChar c = event.GetUnicodeKey();
+  if (c == WXK_NONE || c <= ' ' || c == WXK_DELETE) return false;
+  bool inList = false;
+  for (const wxWindow* w = wxWindow::FindFocus(); w != nullptr && !inList; w = w->GetParent()) {
+    inList = w == LstVwLessons;
+  }
+  if (!inList) return false;
+  // The toolkit gives letters as capitals, with or without Shift.
+  const wxString typed(c);
+  const wxString character = event.GetModifiers() == wxMOD_SHIFT ? typed : typed.Lower();
+  std::vector<std::string> titles;
+  for (unsigned row = 0; row < lessonList_->GetCount(); ++row) {
+    const std::optional<std::size_t> lesson = lessonList_->LessonAt(row);
+    titles.push_back(lesson ? lessons_[*lesson].title : std::string());
+  }
+  const std::vector<std::string_view> views(titles.begin(), titles.end());
+  const int chosen = SelectedRow();
+  const std::optional<unsigned> current =
+      chosen != wxNOT_FOUND ? lessonList_->RowOf(static_cast<std::size_t>(chosen)) : std::nullopt;
+  const int from = current ? static_cast<int>(*current) : forms::CursorRow(LstVwLessons);
+  if (const std::optional<std::size_t> row =
+          typeAhead_.Type(views, from, character.utf8_string(), TypeAhead::Clock::now())) {
+    ChooseFound(static_cast<unsigned>(*row));
+  }
+  return true;
 }
 
 void TfrmMain::SaveProgress() { practice_->Save(); }

@@ -15,6 +15,7 @@
 #include "app/workbookview.h"
 #include "core/catalogue.h"
 #include "core/pacing.h"
+#include "core/type_ahead.h"
 #include "pageview/pageview.h"
 #include "platform/shell_open.h"
 #include "practice/log.h"
@@ -161,6 +162,7 @@ class TfrmMain : public wxFrame {
   // button's command, or the list's focus for the list's label.
   bool TakeAccessKey(const wxKeyEvent& event);
   bool TakePracticeKey(const wxKeyEvent& event);
+  bool TakeListTyping(const wxKeyEvent& event);
   static constexpr char kLessonsAccessKey = 'L';
   std::vector<std::pair<wxButton*, char>> accessKeys_;
 
@@ -215,6 +217,7 @@ class TfrmMain : public wxFrame {
   LessonTable lessons_;
   wxObjectDataPtr<forms::LessonListModel> lessonList_;
   int lastSelection_ = -1;  // the row the last change report saw selected
+  TypeAhead typeAhead_;     // the list's, finding a lesson by its title
   int playingRow_ = -1;     // the row whose pages were sent last
   std::optional<std::size_t> lastPlayedRow_;
   // While the selection races, the pages follow it at a pace (PageDelay).

@@ -278,6 +278,38 @@ TEST_P(PracticeTest, KeysFromTheListReachTheLessonsVideo) {
   }));
 }
 
+// A key that is no practice key, typed on the list, finds a lesson by the
+// start of its title and never drops the chosen one: GTK's own search
+// opened over the list and cleared the selection (the workbook's button
+// greyed), and found nothing.
+TEST_P(PracticeTest, KeysTypedOnTheListFindLessonsAndNeverDropTheChosenOne) {
+  ProgramWindows windows(COURSEWARE_SAMPLE_COURSE);
+  windows.ShowMain();
+  ASSERT_TRUE(Choose(0));  // Tuning Up
+  ASSERT_TRUE(frmMain->BBtnOpenInWord->IsEnabled());
+  Press("x");
+  Press("question");
+  Press("Escape");
+  // A practice key after them: once it has acted, so have they.
+  Press("bracketright");
+  ASSERT_TRUE(NumberSoon("playbackRate", 1.05));
+  EXPECT_EQ(frmMain->SelectedRow(), 0);
+  EXPECT_TRUE(frmMain->BBtnOpenInWord->IsEnabled());
+  const auto chosen = [](int row) {
+    return WaitFor([row] { return frmMain->SelectedRow() == row; });
+  };
+  // Keys typed in quick succession are one title's start; a key after one
+  // that found nothing starts again.
+  Press("o");
+  Press("p");
+  Press("e");
+  EXPECT_TRUE(chosen(1)) << "ope: Open Chords; chosen " << frmMain->SelectedRow();
+  EXPECT_TRUE(WaitFor([] { return frmMain->BBtnOpenInWord->IsEnabled(); }));
+  Press("x");
+  Press("y");
+  EXPECT_TRUE(chosen(3)) << "x, then y: Your First Song; chosen " << frmMain->SelectedRow();
+}
+
 // The bar over the video: one line, never wider than the video, at most a
 // fifth of its height; the state in it; shown by a key or the pointer and
 // gone after two quiet seconds.
