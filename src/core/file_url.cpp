@@ -71,6 +71,32 @@ std::string FileUrlFromPath(std::string_view path) {
   return {};
 }
 
+std::string PathFromFileUrl(std::string_view url) {
+  if (url.size() < 7 || !std::equal(url.begin(), url.begin() + 7, "file://", [](char a, char b) {
+        return (IsLetter(a) ? static_cast<char>(a | 0x20) : a) == b;
+      })) {
+    return {};
+  }
+  url.remove_prefix(7);
+  url = url.substr(0, std::min(url.find('?'), url.find('#')));
+  const std::size_t slash = url.find('/');
+  if (slash == std::string_view::npos) return {};
+  const std::string_view host = url.substr(0, slash);
+  std::string path = PercentDecoded(url.substr(slash));
+  if (path.find('\0') != std::string::npos) return {};
+  const bool drive = path.size() >= 3 && IsLetter(path[1]) && path[2] == ':' &&
+                     (path.size() == 3 || path[3] == '/');
+  if (!host.empty() && host != "localhost") {
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return "\\\\" + PercentDecoded(host) + path;
+  }
+  if (drive) {
+    path.erase(0, 1);
+    std::replace(path.begin(), path.end(), '/', '\\');
+  }
+  return path;
+}
+
 namespace {
 
 int HexValue(char c) {

@@ -14,6 +14,11 @@ namespace corvanta {
 // Gives "" for a path that is not absolute.
 std::string FileUrlFromPath(std::string_view absolutePath);
 
+// The path a file: URL names, as FileUrlFromPath would have written it:
+// "/home/..." for a POSIX path, "C:\..." for a drive, "\\server\..." for a
+// host; its query and fragment are no part of it. "" for any other URL.
+std::string PathFromFileUrl(std::string_view url);
+
 // '%' and two hex digits become the byte they stand for; everything else,
 // a '%' without two hex digits after it too, stays as it is.
 std::string PercentDecoded(std::string_view text);

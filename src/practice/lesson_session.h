@@ -76,6 +76,9 @@ struct Command {
   // its digit while the count-in is on).
   bool countInFirst = false;
   std::optional<View> view = {};
+  // The video's file at this address instead (the file the page names, its
+  // name's letter case as on disk), before the rest.
+  std::optional<std::string> videoSource = {};
   std::optional<double> seekTo = {};
   std::optional<double> seekBy = {};
   std::optional<bool> play = {};  // play (true) or pause (false)

@@ -218,6 +218,7 @@ std::string CommandScript(const Command& c, int load) {
                            .Add("high", json::Number(range.high))
                            .Text());
   }
+  if (c.videoSource) fields.Add("videoSource", json::Quote(*c.videoSource));
   if (c.seekTo) fields.Add("seekTo", json::Number(*c.seekTo));
   if (c.seekBy) fields.Add("seekBy", json::Number(*c.seekBy));
   if (c.play) fields.Add("play", Flag(*c.play));
@@ -240,7 +241,13 @@ std::string KeyScript(char key, int load) {
   return Call("key(" + json::Quote(std::string(1, key)) + "," + json::Number(load) + ")");
 }
 
-std::string VideoErrorText(bool windowsEngine, std::string_view source, int code) {
+std::string VideoErrorText(bool windowsEngine, std::string_view source, int code,
+                           const VideoFile& file) {
+  if (file.found == VideoFile::Found::kMissing) {
+    std::string text(texts::kVideoMissing);
+    text.replace(text.find("{file}"), 6, file.name);
+    return text;
+  }
   std::string lower(source);
   for (char& ch : lower) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
   const bool webm = lower.find(".webm") != std::string::npos;

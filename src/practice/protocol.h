@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "practice/lesson_session.h"
+#include "practice/video_file.h"
 
 namespace corvanta::practice {
 
@@ -55,7 +56,9 @@ std::string TakeScript();
 std::string KeyScript(char key, int load);
 
 // What the student reads over a video that cannot play: the reason where it
-// is known, for the engine the program shows its pages with.
-std::string VideoErrorText(bool windowsEngine, std::string_view source, int code);
+// is known, for the engine the program shows its pages with; a file that is
+// missing is named, and no decoder blamed for it.
+std::string VideoErrorText(bool windowsEngine, std::string_view source, int code,
+                           const VideoFile& file = {});
 
 }  // namespace corvanta::practice

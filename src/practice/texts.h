@@ -85,6 +85,9 @@ inline constexpr std::string_view kVideoNoMediaOnWindows =
 inline constexpr std::string_view kVideoNoDecoderOnLinux =
     "This video cannot play: no installed GStreamer package decodes it (H.264 needs "
     "gstreamer1.0-libav, WebM gstreamer1.0-plugins-good)";
+// (The file as the page names it, from the course's folder.)
+inline constexpr std::string_view kVideoMissing =
+    "This video cannot play: its file is not in the course ({file})";
 inline constexpr std::string_view kVideoDamaged =
     "This video cannot play: its file is damaged or could not be read";
 

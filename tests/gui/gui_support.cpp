@@ -224,7 +224,16 @@ void ClickRow(int row, bool withControl) {
         700 - std::chrono::duration_cast<std::chrono::milliseconds>(sinceLast).count()));
   }
   list->EnsureVisible(RowItem(row));
-  const wxRect cell = list->GetItemRect(RowItem(row), list->GetColumn(0));
+  // The list scrolls to the row once its layout has run: the click goes
+  // where the row has stood still for two readings.
+  wxRect cell, last;
+  WaitFor([&] {
+    cell = list->GetItemRect(RowItem(row), list->GetColumn(0));
+    const bool still = cell == last && cell.height > 0 && cell.y >= 0 &&
+                       cell.y + cell.height <= list->GetClientSize().y;
+    last = cell;
+    return still;
+  });
   const wxPoint at =
       list->ClientToScreen(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
   std::vector<std::string> argv = {"xdotool", "mousemove", std::to_string(at.x),

@@ -174,6 +174,8 @@ constexpr int kSizeless = 4;    // the same, its size only its video's own
 constexpr int kStall = 5;       // the long take on a page that keeps the end of each seek
 constexpr int kFields = 6;      // the checkerboard, with text fields in and out of a shadow root
 constexpr int kChaptered = 7;   // the long take with the publisher's chapters (a WebVTT file)
+constexpr int kMissing = 8;     // a page whose video file is not in the course
+constexpr int kOtherCase = 9;   // the long take, its page naming it in capitals
 
 void Press(const std::string& key) {
   RunTool({"xdotool", "windowactivate", "--sync", XWindowId(frmMain)});
@@ -644,6 +646,36 @@ TEST_P(PracticeTest, AVideoThatCannotPlaySaysWhyOverIt) {
 // Sections: two saved, and each digit loops its own; the student's sections
 // are there again after a restart, and one removed leaves the other as it
 // was.
+// A video whose file is missing says so, naming it, and blames no decoder;
+// one named in another letter case than the disk has it plays, as it
+// would on Windows, and where it was left.
+TEST_P(PracticeTest, AMissingVideoIsNamedAndOneInAnotherLetterCasePlays) {
+  ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+  windows.ShowMain();
+  ClickRow(kMissing);
+  EXPECT_TRUE(Soon([](const json::Value& s) {
+    const json::Value* note = s.Member("note");
+    return note != nullptr && Text(*note) ==
+                                  "This video cannot play: its file is not in the course "
+                                  "(data/lost take.mp4)";
+  }));
+  ASSERT_TRUE(Choose(kOtherCase));
+  ASSERT_TRUE(Soon([](const json::Value& s) { return Number(s, "readyState").value_or(0) >= 2; }))
+      << "the take loads";
+  RunInPage("document.querySelector('video').play()");
+  EXPECT_TRUE(Soon([](const json::Value& s) { return Number(s, "currentTime").value_or(0) > 0.5; }))
+      << "the take plays";
+  EXPECT_EQ(Text(*PageState().Member("note")), "") << "and nothing over it says it cannot";
+  RunInPage("document.querySelector('video').currentTime = 20");
+  ASSERT_TRUE(WaitFor([] { return Now() >= 20.5; }));
+  // Picked up where it was left, the next time it is chosen.
+  ClickRow(kLongTake);
+  ASSERT_TRUE(Choose(kOtherCase));
+  EXPECT_TRUE(Soon([](const json::Value& s) {
+    return Number(s, "readyState").value_or(0) >= 1 && Number(s, "currentTime").value_or(0) >= 19;
+  }));
+}
+
 TEST_P(PracticeTest, SectionsAreSavedDrilledAndKeptForTheNextDay) {
   const auto markLoop = [](double from, double to) {
     RunInPage("document.querySelector('video').currentTime = " + std::to_string(from));

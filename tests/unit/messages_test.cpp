@@ -56,6 +56,35 @@ TEST(MessagesTest, FileUrlsForEveryFormOfAbsolutePath) {
   for (const auto& c : cases) EXPECT_EQ(FileUrlFromPath(c.path), c.url) << c.path;
 }
 
+// The way back, for an address the engine reports (a video's source).
+TEST(MessagesTest, AFileUrlGivesThePathItWasWrittenFor) {
+  const struct {
+    const char* url;
+    const char* path;
+  } cases[] = {
+      {"file:///course/data/lesson01.mp4", "/course/data/lesson01.mp4"},
+      {"file:///my%20course/%231%20100%25.htm", "/my course/#1 100%.htm"},
+      {"file:///c/%C3%89tude%3F.htm", "/c/\xC3\x89tude?.htm"},
+      {"file:///c/back%5Cslash.htm", "/c/back\\slash.htm"},
+      {"FILE:///c/x.mp4", "/c/x.mp4"},
+      {"file://localhost/c/x.mp4", "/c/x.mp4"},
+      {"file:///c/x.mp4?t=1#start", "/c/x.mp4"},
+      {"file:///C:/Course/data/lesson01.mp4", "C:\\Course\\data\\lesson01.mp4"},
+      {"file:///c:/Course/x.htm", "c:\\Course\\x.htm"},
+      {"file://server/share/course/x%20y.htm", "\\\\server\\share\\course\\x y.htm"},
+      {"file:///c/a%00b.mp4", ""},
+      {"https://example.com/x.mp4", ""},
+      {"file:", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PathFromFileUrl(c.url), c.path) << c.url;
+  for (const char* path : {"/course/data/lesson01.htm", "/c/a;b&c=d+e'f\".htm",
+                           "C:\\Users\\\xC3\x89l\xC3\xA8ve\\Cours de guitare\\#1.htm",
+                           "\\\\server\\share\\course\\x y.htm"}) {
+    EXPECT_EQ(PathFromFileUrl(FileUrlFromPath(path)), path);
+  }
+}
+
 // As an engine reports back the page it was sent to.
 TEST(MessagesTest, SamePageReadsEscapesAndLeavesOutTheFragment) {
   const struct {

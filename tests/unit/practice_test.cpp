@@ -21,6 +21,8 @@
 #include "practice/rules.h"
 #include "practice/script.h"
 #include "practice/texts.h"
+#include "practice/video_file.h"
+#include "platform/paths.h"
 
 namespace corvanta::practice {
 namespace {
@@ -873,6 +875,47 @@ TEST(PracticePageTest, VideoErrorTextsByEngineCodeAndSource) {
     EXPECT_EQ(VideoErrorText(false, c.source, c.code), c.linux) << c.source << " " << c.code;
     EXPECT_EQ(VideoErrorText(true, c.source, c.code), c.windows) << c.source << " " << c.code;
   }
+}
+
+// A video that cannot play because its file is missing, or named in
+// another letter case than the disk has it, is told apart from one that
+// no decoder plays.
+TEST(PracticePageTest, AMissingVideoFileIsToldApartFromAMissingDecoder) {
+  platform::MemoryFileSystem files("/course", {"data/lesson01.mp4", "data/Clips/Riff.webm"});
+  const struct {
+    const char* source;
+    VideoFile::Found found;
+    const char* address;
+    const char* name;
+  } cases[] = {
+      {"file:///course/data/lesson01.mp4", VideoFile::Found::kThere, "", ""},
+      {"file:///course/data/Lesson01.MP4", VideoFile::Found::kOtherCase,
+       "file:///course/data/lesson01.mp4", ""},
+      {"file:///course/DATA/clips/riff.WEBM", VideoFile::Found::kOtherCase,
+       "file:///course/data/Clips/Riff.webm", ""},
+      {"file:///course/data/lesson02.mp4", VideoFile::Found::kMissing, "",
+       "data/lesson02.mp4"},
+      {"file:///course/data/my%20take.mp4", VideoFile::Found::kMissing, "", "data/my take.mp4"},
+      {"file:///elsewhere/take.mp4", VideoFile::Found::kMissing, "", "/elsewhere/take.mp4"},
+      {"https://example.com/take.mp4", VideoFile::Found::kNoFile, "", ""},
+      {"", VideoFile::Found::kNoFile, "", ""},
+  };
+  for (const auto& c : cases) {
+    const VideoFile file = FindVideoFile(c.source, "/course", files);
+    EXPECT_EQ(file.found, c.found) << c.source;
+    EXPECT_EQ(file.address, c.address) << c.source;
+    EXPECT_EQ(file.name, c.name) << c.source;
+  }
+  const VideoFile missing = FindVideoFile("file:///course/data/lesson02.mp4", "/course", files);
+  for (const bool windows : {false, true}) {
+    for (const int code : {4, 2}) {
+      EXPECT_EQ(VideoErrorText(windows, "file:///course/data/lesson02.mp4", code, missing),
+                "This video cannot play: its file is not in the course (data/lesson02.mp4)");
+    }
+  }
+  const VideoFile there = FindVideoFile("file:///course/data/lesson01.mp4", "/course", files);
+  EXPECT_EQ(VideoErrorText(false, "file:///course/data/lesson01.mp4", 4, there),
+            texts::kVideoNoDecoderOnLinux);
 }
 
 }  // namespace

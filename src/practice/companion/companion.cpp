@@ -7,10 +7,12 @@
 
 #include "core/file_url.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "practice/chapters.h"
 #include "practice/keys.h"
 #include "practice/protocol.h"
 #include "practice/script.h"
+#include "practice/video_file.h"
 #include "practice/texts.h"
 
 namespace corvanta {
@@ -103,6 +105,7 @@ void PracticeCompanion::PageAsked(const std::string& path, bool lesson) {
   page_ = FileUrlFromPath(path);
   lesson_ = lesson ? LessonKey(path, course_) : std::string();
   hasVideo_ = false;
+  sourceMended_ = false;
   awaitingVideo_ = lesson;
   keptKeys_.clear();
   playFrom_.reset();
@@ -218,10 +221,25 @@ void PracticeCompanion::Message(const std::string& json) {
       Apply(session_.Report(event->video));
       Log();
       break;
-    case Kind::kError:
-      Apply({.note = practice::VideoErrorText(windowsEngine_, event->source, event->errorCode),
+    case Kind::kError: {
+      platform::RealFileSystem files;
+      const practice::VideoFile file = practice::FindVideoFile(event->source, course_, files);
+      // A file named in another letter case plays, as it would on Windows:
+      // once for each page load (if it fails as it is, its bytes are at fault).
+      // (The same fault told again while the mended file loads is no news.)
+      if (file.found == practice::VideoFile::Found::kOtherCase) {
+        if (std::exchange(sourceMended_, true)) break;
+        practice::Command again = session_.Restore();
+        again.videoSource = file.address;
+        again.note.clear();
+        Apply(again);
+        break;
+      }
+      Apply({.note = practice::VideoErrorText(windowsEngine_, event->source, event->errorCode,
+                                              file),
              .noteStays = true});
       break;
+    }
     case Kind::kFill:
       if (event->on == session_.FullScreen()) break;
       session_.Filled(event->on);

@@ -41,6 +41,16 @@
       return 'no video';
     }
     var c = command;
+    if (c.videoSource) {
+      // The sources named go (their errors would be told again), and the
+      // video plays the file given.
+      var named = video.getElementsByTagName('source');
+      while (named.length > 0) {
+        named[0].parentNode.removeChild(named[0]);
+      }
+      video.src = c.videoSource;
+      video.load();
+    }
     var to = typeof c.seekTo === 'number' ? c.seekTo :
              typeof c.seekBy === 'number' ? video.currentTime + c.seekBy : null;
     if (to !== null || typeof c.play === 'boolean' || c.loop) {
