@@ -11,8 +11,8 @@ VideoFile FindVideoFile(std::string_view source, const std::string& courseFolder
   VideoFile file;
   if (files.Exists(path)) {
     const std::string onDisk = files.Expand(path);
-    file.found = onDisk == path || onDisk.empty() ? VideoFile::Found::kThere
-                                                  : VideoFile::Found::kOtherCase;
+    file.found =
+        onDisk == path || onDisk.empty() ? VideoFile::Found::kThere : VideoFile::Found::kOtherCase;
     if (file.found == VideoFile::Found::kOtherCase) file.address = FileUrlFromPath(onDisk);
     return file;
   }

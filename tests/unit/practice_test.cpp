@@ -15,6 +15,7 @@
 
 #include "core/json.h"
 #include "core/video_path.h"
+#include "platform/paths.h"
 #include "practice/keys.h"
 #include "practice/lesson_session.h"
 #include "practice/protocol.h"
@@ -22,7 +23,6 @@
 #include "practice/script.h"
 #include "practice/texts.h"
 #include "practice/video_file.h"
-#include "platform/paths.h"
 
 namespace corvanta::practice {
 namespace {
@@ -893,8 +893,7 @@ TEST(PracticePageTest, AMissingVideoFileIsToldApartFromAMissingDecoder) {
        "file:///course/data/lesson01.mp4", ""},
       {"file:///course/DATA/clips/riff.WEBM", VideoFile::Found::kOtherCase,
        "file:///course/data/Clips/Riff.webm", ""},
-      {"file:///course/data/lesson02.mp4", VideoFile::Found::kMissing, "",
-       "data/lesson02.mp4"},
+      {"file:///course/data/lesson02.mp4", VideoFile::Found::kMissing, "", "data/lesson02.mp4"},
       {"file:///course/data/my%20take.mp4", VideoFile::Found::kMissing, "", "data/my take.mp4"},
       {"file:///elsewhere/take.mp4", VideoFile::Found::kMissing, "", "/elsewhere/take.mp4"},
       {"https://example.com/take.mp4", VideoFile::Found::kNoFile, "", ""},

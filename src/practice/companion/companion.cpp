@@ -12,8 +12,8 @@
 #include "practice/keys.h"
 #include "practice/protocol.h"
 #include "practice/script.h"
-#include "practice/video_file.h"
 #include "practice/texts.h"
+#include "practice/video_file.h"
 
 namespace corvanta {
 namespace {
@@ -235,9 +235,9 @@ void PracticeCompanion::Message(const std::string& json) {
         Apply(again);
         break;
       }
-      Apply({.note = practice::VideoErrorText(windowsEngine_, event->source, event->errorCode,
-                                              file),
-             .noteStays = true});
+      Apply(
+          {.note = practice::VideoErrorText(windowsEngine_, event->source, event->errorCode, file),
+           .noteStays = true});
       break;
     }
     case Kind::kFill:
