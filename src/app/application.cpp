@@ -319,9 +319,7 @@ int RunProgram(int argc, char** argv, PageViewFactory pageViews) {
       std::cout << VersionText() << std::flush;
       return 0;
     case CommandLine::Action::kUsageError:
-      std::cerr << "corvanta-courseware: " << line.error << "\n\n"
-                << UsageText() << "\n"
-                << practice::KeysHelp() << std::flush;
+      std::cerr << UsageErrorText(line.error) << std::flush;
       return 2;
     case CommandLine::Action::kNotes:
       return PrintNotes(line);

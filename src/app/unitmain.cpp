@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dataview.h>
+#include <wx/dialog.h>
 #include <wx/fontenum.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
@@ -16,6 +17,7 @@
 #include <thread>
 #include <utility>
 
+#include "app/keylistwindow.h"
 #include "app/unitmiscfuncs.h"
 #include "companion/companion.h"
 #include "core/course_paths.h"
@@ -29,6 +31,7 @@
 #include "forms/lessonlist.h"
 #include "forms/listcursor.h"
 #include "forms/pictures.h"
+#include "forms/typed_key.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "practice/keys.h"
@@ -94,6 +97,7 @@ void TfrmMain::Construct(MainWindowSetup setup) {
   practice_->windowKey = [this](practice::Action action) {
     if (action == practice::Action::kSearch) OpenSearch();
     if (action == practice::Action::kPracticePage) CallAfter([this] { ShowPracticePage(); });
+    if (action == practice::Action::kKeyList) CallAfter([this] { ShowKeyList(); });
   };
   // The engine's full screen shows the video alone; a lesson's video fills
   // the window instead, with its practice bar over it.
@@ -180,6 +184,19 @@ bool TfrmMain::TakeWindowKey(const wxKeyEvent& event) {
     if (row->action == practice::Action::kPracticePage) ShowPracticePage();
     return true;
   }
+  // The list of keys, wherever the focus is but in a field ('?' is typed
+  // there; in the page its script tells a field apart and hands it on).
+  const bool question = forms::TypedCharacter(event) == '?' &&
+                        (modifiers == wxMOD_NONE || modifiers == wxMOD_SHIFT) &&
+                        !(search_ != nullptr && search_->HasFocus()) && !FocusInPage();
+  if ((code == WXK_F1 && modifiers == wxMOD_NONE) || question) {
+    ShowKeyList();
+    return true;
+  }
+  if (code == WXK_ESCAPE && modifiers == wxMOD_NONE && keyList_ != nullptr && keyList_->IsShown()) {
+    keyList_->CloseList();
+    return true;
+  }
   // Esc in the field or the list ends the search; elsewhere (the page) it
   // is the page's.
   if (modifiers == wxMOD_NONE && code == WXK_ESCAPE && Searching() && !IsFullScreen()) {
@@ -205,7 +222,12 @@ bool TfrmMain::TakePracticeKey(const wxKeyEvent& event) {
   const bool ctrlArrow = modifiers == wxMOD_CONTROL && (code == WXK_LEFT || code == WXK_RIGHT);
   if (modifiers != wxMOD_NONE && modifiers != wxMOD_SHIFT && !ctrlArrow) return false;
   const wxChar c = event.GetUnicodeKey();
+  const bool arrow = modifiers == wxMOD_NONE && (code == WXK_LEFT || code == WXK_RIGHT);
+  const bool space = modifiers == wxMOD_NONE && code == WXK_SPACE;
+  if ((arrow || space) && !PlayerKeysArePractice(space)) return false;
   const char key = ctrlArrow                       ? (code == WXK_LEFT ? '\x11' : '\x12')
+                   : arrow                         ? (code == WXK_LEFT ? '\x13' : '\x14')
+                   : space                         ? ' '
                    : code == WXK_BACK              ? '\b'
                    : code == WXK_ESCAPE            ? '\x1b'
                    : code == WXK_DELETE            ? '\x7f'
@@ -230,14 +252,38 @@ bool TfrmMain::TakePracticeKey(const wxKeyEvent& event) {
   }
   // Inside the page its own script hears the keys; on the view's empty box
   // nothing would.
-  wxWindow* view = WbBrwsrVideo->Window();
-  for (wxWindow* w = wxWindow::FindFocus(); w != nullptr && w != view; w = w->GetParent()) {
-    if (w->GetParent() == view) return false;
-  }
+  if (FocusInPage()) return false;
   // Letters come as capitals from the toolkit; the keys are the small ones.
   return key != '\0' && practice_->WindowKey(modifiers == wxMOD_SHIFT || key < 'A' || key > 'Z'
                                                  ? key
                                                  : static_cast<char>(key - 'A' + 'a'));
+}
+
+bool TfrmMain::FocusInPage() const {
+  const wxWindow* view = WbBrwsrVideo->Window();
+  for (const wxWindow* w = wxWindow::FindFocus(); w != nullptr && w != view; w = w->GetParent()) {
+    if (w->GetParent() == view) return true;
+  }
+  return false;
+}
+
+// Space and the arrows play, pause and skip as in every player, but not
+// on a button (Space presses it); and Space on a row of the list that is
+// not the chosen lesson chooses it, as a click would.
+bool TfrmMain::PlayerKeysArePractice(bool space) const {
+  const wxWindow* focus = wxWindow::FindFocus();
+  if (dynamic_cast<const wxAnyButton*>(focus) != nullptr) return false;
+  if (!space) return true;
+  bool inList = false;
+  for (const wxWindow* w = focus; w != nullptr && !inList; w = w->GetParent()) {
+    inList = w == LstVwLessons;
+  }
+  if (!inList) return true;
+  const int cursor = forms::CursorRow(LstVwLessons);
+  const int chosen = SelectedRow();
+  const std::optional<unsigned> shown =
+      chosen != wxNOT_FOUND ? lessonList_->RowOf(static_cast<std::size_t>(chosen)) : std::nullopt;
+  return cursor < 0 || (shown && static_cast<int>(*shown) == cursor);
 }
 
 // A character typed on the list finds a lesson by its title, and is the
@@ -245,16 +291,14 @@ bool TfrmMain::TakePracticeKey(const wxKeyEvent& event) {
 // dropped the chosen lesson when it found nothing.
 bool TfrmMain::TakeListTyping(const wxKeyEvent& event) {
   if (event.GetModifiers() != wxMOD_NONE && event.GetModifiers() != wxMOD_SHIFT) return false;
-  const wxChar c = event.GetUnicodeKey();
+  const wxChar c = forms::TypedCharacter(event);
   if (c == WXK_NONE || c <= ' ' || c == WXK_DELETE) return false;
   bool inList = false;
   for (const wxWindow* w = wxWindow::FindFocus(); w != nullptr && !inList; w = w->GetParent()) {
     inList = w == LstVwLessons;
   }
   if (!inList) return false;
-  // The toolkit gives letters as capitals, with or without Shift.
-  const wxString typed(c);
-  const wxString character = event.GetModifiers() == wxMOD_SHIFT ? typed : typed.Lower();
+  const wxString character(c);
   std::vector<std::string> titles;
   for (unsigned row = 0; row < lessonList_->GetCount(); ++row) {
     const std::optional<std::size_t> lesson = lessonList_->LessonAt(row);
@@ -554,6 +598,11 @@ void TfrmMain::ShowPracticePage() {
   BBtnOpenInWord->Disable();
   practice_->PageAsked(setup_.practicePage, false);
   WbBrwsrVideo->Navigate(setup_.practicePage);
+}
+
+void TfrmMain::ShowKeyList() {
+  if (keyList_ == nullptr) keyList_ = new KeyListWindow(this);
+  keyList_->Open();
 }
 
 bool TfrmMain::Searching() const { return search_ != nullptr && search_->IsOpen(); }

@@ -30,6 +30,7 @@ class wxStaticLine;
 class wxStaticText;
 
 namespace corvanta {
+class KeyListWindow;
 class PracticeCompanion;
 namespace store {
 class CourseStore;
@@ -163,6 +164,10 @@ class TfrmMain : public wxFrame {
   bool TakeAccessKey(const wxKeyEvent& event);
   bool TakePracticeKey(const wxKeyEvent& event);
   bool TakeListTyping(const wxKeyEvent& event);
+  bool PlayerKeysArePractice(bool space) const;
+  // The focus is in the page view's page (not on its empty box).
+  bool FocusInPage() const;
+  void ShowKeyList();
   static constexpr char kLessonsAccessKey = 'L';
   std::vector<std::pair<wxButton*, char>> accessKeys_;
 
@@ -216,9 +221,10 @@ class TfrmMain : public wxFrame {
   std::exception_ptr catalogueError_;
   LessonTable lessons_;
   wxObjectDataPtr<forms::LessonListModel> lessonList_;
-  int lastSelection_ = -1;  // the row the last change report saw selected
-  TypeAhead typeAhead_;     // the list's, finding a lesson by its title
-  int playingRow_ = -1;     // the row whose pages were sent last
+  int lastSelection_ = -1;            // the row the last change report saw selected
+  TypeAhead typeAhead_;               // the list's, finding a lesson by its title
+  KeyListWindow* keyList_ = nullptr;  // the list of keys, once asked for (the window's child)
+  int playingRow_ = -1;               // the row whose pages were sent last
   std::optional<std::size_t> lastPlayedRow_;
   // While the selection races, the pages follow it at a pace (PageDelay).
   PagePacer pacer_;

@@ -50,6 +50,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string UsageText() { return std::string(kUsageText); }
 
+std::string UsageErrorText(std::string_view error) {
+  const std::string_view usage = kUsageText.substr(0, kUsageText.find('\n'));
+  return "corvanta-courseware: " + std::string(error) + "\n" + std::string(usage) +
+         "\nTry 'corvanta-courseware --help' for more.\n";
+}
+
 std::string VersionText() {
   return std::string(kApplicationTitle) + " " + COURSEWARE_VERSION + "\n";
 }

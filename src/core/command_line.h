@@ -31,8 +31,11 @@ struct CommandLine {
 // `args` without the program's name.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
-// The text of --help, and of a usage error after its first line.
+// The text of --help.
 std::string UsageText();
+// What a usage error prints: the reason, the usage line and where to read
+// on, a line each.
+std::string UsageErrorText(std::string_view error);
 // The text of --version.
 std::string VersionText();
 

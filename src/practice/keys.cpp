@@ -14,6 +14,7 @@ namespace {
 constexpr std::string_view kSpeedHelp =
     "slower or faster by 5 points, from 25 % to 200 %; the pitch stays";
 constexpr std::string_view kFrameHelp = "one frame back or forward, while paused";
+constexpr std::string_view kSkipHelp = "5 s back or forward";
 
 constexpr std::array kRows = {
     KeyRow{Action::kSlower, "[", "slower", "Slower", kSpeedHelp},
@@ -26,7 +27,9 @@ constexpr std::array kRows = {
     KeyRow{Action::kMirror, "h", "mirror", "Mirror", "the picture mirrored, and back"},
     KeyRow{Action::kFrameBack, ",", "frameBack", "", kFrameHelp},
     KeyRow{Action::kFrameForward, ".", "frameForward", "", kFrameHelp},
-    KeyRow{Action::kPlayPause, "k", "playPause", "Play or pause", "play or pause"},
+    KeyRow{Action::kPlayPause, "k ", "playPause", "Play or pause", "play or pause"},
+    KeyRow{Action::kBack, "\x13", "back", "", kSkipHelp},
+    KeyRow{Action::kForward, "\x14", "forward", "", kSkipHelp},
     KeyRow{Action::kFromTheStart, "0", "fromStart", "", "from the beginning"},
     KeyRow{Action::kWatched, "w", "watched", "Watched", "the lesson marked watched, or not"},
     KeyRow{Action::kFullScreen, "f", "fullScreen", "Full screen",
@@ -72,6 +75,8 @@ constexpr std::array kRows = {
            "in the main window: the course's practice page, minutes a day and each lesson's "
            "time and top speeds; choosing a lesson goes on as ever",
            false, true},
+    KeyRow{Action::kKeyList, "?\x0f", "keyList", "",
+           "in the main window: this list of keys; Esc closes it", false, true},
 };
 
 // The bar, left to right. Slower and faster give way together.
@@ -167,6 +172,14 @@ std::string_view NameOf(char key) {
       return "Shift+N";
     case 'C':
       return "Shift+C";
+    case ' ':
+      return "Space";
+    case '\x13':
+      return "Left";
+    case '\x14':
+      return "Right";
+    case '\x0f':
+      return "F1";
     case '\x11':
       return "Ctrl+Left";
     case '\x12':
@@ -297,6 +310,16 @@ std::optional<PageKey> PageKeyOf(char key) {
       return PageKey{key, {","}, 188, false};
     case '.':
       return PageKey{key, {"."}, 190, false};
+    case ' ':
+      return PageKey{key, {" ", "Spacebar"}, 32, false};
+    case '\x13':
+      return PageKey{key, {"ArrowLeft", "Left"}, 37, false};
+    case '\x14':
+      return PageKey{key, {"ArrowRight", "Right"}, 39, false};
+    case '?':
+      return PageKey{key, {"?"}, 191, true};
+    case '\x0f':
+      return PageKey{key, {"F1"}, 112, false};
     case '\x11':
       return PageKey{key, {"ArrowLeft", "Left"}, 37, false, true};
     case '\x12':
@@ -317,14 +340,39 @@ std::optional<PageKey> PageKeyOf(char key) {
 }
 
 std::string KeysHelp() {
+  // The keys in a column as wide as the widest, the help after them in
+  // words wrapped to 80 columns, its further lines under its first.
+  constexpr std::size_t kColumns = 80;
+  const auto told = Told([](std::string_view key, bool) { return std::string(key); });
+  std::size_t keyWidth = 0;
+  for (const auto& [keys, help] : told) keyWidth = std::max(keyWidth, CharactersIn(keys));
+  const std::size_t indent = 2 + keyWidth + 2;
   std::string out = std::string(texts::kKeysHeading) + "\n";
-  for (const auto& [keys, help] :
-       Told([](std::string_view key, bool) { return std::string(key); })) {
+  for (const auto& [keys, help] : told) {
     // Padded by characters, not bytes ("…" is three).
-    const std::size_t width = CharactersIn(keys);
-    out += "  " + keys +
-           std::string(std::max<std::size_t>(2, 11 - std::min<std::size_t>(width, 11)), ' ') +
-           std::string(help) + "\n";
+    std::string line = "  " + keys + std::string(indent - 2 - CharactersIn(keys), ' ');
+    std::size_t width = indent;
+    bool first = true;
+    for (std::size_t at = 0; at < help.size();) {
+      const std::size_t end = std::min(help.find(' ', at), help.size());
+      const std::string_view word = help.substr(at, end - at);
+      const std::size_t wide = CharactersIn(word);
+      if (!first && width + 1 + wide > kColumns) {
+        out += line + "\n";
+        line = std::string(indent, ' ');
+        width = indent;
+        first = true;
+      }
+      if (!first) {
+        line += ' ';
+        ++width;
+      }
+      line += word;
+      width += wide;
+      first = false;
+      at = end + 1;
+    }
+    out += line + "\n";
   }
   return out;
 }

@@ -23,6 +23,8 @@ enum class Action {
   kFrameBack,
   kFrameForward,
   kPlayPause,
+  kBack,
+  kForward,
   kFromTheStart,
   kWatched,
   kFullScreen,
@@ -43,15 +45,17 @@ enum class Action {
   kTapTempo,
   kSearch,
   kPracticePage,
+  kKeyList,
 };
 
 struct KeyRow {
   Action action;
   // The keys that press it, as the program names them: the character a
-  // key types, '\b' for Backspace, '\x1b' for Esc, '\x7f' for Delete, 'Z'
-  // for Shift+Z, 'C' for Shift+C, '\x11' and '\x12' for Ctrl+Left and Ctrl+Right, '\x06' for
-  // Ctrl+F, '\x0c' for Ctrl+L. Where a row has several (the sections' digits), the key says
-  // which.
+  // key types (' ' for Space), '\b' for Backspace, '\x1b' for Esc, '\x7f' for
+  // Delete, 'Z' for Shift+Z, 'C' for Shift+C, '\x13' and '\x14' for Left and
+  // Right, '\x11' and '\x12' for Ctrl+Left and Ctrl+Right, '\x06' for Ctrl+F,
+  // '\x0c' for Ctrl+L, '\x0f' for F1. Where a row has several (the sections'
+  // digits), the key says which.
   std::string_view keys;
   // The name the page script and the bar know the action by.
   std::string_view name;

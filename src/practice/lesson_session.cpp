@@ -152,6 +152,9 @@ Command Session::Pressed(const KeyRow& row, char key, const VideoReport& video) 
       return {.seekBy = (row.action == Action::kFrameBack ? -1 : 1) * FrameStep(std::nullopt)};
     case Action::kPlayPause:
       return {.play = video.paused};
+    case Action::kBack:
+    case Action::kForward:
+      return {.seekBy = row.action == Action::kBack ? -kSkipSeconds : kSkipSeconds};
     case Action::kFromTheStart:
       // A video that has ended plays again; one the student paused stays
       // paused.
@@ -193,6 +196,7 @@ Command Session::Pressed(const KeyRow& row, char key, const VideoReport& video) 
       return {.showChart = true};  // the companion adds the chart from the log
     case Action::kSearch:
     case Action::kPracticePage:
+    case Action::kKeyList:
       return {};  // the window's (PracticeCompanion::windowKey)
     case Action::kPreviousChapter:
     case Action::kNextChapter: {

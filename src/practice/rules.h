@@ -169,6 +169,8 @@ PicturePoint ClampCentre(PicturePoint centre, double zoom);
 // One frame back or forward while paused, at the video's frame rate (30 a
 // second when it is not known).
 double FrameStep(std::optional<double> framesPerSecond);
+// Left and Right, as in every player: this far back or forward.
+inline constexpr double kSkipSeconds = 5.0;
 
 // No lesson's video is longer than ten days: a place or a length beyond it
 // is none that a lesson has.

@@ -9,6 +9,10 @@
 
 namespace corvanta::practice::texts {
 
+// The list of keys in the program (F1), as --help gives it.
+inline constexpr std::string_view kKeyListTitle = "Practice keys";
+inline constexpr std::string_view kKeyListClose = "Close";
+
 // --help, before the keys.
 inline constexpr std::string_view kKeysHeading =
     "Practice keys, over a lesson's video (not while typing in a page):";

@@ -38,12 +38,16 @@ class Options(unittest.TestCase):
                 self.assertTrue(done.stdout.startswith(expected), done.stdout)
                 self.assertEqual(done.stderr, "")
 
-    def test_unknown_options_print_the_usage_and_show_no_window(self):
+    def test_unknown_options_print_a_line_of_usage_and_show_no_window(self):
         for args in (["--bogus"], ["-x"], ["one", "two"]):
             with self.subTest(args):
                 done = run(args)
                 self.assertEqual(done.returncode, 2)
-                self.assertIn("Usage: corvanta-courseware", done.stderr)
+                lines = done.stderr.splitlines()
+                self.assertEqual(len(lines), 3, done.stderr)
+                self.assertTrue(lines[0].startswith("corvanta-courseware: "), lines[0])
+                self.assertEqual(lines[1], "Usage: corvanta-courseware [OPTIONS] [COURSE]")
+                self.assertIn("--help", lines[2])
                 self.assertEqual(done.stdout, "")
 
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/dataview.h>
+#include <wx/dialog.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -26,6 +27,7 @@
 #include "forms/lessonlist.h"
 #include "forms/listcursor.h"
 #include "gui_support.h"
+#include "practice/keys.h"
 #include "practice/log.h"
 #include "practice/protocol.h"
 #include "practice/texts.h"
@@ -177,10 +179,12 @@ constexpr int kChaptered = 7;   // the long take with the publisher's chapters (
 constexpr int kMissing = 8;     // a page whose video file is not in the course
 constexpr int kOtherCase = 9;   // the long take, its page naming it in capitals
 
-void Press(const std::string& key) {
-  RunTool({"xdotool", "windowactivate", "--sync", XWindowId(frmMain)});
+void PressIn(wxWindow* window, const std::string& key) {
+  RunTool({"xdotool", "windowactivate", "--sync", XWindowId(window)});
   RunTool({"xdotool", "key", "--clearmodifiers", key});
 }
+
+void Press(const std::string& key) { PressIn(frmMain, key); }
 
 // Chooses a lesson and has its video playing, its first picture shown: the
 // place a student can first seek from.
@@ -290,7 +294,7 @@ TEST_P(PracticeTest, KeysTypedOnTheListFindLessonsAndNeverDropTheChosenOne) {
   ASSERT_TRUE(Choose(0));  // Tuning Up
   ASSERT_TRUE(frmMain->BBtnOpenInWord->IsEnabled());
   Press("x");
-  Press("question");
+  Press("slash");
   Press("Escape");
   // A practice key after them: once it has acted, so have they.
   Press("bracketright");
@@ -310,6 +314,91 @@ TEST_P(PracticeTest, KeysTypedOnTheListFindLessonsAndNeverDropTheChosenOne) {
   Press("x");
   Press("y");
   EXPECT_TRUE(chosen(3)) << "x, then y: Your First Song; chosen " << frmMain->SelectedRow();
+}
+
+// The dialog of the key list, where it shows.
+wxDialog* KeyList() {
+  for (wxWindow* w : wxTopLevelWindows) {
+    auto* box = dynamic_cast<wxDialog*>(w);
+    if (box != nullptr && box->IsShown() &&
+        box->GetTitle().utf8_string() == practice::texts::kKeyListTitle) {
+      return box;
+    }
+  }
+  return nullptr;
+}
+
+std::string KeyListText(wxDialog* box) {
+  for (wxWindow* child : box->GetChildren()) {
+    if (auto* text = dynamic_cast<wxTextCtrl*>(child)) return text->GetValue().utf8_string();
+  }
+  return {};
+}
+
+// The keys every player has: Space plays and pauses, Left and Right go 5 s
+// back and forward, but Space on a button presses it. A section's digit
+// plays it while paused too. F1 and ? show every key, as --help tells them,
+// wherever the focus is; Esc, F1 or ? closes the list.
+TEST_P(PracticeTest, TheKeysEveryPlayerHasAndTheListOfKeys) {
+  ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+  windows.ShowMain();
+  ASSERT_TRUE(PlayingFrom(kLongTake, 20, 20.5));
+  Press("space");
+  ASSERT_TRUE(FlagSoon("paused", true));
+  const double at = Now();
+  Press("Left");
+  EXPECT_TRUE(WaitFor([&] { return std::abs(Now() - (at - 5)) < 0.3; })) << Now();
+  Press("Right");
+  Press("Right");
+  EXPECT_TRUE(WaitFor([&] { return std::abs(Now() - (at + 5)) < 0.3; })) << Now();
+  Press("space");
+  EXPECT_TRUE(FlagSoon("paused", false));
+
+  // A section saved, the video paused: its digit plays it from its start.
+  Press("l");
+  ASSERT_TRUE(Soon([](const json::Value& s) { return Number(s, "loopStart").has_value(); }));
+  const double start = *Number(PageState(), "loopStart");
+  ASSERT_TRUE(WaitFor([&] { return Now() > start + 1.5; }));
+  Press("l");
+  Press("s");
+  ASSERT_TRUE(Soon([](const json::Value& s) {
+    const json::Array* marks = s.Member("marks")->Items();
+    return marks != nullptr && marks->size() == 1;
+  }));
+  Press("1");  // the section's loop ends
+  ASSERT_TRUE(Soon([](const json::Value& s) { return s.Member("loopStart")->IsNull(); }));
+  Press("space");
+  ASSERT_TRUE(FlagSoon("paused", true));
+  Press("1");
+  EXPECT_TRUE(Soon([&](const json::Value& s) {
+    return !Flag(s, "paused") && Number(s, "loopStart") == start;
+  })) << "the digit while paused plays its section";
+
+  // The list of keys, from the list of lessons and from the page.
+  Press("F1");
+  ASSERT_TRUE(WaitFor([] { return KeyList() != nullptr; }));
+  EXPECT_EQ(KeyListText(KeyList()), practice::KeysHelp());
+  PressIn(KeyList(), "Escape");
+  EXPECT_TRUE(WaitFor([] { return KeyList() == nullptr; }));
+  Press("F1");
+  ASSERT_TRUE(WaitFor([] { return KeyList() != nullptr; }));
+  Press("Escape");  // in the main window, whose key Esc is too
+  EXPECT_TRUE(WaitFor([] { return KeyList() == nullptr; }));
+  RunInPage("document.querySelector('video').focus()");
+  frmMain->WbBrwsrVideo->Window()->SetFocus();
+  Press("shift+slash");
+  ASSERT_TRUE(WaitFor([] { return KeyList() != nullptr; }));
+  PressIn(KeyList(), "Escape");
+  EXPECT_TRUE(WaitFor([] { return KeyList() == nullptr; }));
+
+  // Space on a button presses it, and the video plays on.
+  Press("space");
+  ASSERT_TRUE(FlagSoon("paused", true));
+  frmMain->BBtnShowWkbk->SetFocus();
+  ASSERT_TRUE(WaitFor([] { return wxWindow::FindFocus() == frmMain->BBtnShowWkbk; }));
+  Press("space");
+  EXPECT_TRUE(WaitFor([] { return frmMain->BBtnHideWkbk->IsShown(); })) << "the button pressed";
+  EXPECT_TRUE(Flag(PageState(), "paused")) << "and the video left as it was";
 }
 
 // The bar over the video: one line, never wider than the video, at most a

@@ -86,5 +86,13 @@ TEST(CommandLineTest, ACourseIsAFolderOrItsCatalogue) {
   EXPECT_NE(WhyNoCourse(dir.str() + "/other"), std::nullopt);
 }
 
+// A usage error prints three lines, not the whole help.
+TEST(CommandLineTest, AUsageErrorSaysWhyAndWhereToReadOn) {
+  EXPECT_EQ(UsageErrorText("unknown option --bogus"),
+            "corvanta-courseware: unknown option --bogus\n"
+            "Usage: corvanta-courseware [OPTIONS] [COURSE]\n"
+            "Try 'corvanta-courseware --help' for more.\n");
+}
+
 }  // namespace
 }  // namespace corvanta

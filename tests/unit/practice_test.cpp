@@ -242,6 +242,11 @@ TEST(PracticeSessionTest, KeysChangeTheLessonsPracticeAndSayWhatThePageDoes) {
   EXPECT_EQ(session.Press(',', paused), (Command{.seekBy = -1.0 / 30}));
   EXPECT_EQ(session.Press('k', paused), (Command{.play = true}));
   EXPECT_EQ(session.Press('k', playing), (Command{.play = false}));
+  // The keys every player has: Space plays and pauses, the arrows skip.
+  EXPECT_EQ(session.Press(' ', paused), (Command{.play = true}));
+  EXPECT_EQ(session.Press(' ', playing), (Command{.play = false}));
+  EXPECT_EQ(session.Press('\x13', playing), (Command{.seekBy = -5.0}));
+  EXPECT_EQ(session.Press('\x14', paused), (Command{.seekBy = 5.0}));
   EXPECT_EQ(session.Progress().loop, (Loop{.start = 12.0, .end = 20.0}));
   EXPECT_TRUE(session.Progress().mirrored);
   EXPECT_EQ(session.Press('l', playing), (Command{.loop = Loop{}, .looping = 0})) << "cleared";
@@ -540,13 +545,27 @@ std::string FileText(const std::string& path) {
 TEST(PracticeKeysTest, HelpReadmeAndManualPageTellTheTable) {
   const std::string help = KeysHelp();
   EXPECT_EQ(help.rfind(texts::kKeysHeading, 0), 0u);
-  EXPECT_NE(help.find("  [ ]        slower or faster by 5 points"), std::string::npos) << help;
-  EXPECT_NE(help.find("  Backspace  normal speed\n"), std::string::npos) << help;
+  EXPECT_NE(help.find("  [ ]         slower or faster by 5 points"), std::string::npos) << help;
+  EXPECT_NE(help.find("  Backspace   normal speed\n"), std::string::npos) << help;
+  EXPECT_NE(help.find("  k Space     play or pause\n"), std::string::npos) << help;
+  EXPECT_NE(help.find("  Left Right  5 s back or forward\n"), std::string::npos) << help;
+  EXPECT_NE(help.find("  ? F1        in the main window: this list of keys"), std::string::npos)
+      << help;
+  // Every line within 80 columns; a help that runs on goes on under its
+  // first line.
+  std::istringstream lines(help);
+  for (std::string line; std::getline(lines, line);) {
+    std::size_t characters = 0;
+    for (const char c : line) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    EXPECT_LE(characters, 80u) << line;
+  }
+  EXPECT_NE(help.find("  Ctrl+Right  the start of the next chapter\n"), std::string::npos) << help;
+  EXPECT_NE(help.find("1 to 9 (with\n              no loop, the chapter"), std::string::npos) << help;
   EXPECT_NE(KeysMarkdown().find("| `[` `]` | slower or faster"), std::string::npos);
   EXPECT_NE(KeysMarkdown().find("| Esc | out of full screen |"), std::string::npos);
   EXPECT_NE(KeysMarkdown().find("| `1` \u2026 `9` | that section looped"), std::string::npos)
       << KeysMarkdown();
-  EXPECT_NE(help.find("  1 \u2026 9      that section looped"), std::string::npos) << help;
+  EXPECT_NE(help.find("  1 \u2026 9       that section looped"), std::string::npos) << help;
   EXPECT_NE(KeysRoff().find(".TP\n\\fB,\\fR \\fB.\\fR\nOne frame back"), std::string::npos)
       << KeysRoff();
 
@@ -617,7 +636,7 @@ TEST(PracticeKeysTest, ThePageGetsEveryTextWithItsKeysFilledIn) {
   // What the page fills in itself, each with a value it has.
   const std::set<std::string> filled = {"speed", "start", "end",    "number",  "name",
                                         "title", "time",  "text",   "seconds", "tempo",
-                                        "beats", "zoom",  "minutes"};
+                                        "beats", "zoom",  "minutes", "most",  "count"};
   const std::regex mark(R"(\{([^}]*)\})");
   for (const auto& [name, value] : *members) {
     ASSERT_NE(value.String(), nullptr) << name;
@@ -681,7 +700,8 @@ TEST(PracticeKeysTest, EveryButtonOfTheBarIsAnActionOfTheTable) {
 // with Ctrl, and the help names it so.
 TEST(PracticeKeysTest, SearchIsTheWindowsKeyAndThePagesWithCtrl) {
   for (const KeyRow& row : KeyTable()) {
-    EXPECT_EQ(row.window, row.action == Action::kSearch || row.action == Action::kPracticePage)
+    EXPECT_EQ(row.window, row.action == Action::kSearch || row.action == Action::kPracticePage ||
+                              row.action == Action::kKeyList)
         << row.name;
   }
   EXPECT_EQ(KeyShown(RowOf(Action::kPracticePage)), "Ctrl+L");
@@ -692,7 +712,11 @@ TEST(PracticeKeysTest, SearchIsTheWindowsKeyAndThePagesWithCtrl) {
   EXPECT_EQ(KeyShown(search), "Ctrl+F");
   EXPECT_TRUE(PageKeyOf('\x06')->ctrl);
   EXPECT_FALSE(PageKeyOf('f')->ctrl) << "f alone is the full screen";
-  EXPECT_NE(KeysHelp().find("  Ctrl+F     in the main window: search"), std::string::npos)
+  EXPECT_EQ(KeyOf('?'), &RowOf(Action::kKeyList));
+  EXPECT_EQ(KeyOf('\x0f'), &RowOf(Action::kKeyList));
+  EXPECT_EQ(PageKeyOf('\x0f')->names, std::vector<std::string_view>{"F1"});
+  EXPECT_EQ(Session().Press('?', {}), Command{}) << "the window's";
+  EXPECT_NE(KeysHelp().find("  Ctrl+F      in the main window: search"), std::string::npos)
       << KeysHelp();
   EXPECT_EQ(Session().Press('\x06', {}), Command{}) << "nothing for the video";
 }

@@ -31,7 +31,14 @@
     b.type = 'button';  // before it is in the page: Internet Explorer fixes it then
     b.tabIndex = -1;    // the keys are the keyboard's way; the page keeps its own order
     b.onclick = onClick;
-    b.onmousedown = stop;
+    // A click leaves the focus where it was: Space goes on playing and
+    // pausing rather than pressing the button again.
+    b.onmousedown = function (event) {
+      stop(event);
+      if (event.preventDefault) {
+        event.preventDefault();
+      }
+    };
     return b;
   }
 

@@ -32,6 +32,16 @@
                       tag === 'select');
   }
 
+  // What Space and the arrows press or move themselves: a button, a link,
+  // a control a page made of its own.
+  function pressable(node) {
+    var tag = node && node.tagName ? node.tagName.toLowerCase() : '';
+    var role = node && node.getAttribute ? String(node.getAttribute('role') || '') : '';
+    return !!node && (tag === 'button' || tag === 'summary' || (tag === 'a' && !!node.href) ||
+                      /^(button|link|checkbox|radio|slider|tab|menuitem|switch|option)$/
+                          .test(role));
+  }
+
   // Where a key was typed: a field inside a shadow root shows to the
   // document only as its host, so the event's own path (where the engine
   // has one) or the focus inside the shadow roots tells.

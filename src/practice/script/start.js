@@ -67,6 +67,11 @@
         return;
       }
       var key = keyOf(event);
+      // Space and the arrows on a button or a link of the page are its own.
+      if (key && (key.key === ' ' || key.key === '\x13' || key.key === '\x14') &&
+          pressable(typedIn(event))) {
+        return;
+      }
       // While the chart shows, i and Esc close it.
       if (chartKey(event, key)) {
         return;
