@@ -4,6 +4,7 @@
 // and the manual page, the session, and the page protocol.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_url.h"
 #include "core/json.h"
 #include "core/video_path.h"
 #include "platform/paths.h"
@@ -560,7 +562,8 @@ TEST(PracticeKeysTest, HelpReadmeAndManualPageTellTheTable) {
     EXPECT_LE(characters, 80u) << line;
   }
   EXPECT_NE(help.find("  Ctrl+Right  the start of the next chapter\n"), std::string::npos) << help;
-  EXPECT_NE(help.find("1 to 9 (with\n              no loop, the chapter"), std::string::npos) << help;
+  EXPECT_NE(help.find("1 to 9 (with\n              no loop, the chapter"), std::string::npos)
+      << help;
   EXPECT_NE(KeysMarkdown().find("| `[` `]` | slower or faster"), std::string::npos);
   EXPECT_NE(KeysMarkdown().find("| Esc | out of full screen |"), std::string::npos);
   EXPECT_NE(KeysMarkdown().find("| `1` \u2026 `9` | that section looped"), std::string::npos)
@@ -634,9 +637,9 @@ TEST(PracticeKeysTest, ThePageGetsEveryTextWithItsKeysFilledIn) {
   ASSERT_NE(members, nullptr);
   EXPECT_GE(members->size(), 20u);
   // What the page fills in itself, each with a value it has.
-  const std::set<std::string> filled = {"speed", "start", "end",    "number",  "name",
-                                        "title", "time",  "text",   "seconds", "tempo",
-                                        "beats", "zoom",  "minutes", "most",  "count"};
+  const std::set<std::string> filled = {"speed", "start", "end",     "number",  "name",
+                                        "title", "time",  "text",    "seconds", "tempo",
+                                        "beats", "zoom",  "minutes", "most",    "count"};
   const std::regex mark(R"(\{([^}]*)\})");
   for (const auto& [name, value] : *members) {
     ASSERT_NE(value.String(), nullptr) << name;
@@ -906,38 +909,48 @@ TEST(PracticePageTest, VideoErrorTextsByEngineCodeAndSource) {
 // no decoder plays.
 TEST(PracticePageTest, AMissingVideoFileIsToldApartFromAMissingDecoder) {
   platform::MemoryFileSystem files("/course", {"data/lesson01.mp4", "data/Clips/Riff.webm"});
+  // The addresses as the engine would report them (the page's letters as
+  // written), on either platform.
+  const auto url = [&](const char* path) {
+    return FileUrlFromPath(platform::LexicalExpand(path, files.Folder()));
+  };
+  const auto native = [&](std::string path) {
+    const std::string sample = files.Expand("a/b");
+    std::replace(path.begin(), path.end(), '/', sample[sample.size() - 2]);
+    return path;
+  };
   const struct {
-    const char* source;
+    std::string source;
     VideoFile::Found found;
-    const char* address;
-    const char* name;
+    std::string address;
+    std::string name;
   } cases[] = {
-      {"file:///course/data/lesson01.mp4", VideoFile::Found::kThere, "", ""},
-      {"file:///course/data/Lesson01.MP4", VideoFile::Found::kOtherCase,
-       "file:///course/data/lesson01.mp4", ""},
-      {"file:///course/DATA/clips/riff.WEBM", VideoFile::Found::kOtherCase,
-       "file:///course/data/Clips/Riff.webm", ""},
-      {"file:///course/data/lesson02.mp4", VideoFile::Found::kMissing, "", "data/lesson02.mp4"},
-      {"file:///course/data/my%20take.mp4", VideoFile::Found::kMissing, "", "data/my take.mp4"},
-      {"file:///elsewhere/take.mp4", VideoFile::Found::kMissing, "", "/elsewhere/take.mp4"},
+      {url("data/lesson01.mp4"), VideoFile::Found::kThere, "", ""},
+      {url("data/Lesson01.MP4"), VideoFile::Found::kOtherCase, url("data/lesson01.mp4"), ""},
+      {url("DATA/clips/riff.WEBM"), VideoFile::Found::kOtherCase, url("data/Clips/Riff.webm"), ""},
+      {url("data/lesson02.mp4"), VideoFile::Found::kMissing, "", native("data/lesson02.mp4")},
+      {url("data/my take.mp4"), VideoFile::Found::kMissing, "", native("data/my take.mp4")},
+      {url("../elsewhere/take.mp4"), VideoFile::Found::kMissing, "",
+       files.Expand("../elsewhere/take.mp4")},
       {"https://example.com/take.mp4", VideoFile::Found::kNoFile, "", ""},
       {"", VideoFile::Found::kNoFile, "", ""},
   };
   for (const auto& c : cases) {
-    const VideoFile file = FindVideoFile(c.source, "/course", files);
+    const VideoFile file = FindVideoFile(c.source, files.Folder(), files);
     EXPECT_EQ(file.found, c.found) << c.source;
     EXPECT_EQ(file.address, c.address) << c.source;
     EXPECT_EQ(file.name, c.name) << c.source;
   }
-  const VideoFile missing = FindVideoFile("file:///course/data/lesson02.mp4", "/course", files);
+  const VideoFile missing = FindVideoFile(url("data/lesson02.mp4"), files.Folder(), files);
   for (const bool windows : {false, true}) {
     for (const int code : {4, 2}) {
-      EXPECT_EQ(VideoErrorText(windows, "file:///course/data/lesson02.mp4", code, missing),
-                "This video cannot play: its file is not in the course (data/lesson02.mp4)");
+      EXPECT_EQ(VideoErrorText(windows, url("data/lesson02.mp4"), code, missing),
+                "This video cannot play: its file is not in the course (" +
+                    native("data/lesson02.mp4") + ")");
     }
   }
-  const VideoFile there = FindVideoFile("file:///course/data/lesson01.mp4", "/course", files);
-  EXPECT_EQ(VideoErrorText(false, "file:///course/data/lesson01.mp4", 4, there),
+  const VideoFile there = FindVideoFile(url("data/lesson01.mp4"), files.Folder(), files);
+  EXPECT_EQ(VideoErrorText(false, url("data/lesson01.mp4"), 4, there),
             texts::kVideoNoDecoderOnLinux);
 }
 
