@@ -24,7 +24,7 @@ fi
 if [[ ${1:-} == --test ]]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
-    xvfb xauth openbox xdotool wmctrl x11-utils imagemagick
+    xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils imagemagick
     # the desktops' sound card (its clock runs Web Audio), and its recorder
     pulseaudio pulseaudio-utils
     # the Windows build run under Wine

@@ -32,6 +32,7 @@
 #include "forms/listcursor.h"
 #include "forms/pictures.h"
 #include "forms/typed_key.h"
+#include "forms/work_area.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "practice/keys.h"
@@ -363,7 +364,11 @@ bool TfrmMain::TakeAccessKey(const wxKeyEvent& event) {
 int TfrmMain::Px(int designPixels) const { return ScalePixels(designPixels, scale_); }
 
 void TfrmMain::BuildLayout() {
-  scale_ = forms::LayoutScale(this);
+  // The desktop's text size, as far as the screen has room for the window:
+  // a control off the screen could not be reached.
+  scale_ = FittingScale(forms::LayoutScale(this), layout::kClientWidth, layout::kClientHeight,
+                        forms::kFrameAllowanceWidth, forms::kFrameAllowanceHeight,
+                        forms::WorkArea(this));
   auto at = [this](wxWindow* w, const Rect& design) {
     const Rect r = ScaleRect(design, scale_);
     w->SetSize(r.left, r.top, r.width, r.height);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 namespace corvanta {
@@ -21,6 +22,24 @@ inline int ScalePixels(int designPixels, double scale) {
 inline Rect ScaleRect(const Rect& design, double scale) {
   return {ScalePixels(design.left, scale), ScalePixels(design.top, scale),
           ScalePixels(design.width, scale), ScalePixels(design.height, scale)};
+}
+
+// The scale a window of `designWidth` x `designHeight` (in design pixels)
+// is drawn at: the desktop's text size (`wanted`), but never larger than
+// lets the window and its frame (`frameWidth`, `frameHeight` beyond the
+// window's own, in screen pixels) into `room` (the screen's work area), so
+// that every control of it can be reached; never below the design's own
+// size.
+inline double FittingScale(double wanted, int designWidth, int designHeight, int frameWidth,
+                           int frameHeight, const Rect& room) {
+  if (designWidth <= 0 || designHeight <= 0 || room.width <= 0 || room.height <= 0) {
+    return wanted;
+  }
+  const double across = static_cast<double>(room.width - frameWidth) / designWidth;
+  const double down = static_cast<double>(room.height - frameHeight) / designHeight;
+  // (A hundredth less: the layout's lengths are rounded one by one.)
+  const double fits = std::floor(std::min(across, down) * 100) / 100;
+  return std::max(1.0, std::min(wanted, fits));
 }
 
 // The workbook window stands against the right edge of the primary screen,

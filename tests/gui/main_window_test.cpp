@@ -11,7 +11,9 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <initializer_list>
 #include <set>
+#include <string>
 
 #include "app/unitmain.h"
 #include "app/unitworkbookwindow.h"
@@ -20,6 +22,7 @@
 #include "core/messages.h"
 #include "forms/frames.h"
 #include "forms/layout.h"
+#include "forms/work_area.h"
 #include "gui_support.h"
 #include "unit/test_support.h"
 
@@ -82,6 +85,66 @@ TEST(MainWindowTest, ControlsStandWhereTheLayoutPutsThem) {
   const int titleWidth = frmMain->LstVwLessons->GetColumn(0)->GetWidth();
   EXPECT_GE(titleWidth, Scaled(layout::kTitleColumnWidth));
   EXPECT_LE(titleWidth, frmMain->LstVwLessons->GetClientSize().x);
+}
+
+// The desktop's screen at another size, for the scope of one test.
+class ScreenOfSize {
+ public:
+  ScreenOfSize(int width, int height) {
+    // (Xvfb takes the size, though it says its one output stays as it was.)
+    RunTool({"xrandr", "--fb", std::to_string(width) + "x" + std::to_string(height)});
+    ok_ = WaitFor([&] {
+      const Rect area = forms::WorkArea(nullptr);
+      return area.width == width && area.height == height;
+    });
+  }
+  ~ScreenOfSize() {
+    RunTool({"xrandr", "--fb",
+             std::to_string(before_.GetWidth()) + "x" + std::to_string(before_.GetHeight())});
+    WaitFor([&] { return forms::WorkArea(nullptr).width == before_.GetWidth(); });
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  wxSize before_ = wxGetDisplaySize();
+  bool ok_ = false;
+};
+
+// At a large text size the window grows with the text, but never past the
+// screen: its frame, and every control in it, stay on a small laptop's
+// screen, and the layout keeps its proportions.
+TEST(MainWindowTest, TheWindowFitsTheScreenAtEveryTextSize) {
+  for (const wxSize screen : {wxSize(1280, 800), wxSize(1366, 768)}) {
+    SCOPED_TRACE(std::to_string(screen.x) + " x " + std::to_string(screen.y));
+    ScreenOfSize size(screen.x, screen.y);
+    ASSERT_TRUE(size.ok()) << "the desktop's work area: " << forms::WorkArea(nullptr).width << " x "
+                           << forms::WorkArea(nullptr).height;
+    ProgramWindows windows(CourseFixture("worked-example"));
+    windows.ShowMain();
+    ASSERT_TRUE(WaitFor([] { return forms::DesktopFrame(frmMain).has_value(); }));
+    const wxRect frame = *forms::DesktopFrame(frmMain);
+    const wxRect area(0, 0, screen.x, screen.y);
+    EXPECT_TRUE(area.Contains(frame))
+        << frame.x << "," << frame.y << " " << frame.width << " x " << frame.height;
+    for (wxWindow* control : std::initializer_list<wxWindow*>{
+             frmMain->BBtnExit, frmMain->BBtnOnlineHelp, frmMain->BBtnOpenInWord,
+             frmMain->BBtnShowWkbk, frmMain->LstVwLessons, frmMain->WbBrwsrVideo->Window()}) {
+      EXPECT_TRUE(area.Contains(control->GetScreenRect())) << control->GetName();
+    }
+    // As large as the text wants where there is room (text size 1 and 1.25
+    // fit both screens), and only as much smaller as the screen needs.
+    const double wanted = forms::LayoutScale(frmMain);
+    const wxSize client = frmMain->GetClientSize();
+    const double drawn = static_cast<double>(client.y) / layout::kClientHeight;
+    EXPECT_NEAR(static_cast<double>(client.x) / layout::kClientWidth, drawn, 0.01)
+        << "the proportions kept";
+    if (wanted <= 1.25) {
+      EXPECT_NEAR(drawn, wanted, 0.01);
+    } else {
+      EXPECT_LT(drawn, wanted);
+      EXPECT_GT(frame.height, screen.y * 8 / 10) << "no smaller than the screen needs";
+    }
+  }
 }
 
 TEST(MainWindowTest, KeyboardOrderAndFirstFocus) {
