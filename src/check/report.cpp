@@ -48,7 +48,9 @@ std::string TextReport(const CheckResult& result, bool colour) {
     std::string kind = f.kind;
     if (kind.size() < 22) kind.resize(22, ' ');
     out += "  " + paint(code, label) + kind + " " + f.message;
-    if (f.line > 0) out += " (line " + std::to_string(f.line) + ")";
+    // (A message that names its line, as a chapters file's does, says it once.)
+    const std::string line = " (line " + std::to_string(f.line) + ")";
+    if (f.line > 0 && f.message.find(line) == std::string::npos) out += line;
     out += "\n";
   }
   out += "\n" + paint("1", SummaryLine(result)) + "\n";

@@ -384,9 +384,9 @@ TEST(CheckCourseTest, AChaptersFindingNamesItsFileAndLine) {
   EXPECT_EQ(found->path, "data/l1.vtt");
   EXPECT_EQ(found->line, 7);
   EXPECT_EQ(found->lesson, 1);
-  EXPECT_NE(TextReport(result, false).find("data/l1.vtt (line 7): the timing line"),
-            std::string::npos)
-      << TextReport(result, false);
+  const std::string text = TextReport(result, false);
+  EXPECT_NE(text.find("data/l1.vtt (line 7): the timing line"), std::string::npos) << text;
+  EXPECT_EQ(text.find("(line 7)"), text.rfind("(line 7)")) << "the line named once: " << text;
   const std::string json = JsonReport(result);
   EXPECT_NE(json.find("\"kind\": \"chapters-timestamp\""), std::string::npos) << json;
   EXPECT_NE(json.find("\"path\": \"data/l1.vtt\", \"line\": 7"), std::string::npos) << json;
