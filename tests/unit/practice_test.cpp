@@ -653,6 +653,33 @@ TEST(PracticeKeysTest, ThePageGetsEveryTextWithItsKeysFilledIn) {
   EXPECT_EQ(*members->at("loopNone").String(), "Loop: press l at its start, then at its end");
 }
 
+// The sample course's welcome page names the first keys to try: each is a
+// key of the table, as the table names it, and the key list is among them.
+TEST(PracticeKeysTest, TheSampleCoursesWelcomeNamesKeysOfTheTable) {
+  const std::string page =
+      FileText(std::string(COURSEWARE_SOURCE) + "/sample-course/data/welcome.htm");
+  ASSERT_FALSE(page.empty());
+  std::set<std::string> named;
+  for (const KeyRow& row : KeyTable()) {
+    std::istringstream keys(KeyShown(row));
+    for (std::string key; keys >> key;) named.insert(key);
+  }
+  const std::regex kbd("<kbd>([^<]*)</kbd>");
+  std::set<std::string> seen;
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), kbd);
+       it != std::sregex_iterator(); ++it) {
+    const std::string key = (*it)[1].str();
+    EXPECT_TRUE(named.contains(key)) << "the welcome page names a key the table lacks: " << key;
+    seen.insert(key);
+  }
+  for (const Action action : {Action::kPlayPause, Action::kLoop, Action::kKeyList}) {
+    std::istringstream keys(KeyShown(RowOf(action)));
+    bool told = false;
+    for (std::string key; keys >> key;) told = told || seen.contains(key);
+    EXPECT_TRUE(told) << RowOf(action).name;
+  }
+}
+
 // The README's prose names keys too: each key it writes in code outside
 // the table is one of the table's.
 TEST(PracticeKeysTest, TheReadmesProseNamesKeysOfTheTable) {
