@@ -57,10 +57,15 @@ PageRead ReadPage(std::string_view html) {
     todo.pop_back();
     if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE ||
         node->type == GUMBO_NODE_CDATA) {
-      // A control character (written as a reference: gumbo reads a raw
-      // one as U+FFFD) is nothing a student reads.
+      // A control character, C0 or C1 (written as a reference: gumbo reads
+      // a raw one as U+FFFD), is nothing a student reads.
       for (const char* c = node->v.text.text; *c != '\0'; ++c) {
         const auto byte = static_cast<unsigned char>(*c);
+        const auto next = static_cast<unsigned char>(c[1]);
+        if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
+          ++c;  // U+0080 to U+009F
+          continue;
+        }
         if ((byte >= 0x20 && byte != 0x7f) || byte == '\t' || byte == '\n' || byte == '\r' ||
             byte == '\f') {
           text += *c;

@@ -50,13 +50,13 @@ TEST(GeometryTest, AWindowScalesWithTheTextButNeverPastItsScreen) {
   } cases[] = {
       {1.0, {0, 0, 1366, 768}, 1.0},
       {1.25, {0, 0, 1366, 768}, 1.25},
-      {2.0, {0, 0, 1366, 768}, 1.43},    // (768 - 56) / 497
-      {2.0, {0, 27, 1366, 741}, 1.37},   // a desktop's top bar
-      {2.0, {0, 0, 1280, 800}, 1.49},    // (800 - 56) / 497 = 1.497
+      {2.0, {0, 0, 1366, 768}, 1.43},   // (768 - 56) / 497
+      {2.0, {0, 27, 1366, 741}, 1.37},  // a desktop's top bar
+      {2.0, {0, 0, 1280, 800}, 1.49},   // (800 - 56) / 497 = 1.497
       {2.0, {0, 0, 2560, 1600}, 2.0},
-      {2.0, {0, 0, 1000, 2000}, 1.72},   // narrow: (1000 - 16) / 570
-      {1.5, {0, 0, 640, 480}, 1.0},      // never below the design's size
-      {2.0, {0, 0, 0, 0}, 2.0},          // no work area known
+      {2.0, {0, 0, 1000, 2000}, 1.72},  // narrow: (1000 - 16) / 570
+      {1.5, {0, 0, 640, 480}, 1.0},     // never below the design's size
+      {2.0, {0, 0, 0, 0}, 2.0},         // no work area known
   };
   for (const auto& c : cases) {
     EXPECT_DOUBLE_EQ(FittingScale(c.wanted, 570, 497, 16, 56, c.room), c.scale)

@@ -176,6 +176,9 @@ TEST(SearchTest, APagesTextLeavesOutItsScriptsStylesAndMarkup) {
       {"<p>Tab&#9;and\r\nlines</p>", "Tab and lines"},
       // Past Unicode's last character, as the engine shows it.
       {"a &#2222222222222222222222222 b &#x110000000; c", "a \ufffd b \ufffd c"},
+      // The C1 controls no one reads; those that Windows' code page puts
+      // letters at read as those letters, as in a browser.
+      {"a&#129;b &#128; &#x8d;c &#x9f; &#129", "ab \u20ac c \u0178"},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadPage(c.html).text, c.text) << c.html;
 }
