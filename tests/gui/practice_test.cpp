@@ -1313,9 +1313,8 @@ TEST_P(PracticeTest, SearchFindsLessonsByTitlePageChapterAndNoteAndEscShowsThemA
   // list where it was.
   frmMain->LstVwLessons->SetFocus();
   Press("Escape");
-  EXPECT_TRUE(WaitFor([&] {
-    return !frmMain->Searching() && shown().size() == frmMain->Lessons().size();
-  }));
+  EXPECT_TRUE(WaitFor(
+      [&] { return !frmMain->Searching() && shown().size() == frmMain->Lessons().size(); }));
   EXPECT_EQ(frmMain->SelectedRow(), kChaptered);
   EXPECT_FALSE(frmMain->Search()->Field()->IsShown());
   EXPECT_EQ(frmMain->LstVwLessons->GetRect(), listBefore);
