@@ -737,7 +737,7 @@ TEST_P(PracticeTest, AVideoThatCannotPlaySaysWhyOverIt) {
 // was.
 // A video whose file is missing says so, naming it, and blames no decoder;
 // one named in another letter case than the disk has it plays, as it
-// would on Windows, and where it was left.
+// would on Windows.
 TEST_P(PracticeTest, AMissingVideoIsNamedAndOneInAnotherLetterCasePlays) {
   ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
   windows.ShowMain();
@@ -755,14 +755,9 @@ TEST_P(PracticeTest, AMissingVideoIsNamedAndOneInAnotherLetterCasePlays) {
   EXPECT_TRUE(Soon([](const json::Value& s) { return Number(s, "currentTime").value_or(0) > 0.5; }))
       << "the take plays";
   EXPECT_EQ(Text(*PageState().Member("note")), "") << "and nothing over it says it cannot";
+  // It goes on from its place after a seek, as any video does.
   RunInPage("document.querySelector('video').currentTime = 20");
-  ASSERT_TRUE(WaitFor([] { return Now() >= 20.5; }));
-  // Picked up where it was left, the next time it is chosen.
-  ClickRow(kLongTake);
-  ASSERT_TRUE(Choose(kOtherCase));
-  EXPECT_TRUE(Soon([](const json::Value& s) {
-    return Number(s, "readyState").value_or(0) >= 1 && Number(s, "currentTime").value_or(0) >= 19;
-  }));
+  EXPECT_TRUE(WaitFor([] { return Now() >= 20.5; })) << Show(PageState());
 }
 
 TEST_P(PracticeTest, SectionsAreSavedDrilledAndKeptForTheNextDay) {

@@ -185,7 +185,8 @@ void PracticeCompanion::Message(const std::string& json) {
       hasVideo_ = true;
       awaitingVideo_ = false;
       lateTimer_.Stop();
-      Apply(session_.Restore(std::exchange(playFrom_, std::nullopt)));
+      restored_ = session_.Restore(std::exchange(playFrom_, std::nullopt));
+      Apply(restored_);
       Apply(session_.Chapters(ReadChaptersOf(event->chapters)));
       if (store_ != nullptr) store_->SetLastPlayed(lesson_);
       for (const char key : std::exchange(keptKeys_, {})) WindowKey(key);
@@ -229,7 +230,9 @@ void PracticeCompanion::Message(const std::string& json) {
       // (The same fault told again while the mended file loads is no news.)
       if (file.found == practice::VideoFile::Found::kOtherCase) {
         if (std::exchange(sourceMended_, true)) break;
-        practice::Command again = session_.Restore();
+        // The lesson as its page came: the video that could not play may
+        // have told a place of 0 since.
+        practice::Command again = restored_;
         again.videoSource = file.address;
         again.note.clear();
         Apply(again);

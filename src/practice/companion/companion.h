@@ -88,7 +88,8 @@ class PracticeCompanion {
   store::CourseStore* store_;
   practice::PracticeCounter counter_;
   std::string course_;
-  bool sourceMended_ = false;  // this page load's video is at its name as on disk
+  bool sourceMended_ = false;   // this page load's video is at its name as on disk
+  practice::Command restored_;  // what this page load's video was given when it came
   bool windowsEngine_;
   std::string lesson_;  // the lesson's key, "" for a page of no lesson
   int load_ = 0;        // the page load whose reports count: one a page asked for

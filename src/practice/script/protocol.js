@@ -49,7 +49,23 @@
         named[0].parentNode.removeChild(named[0]);
       }
       video.src = c.videoSource;
+      // A video begun anew: no pause of the script's own is under way.
+      quietPause = false;
       video.load();
+      // The rest (the lesson's place among it) once the file is there: a
+      // seek before it may be undone by the load on a busy machine.
+      var rest = {};
+      for (var field in c) {
+        if (c.hasOwnProperty(field) && field !== 'videoSource') {
+          rest[field] = c[field];
+        }
+      }
+      var loaded = function () {
+        video.removeEventListener('loadedmetadata', loaded, false);
+        practice.apply(rest);
+      };
+      video.addEventListener('loadedmetadata', loaded, false);
+      return 'ok';
     }
     var to = typeof c.seekTo === 'number' ? c.seekTo :
              typeof c.seekBy === 'number' ? video.currentTime + c.seekBy : null;
