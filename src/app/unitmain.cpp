@@ -201,11 +201,7 @@ bool TfrmMain::TakeWindowKey(const wxKeyEvent& event) {
   // Esc in the field or the list ends the search; elsewhere (the page) it
   // is the page's.
   if (modifiers == wxMOD_NONE && code == WXK_ESCAPE && Searching() && !IsFullScreen()) {
-    bool inList = false;
-    for (const wxWindow* w = wxWindow::FindFocus(); w != nullptr && !inList; w = w->GetParent()) {
-      inList = w == LstVwLessons;
-    }
-    if (search_->HasFocus() || inList) {
+    if (search_->HasFocus() || FocusInList()) {
       CloseSearch();
       return true;
     }
@@ -260,6 +256,13 @@ bool TfrmMain::TakePracticeKey(const wxKeyEvent& event) {
                                                  : static_cast<char>(key - 'A' + 'a'));
 }
 
+bool TfrmMain::FocusInList() const {
+  for (const wxWindow* w = wxWindow::FindFocus(); w != nullptr; w = w->GetParent()) {
+    if (w == LstVwLessons) return true;
+  }
+  return false;
+}
+
 bool TfrmMain::FocusInPage() const {
   const wxWindow* view = WbBrwsrVideo->Window();
   for (const wxWindow* w = wxWindow::FindFocus(); w != nullptr && w != view; w = w->GetParent()) {
@@ -275,11 +278,7 @@ bool TfrmMain::PlayerKeysArePractice(bool space) const {
   const wxWindow* focus = wxWindow::FindFocus();
   if (dynamic_cast<const wxAnyButton*>(focus) != nullptr) return false;
   if (!space) return true;
-  bool inList = false;
-  for (const wxWindow* w = focus; w != nullptr && !inList; w = w->GetParent()) {
-    inList = w == LstVwLessons;
-  }
-  if (!inList) return true;
+  if (!FocusInList()) return true;
   const int cursor = forms::CursorRow(LstVwLessons);
   const int chosen = SelectedRow();
   const std::optional<unsigned> shown =
@@ -294,11 +293,7 @@ bool TfrmMain::TakeListTyping(const wxKeyEvent& event) {
   if (event.GetModifiers() != wxMOD_NONE && event.GetModifiers() != wxMOD_SHIFT) return false;
   const wxChar c = forms::TypedCharacter(event);
   if (c == WXK_NONE || c <= ' ' || c == WXK_DELETE) return false;
-  bool inList = false;
-  for (const wxWindow* w = wxWindow::FindFocus(); w != nullptr && !inList; w = w->GetParent()) {
-    inList = w == LstVwLessons;
-  }
-  if (!inList) return false;
+  if (!FocusInList()) return false;
   const wxString character(c);
   std::vector<std::string> titles;
   for (unsigned row = 0; row < lessonList_->GetCount(); ++row) {

@@ -165,8 +165,10 @@ class TfrmMain : public wxFrame {
   bool TakePracticeKey(const wxKeyEvent& event);
   bool TakeListTyping(const wxKeyEvent& event);
   bool PlayerKeysArePractice(bool space) const;
-  // The focus is in the page view's page (not on its empty box).
+  // The focus is in the page view's page (not on its empty box); in the
+  // lesson list.
   bool FocusInPage() const;
+  bool FocusInList() const;
   void ShowKeyList();
   static constexpr char kLessonsAccessKey = 'L';
   std::vector<std::pair<wxButton*, char>> accessKeys_;
