@@ -666,8 +666,8 @@ TEST(PracticeKeysTest, TheSampleCoursesWelcomeNamesKeysOfTheTable) {
   }
   const std::regex kbd("<kbd>([^<]*)</kbd>");
   std::set<std::string> seen;
-  for (auto it = std::sregex_iterator(page.begin(), page.end(), kbd);
-       it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), kbd); it != std::sregex_iterator();
+       ++it) {
     const std::string key = (*it)[1].str();
     EXPECT_TRUE(named.contains(key)) << "the welcome page names a key the table lacks: " << key;
     seen.insert(key);
