@@ -2,13 +2,13 @@
 
 #include <wx/button.h>
 #include <wx/dialog.h>
-#include <wx/display.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
 
 #include "forms/typed_key.h"
+#include "forms/work_area.h"
 #include "practice/keys.h"
 #include "practice/texts.h"
 
@@ -18,15 +18,13 @@ KeyListWindow::KeyListWindow(wxWindow* owner)
     : wxDialog(owner, wxID_ANY, wxString::FromUTF8(std::string(practice::texts::kKeyListTitle)),
                wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
   const wxString text = wxString::FromUTF8(practice::KeysHelp());
-  wxDialog& box = *this;
-  auto* list = new wxTextCtrl(&box, wxID_ANY, text, wxDefaultPosition, wxDefaultSize,
+  auto* list = new wxTextCtrl(this, wxID_ANY, text, wxDefaultPosition, wxDefaultSize,
                               wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxBORDER_THEME);
-  list->SetFont(wxFont(wxFontInfo(box.GetFont().GetPointSize()).Family(wxFONTFAMILY_TELETYPE)));
+  list->SetFont(wxFont(wxFontInfo(GetFont().GetPointSize()).Family(wxFONTFAMILY_TELETYPE)));
   list->SetName(wxString::FromUTF8(std::string(practice::texts::kKeyListTitle)));
-  auto* close = new wxButton(&box, wxID_CANCEL,
+  auto* close = new wxButton(this, wxID_CANCEL,
                              wxString::FromUTF8(std::string(practice::texts::kKeyListClose)));
   close->SetDefault();
-  box.SetEscapeId(wxID_CANCEL);
   // As wide as the longest line, as tall as every line, but never past the
   // screen the window is on.
   int widest = 0, lines = 0;
@@ -35,17 +33,16 @@ KeyListWindow::KeyListWindow(wxWindow* owner)
     ++lines;
   }
   const int lineHeight = list->GetCharHeight();
-  const int display = wxDisplay::GetFromWindow(owner != nullptr ? owner : &box);
-  const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0 : display).GetClientArea();
-  const int margin = box.FromDIP(12);
+  const Rect area = forms::WorkArea(owner != nullptr ? owner : this);
+  const int margin = FromDIP(12);
   list->SetInitialSize(wxSize(widest + 4 * margin, (lines + 1) * lineHeight + margin));
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(list, wxSizerFlags(1).Expand().Border(wxALL, margin));
   sizer->Add(close, wxSizerFlags().Right().Border(wxLEFT | wxRIGHT | wxBOTTOM, margin));
-  box.SetSizer(sizer);
-  sizer->SetSizeHints(&box);
-  const wxSize wanted = box.GetSize();
-  box.SetSize(std::min(wanted.x, area.width * 9 / 10), std::min(wanted.y, area.height * 9 / 10));
+  SetSizer(sizer);
+  sizer->SetSizeHints(this);
+  const wxSize wanted = GetSize();
+  SetSize(std::min(wanted.x, area.width * 9 / 10), std::min(wanted.y, area.height * 9 / 10));
   // Esc, F1 and ? close it as they opened it; so do its button and its
   // close box, which keep it for the next time.
   text_ = list;
