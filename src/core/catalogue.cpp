@@ -64,6 +64,7 @@ struct LessonTable::State {
   struct Row {
     Text title, videoPage, workbookPage, document;
     bool fallbackVideo = false;
+    bool fallbackWorkbook = false;
   };
 
   // The window's thread and the loader's may both read lessons into the
@@ -102,6 +103,7 @@ struct LessonTable::State {
     stored.workbookPage = Store(row.workbookPage, previous.workbookPage);
     stored.document = Store(row.document, previous.document);
     stored.fallbackVideo = row.fallbackVideo;
+    stored.fallbackWorkbook = row.fallbackWorkbook;
     rows.push_back(stored);
     return static_cast<std::uint32_t>(rows.size());
   }
@@ -118,8 +120,12 @@ struct LessonTable::State {
   LessonEntry Entry(std::size_t row) {
     const std::lock_guard hold(lock);
     const Row& r = Stored(row);
-    return {std::string(View(r.title)), std::string(View(r.videoPage)),
-            std::string(View(r.workbookPage)), std::string(View(r.document)), r.fallbackVideo};
+    return {std::string(View(r.title)),
+            std::string(View(r.videoPage)),
+            std::string(View(r.workbookPage)),
+            std::string(View(r.document)),
+            r.fallbackVideo,
+            r.fallbackWorkbook};
   }
 };
 
@@ -209,8 +215,10 @@ LessonEntry ReadLessonWith(const wincompat::IniFile& ini, platform::FileSystem& 
   row.fallbackVideo = !ownVideo || video == kFallbackVideoPage;
 
   const std::string page = ini.ReadString(section, "hsource", "");
+  const bool ownPage = fs.Exists(page);
   row.workbookPage =
-      fs.Exists(page) ? fs.Expand(page) : Fallback(fs, fallbacks.page, kFallbackWorkbookPage);
+      ownPage ? fs.Expand(page) : Fallback(fs, fallbacks.page, kFallbackWorkbookPage);
+  row.fallbackWorkbook = !ownPage || page == kFallbackWorkbookPage;
 
   const std::string document = ini.ReadString(section, "wsource", "");
   if (fs.Exists(document)) row.document = fs.Expand(document);

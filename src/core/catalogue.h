@@ -33,6 +33,8 @@ struct LessonEntry {
   std::string document;
   // The row shows the fallback video page (the grey icon).
   bool fallbackVideo = false;
+  // The workbook page is the fallback page: the lesson has none of its own.
+  bool fallbackWorkbook = false;
 
   // The row's picture in the list's icons: 0 violet, 1 grey.
   int ImageIndex() const { return fallbackVideo ? 1 : 0; }

@@ -21,15 +21,32 @@ constexpr std::size_t kMostPageBytes = 8u << 20;
 
 std::string Quoted(std::string_view text) { return "\u201c" + std::string(text) + "\u201d"; }
 
+// What search reads of the page in `path`: none for one that cannot be read.
+std::optional<PageRead> ReadPageFile(const std::string& path) {
+  platform::FileContents file = platform::ReadRegularFile(path, kMostPageBytes);
+  if (file.status != platform::FileContents::Status::kRead) return std::nullopt;
+  return ReadPage(wincompat::DecodeCourseText(std::move(file.bytes)));
+}
+
+// The workbook page a lesson has of its own (the fallback page says only
+// that it has none).
+const std::string* OwnWorkbook(const LessonEntry& lesson) {
+  return lesson.fallbackWorkbook || lesson.workbookPage.empty() ? nullptr : &lesson.workbookPage;
+}
+
 }  // namespace
 
 LessonText ReadLessonText(const LessonEntry& lesson, const std::string& courseFolder,
                           practice::Notes notes) {
   LessonText text{.title = lesson.title, .page = {}, .chapters = {}, .notes = std::move(notes)};
+  if (const std::string* workbook = OwnWorkbook(lesson)) {
+    if (std::optional<PageRead> read = ReadPageFile(*workbook))
+      text.workbook = std::move(read->text);
+  }
   if (lesson.videoPage.empty()) return text;
-  platform::FileContents file = platform::ReadRegularFile(lesson.videoPage, kMostPageBytes);
-  if (file.status != platform::FileContents::Status::kRead) return text;
-  PageRead page = ReadPage(wincompat::DecodeCourseText(std::move(file.bytes)));
+  std::optional<PageRead> read = ReadPageFile(lesson.videoPage);
+  if (!read) return text;
+  PageRead& page = *read;
   text.page = std::move(page.text);
   if (page.chapters.empty()) return text;
   // The same file, and the same refusals, as when the lesson's page asks
@@ -61,11 +78,14 @@ CourseLessons LessonsOfCourse(std::shared_ptr<const std::vector<LessonEntry>> le
           .stamp =
               [lessons, notesOf](std::size_t row, const std::string& chaptersFile) {
                 const std::string& page = (*lessons)[row].videoPage;
+                const std::string* workbook = OwnWorkbook((*lessons)[row]);
                 return Stamp{.page = page.empty() ? platform::FileStamp{} : platform::StampOf(page),
                              .chaptersFile = chaptersFile,
                              .chapters = chaptersFile.empty() ? platform::FileStamp{}
                                                               : platform::StampOf(chaptersFile),
-                             .notes = NotesSum(notesOf(row))};
+                             .notes = NotesSum(notesOf(row)),
+                             .workbook = workbook == nullptr ? platform::FileStamp{}
+                                                             : platform::StampOf(*workbook)};
               },
           .read =
               [lessons, notesOf, courseFolder = std::move(courseFolder)](std::size_t row) {
@@ -157,6 +177,8 @@ std::string WhereText(const Match& match) {
       return "Found in your note" + at + ": " + Quoted(match.text);
     case Match::Where::kPage:
       return "Found on the page: " + Quoted(match.text);
+    case Match::Where::kWorkbook:
+      return "Found in the workbook: " + Quoted(match.text);
   }
   return {};
 }

@@ -23,8 +23,9 @@ namespace corvanta::search {
 
 // What search reads of one lesson: its title, its video page's text and
 // the chapters the page's video names (a .vtt file of the course, read as
-// the lesson's page would have it read), and the student's notes. A page
-// that cannot be read adds nothing but the title.
+// the lesson's page would have it read), the student's notes, and the text
+// of its workbook page (not the fallback page's). A page that cannot be
+// read adds nothing.
 LessonText ReadLessonText(const LessonEntry& lesson, const std::string& courseFolder,
                           practice::Notes notes);
 
@@ -81,7 +82,7 @@ std::string FoundText(std::size_t found);
 // Where a lesson matched, for its row's tooltip and description and the
 // line under the list: "Found in the title", "Found on the page: …",
 // "Found in the chapter \"The barre F\" at 0:10", "Found in your note at
-// 1:23: …".
+// 1:23: …", "Found in the workbook: …".
 std::string WhereText(const Match& match);
 // A number as the student reads it: 12,000.
 std::string Grouped(std::size_t number);

@@ -65,12 +65,39 @@ std::string AroundTheMatch(const std::string& snippet) {
   return out;
 }
 
-// The index's columns: the title, the chapters' titles, the notes, the page.
+// The index's columns: the title, the chapters' titles, the notes, the
+// page, the workbook page.
+constexpr int kColumns = 5;
+constexpr int kPageColumn = 3;
+constexpr int kWorkbookColumn = 4;
 std::vector<std::string> ColumnTexts(const LessonText& t) {
   std::string chapters, notes;
   for (const practice::Chapter& c : t.chapters) chapters += c.title + "\n";
   for (const practice::Note& n : t.notes) notes += n.text + "\n";
-  return {t.title, std::move(chapters), std::move(notes), t.page};
+  return {t.title, std::move(chapters), std::move(notes), t.page, t.workbook};
+}
+
+std::string SnippetOf(int column) {
+  return "SELECT snippet(search, " + std::to_string(column) + ", char(1), char(2), '\u2026', " +
+         std::to_string(kSnippetWords) + ") FROM search WHERE search MATCH ? AND rowid = ?";
+}
+
+// Each word's first word of `text` that it begins, folded ("" for a word
+// it has none of); how many words it has.
+std::size_t FirstWordsBegun(const std::string& text, const std::vector<std::string>& words,
+                            std::vector<std::string>& begun) {
+  begun.assign(words.size(), std::string());
+  std::size_t found = 0;
+  ForEachToken(text, [&](std::string_view token, std::size_t, std::size_t) {
+    if (found == words.size()) return;
+    for (std::size_t w = 0; w < words.size(); ++w) {
+      if (begun[w].empty() && token.starts_with(words[w])) {
+        begun[w] = token;
+        ++found;
+      }
+    }
+  });
+  return found;
 }
 
 struct Part2 {
@@ -144,10 +171,9 @@ struct Shard {
   bool damaged = false;
   sqlite::Statement parts_ =
       db->Prepare("SELECT kind, time, text FROM parts WHERE lesson = ? ORDER BY kind, place");
-  sqlite::Statement pageText_ = db->Prepare("SELECT page FROM search WHERE rowid = ?");
-  sqlite::Statement page_ = db->Prepare("SELECT snippet(search, 3, char(1), char(2), '\u2026', " +
-                                        std::to_string(kSnippetWords) +
-                                        ") FROM search WHERE search MATCH ? AND rowid = ?");
+  sqlite::Statement pageText_ = db->Prepare("SELECT page, workbook FROM search WHERE rowid = ?");
+  sqlite::Statement page_ = db->Prepare(SnippetOf(kPageColumn));
+  sqlite::Statement workbook_ = db->Prepare(SnippetOf(kWorkbookColumn));
   sqlite::Statement rows_ = db->Prepare("SELECT rowid FROM search WHERE search MATCH ?");
 };
 
@@ -236,14 +262,15 @@ std::vector<Index::Held> Index::HeldLessons() const {
     shard.Guarded([&] {
       sqlite::Statement lessons = shard.db->Prepare(
           "SELECT id, key, page_size, page_time, chapters_file, chapters_size, chapters_time,"
-          " notes_sum FROM lessons");
+          " notes_sum, workbook_size, workbook_time FROM lessons");
       while (lessons.Step()) {
         of[n].push_back({.id = Global(lessons.Int(0), n),
                          .key = lessons.Text(1),
                          .stamp = {.page = {lessons.Int(2), lessons.Int(3)},
                                    .chaptersFile = lessons.Text(4),
                                    .chapters = {lessons.Int(5), lessons.Int(6)},
-                                   .notes = static_cast<std::uint64_t>(lessons.Int(7))}});
+                                   .notes = static_cast<std::uint64_t>(lessons.Int(7)),
+                                   .workbook = {lessons.Int(8), lessons.Int(9)}}});
       }
     });
   };
@@ -284,15 +311,18 @@ void Index::Put(std::size_t shardNumber, const std::vector<const Entry*>& entrie
     sqlite::Transaction putting(db);
     sqlite::Statement lesson = db.Prepare(
         "INSERT INTO lessons(key, page_size, page_time, chapters_file, chapters_size,"
-        " chapters_time, notes_sum) VALUES(?, ?, ?, ?, ?, ?, ?)"
+        " chapters_time, notes_sum, workbook_size, workbook_time)"
+        " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)"
         " ON CONFLICT(key) DO UPDATE SET page_size = excluded.page_size,"
         " page_time = excluded.page_time, chapters_file = excluded.chapters_file,"
         " chapters_size = excluded.chapters_size, chapters_time = excluded.chapters_time,"
-        " notes_sum = excluded.notes_sum RETURNING id");
+        " notes_sum = excluded.notes_sum, workbook_size = excluded.workbook_size,"
+        " workbook_time = excluded.workbook_time RETURNING id");
     sqlite::Statement unsearch = db.Prepare("DELETE FROM search WHERE rowid = ?");
     sqlite::Statement unpart = db.Prepare("DELETE FROM parts WHERE lesson = ?");
-    sqlite::Statement search =
-        db.Prepare("INSERT INTO search(rowid, title, chapters, notes, page) VALUES(?, ?, ?, ?, ?)");
+    sqlite::Statement search = db.Prepare(
+        "INSERT INTO search(rowid, title, chapters, notes, page, workbook)"
+        " VALUES(?, ?, ?, ?, ?, ?)");
     sqlite::Statement part =
         db.Prepare("INSERT INTO parts(lesson, kind, place, time, text) VALUES(?, ?, ?, ?, ?)");
     for (const Entry* each : entries) {
@@ -304,7 +334,9 @@ void Index::Put(std::size_t shardNumber, const std::vector<const Entry*>& entrie
           .Bind(4, s.chaptersFile)
           .Bind(5, s.chapters.size)
           .Bind(6, s.chapters.time)
-          .Bind(7, static_cast<std::int64_t>(s.notes));
+          .Bind(7, static_cast<std::int64_t>(s.notes))
+          .Bind(8, s.workbook.size)
+          .Bind(9, s.workbook.time);
       if (!lesson.Step()) throw Error("the search's index kept no lesson");
       const std::int64_t id = lesson.Int(0);
       lesson.Reset();
@@ -322,13 +354,13 @@ void Index::Put(std::size_t shardNumber, const std::vector<const Entry*>& entrie
         part.Run();
       }
       search.Bind(1, id);
-      if (entry.columns.size() == 4) {
+      if (entry.columns.size() == kColumns) {
         const UsingPrepared tokens(entry.columns);
-        for (int c = 0; c < 4; ++c) search.Bind(c + 2, entry.columns[c].text);
+        for (int c = 0; c < kColumns; ++c) search.Bind(c + 2, entry.columns[c].text);
         search.Run();
       } else {
         const std::vector<std::string> columns = ColumnTexts(t);
-        for (int c = 0; c < 4; ++c) search.Bind(c + 2, columns[c]);
+        for (int c = 0; c < kColumns; ++c) search.Bind(c + 2, columns[c]);
         search.Run();
       }
       ids.push_back(Global(id, n));
@@ -430,22 +462,17 @@ std::optional<Match> Index::Describe(std::size_t row, std::string_view query) co
     std::vector<std::string> folded;
     for (const Part2& part : parts) folded.push_back(platform::Fold(part.text));
     sqlite::Statement& pageOf = shard.pageText_;
-    std::string page = pageOf.Bind(1, id).Step() ? pageOf.Text(0) : std::string();
+    std::string page, workbook;
+    if (pageOf.Bind(1, id).Step()) {
+      page = pageOf.Text(0);
+      workbook = pageOf.Text(1);
+    }
     pageOf.Reset();
-    // Each word's first word of the page that it begins, folded.
-    std::vector<std::string> onPage(words.size());
-    std::size_t found = 0;
-    ForEachToken(page, [&](std::string_view token, std::size_t, std::size_t) {
-      if (found == words.size()) return;
-      for (std::size_t w = 0; w < words.size(); ++w) {
-        if (onPage[w].empty() && token.starts_with(words[w])) {
-          onPage[w] = token;
-          ++found;
-        }
-      }
-    });
+    std::vector<std::string> onPage, inWorkbook;
+    const std::size_t found = FirstWordsBegun(page, words, onPage);
+    const std::size_t foundInWorkbook = FirstWordsBegun(workbook, words, inWorkbook);
     for (std::size_t w = 0; w < words.size(); ++w) {
-      if (!onPage[w].empty()) continue;
+      if (!onPage[w].empty() || !inWorkbook[w].empty()) continue;
       if (std::none_of(folded.begin(), folded.end(),
                        [&](const std::string& f) { return BeginsWordsOf(f, {words[w]}); })) {
         return std::nullopt;
@@ -461,15 +488,21 @@ std::optional<Match> Index::Describe(std::size_t row, std::string_view query) co
           .time = part.time,
           .text = part.text};
     }
-    // Or the words are spread over its fields: the title stands for the lesson.
-    if (found < words.size()) return Match{.row = row, .where = Match::Where::kTitle};
     // FTS5 shows the words around those found, each asked for whole.
-    sqlite::Statement& snippet = shard.page_;
-    snippet.Bind(1, "page : (" + QueryOf(onPage, false) + ")").Bind(2, id);
-    Match match{.row = row, .where = Match::Where::kPage, .text = {}};
-    if (snippet.Step()) match.text = AroundTheMatch(snippet.Text(0));
-    snippet.Reset();
-    return match;
+    const auto around = [&](sqlite::Statement& snippet, const char* column,
+                            const std::vector<std::string>& begun, Match::Where where) {
+      snippet.Bind(1, std::string(column) + " : (" + QueryOf(begun, false) + ")").Bind(2, id);
+      Match match{.row = row, .where = where, .text = {}};
+      if (snippet.Step()) match.text = AroundTheMatch(snippet.Text(0));
+      snippet.Reset();
+      return match;
+    };
+    if (found == words.size()) return around(shard.page_, "page", onPage, Match::Where::kPage);
+    if (foundInWorkbook == words.size()) {
+      return around(shard.workbook_, "workbook", inWorkbook, Match::Where::kWorkbook);
+    }
+    // Or the words are spread over its fields: the title stands for the lesson.
+    return Match{.row = row, .where = Match::Where::kTitle};
   });
 }
 

@@ -29,27 +29,29 @@ struct LessonText {
   std::vector<practice::Chapter> chapters = {};
   practice::Notes notes = {};
   std::string chaptersFile = {};  // the chapters file read (its path), "" for none
+  std::string workbook = {};      // the text of its workbook page
 };
 
 // What tells a lesson held unchanged without reading it: its page's file,
-// the chapters file it named, and its notes.
+// the chapters file it named, its notes and its workbook page's file.
 struct Stamp {
   platform::FileStamp page = {};
   std::string chaptersFile = {};
   platform::FileStamp chapters = {};
   std::uint64_t notes = 0;  // NotesSum()
+  platform::FileStamp workbook = {};
   bool operator==(const Stamp&) const = default;
 };
 std::uint64_t NotesSum(const practice::Notes& notes);
 
 // A lesson found, and where: the first of its title, its chapters, its
-// notes and its page that has every word of the query.
+// notes, its page and its workbook page that has every word of the query.
 struct Match {
-  enum class Where { kTitle, kChapter, kNote, kPage };
+  enum class Where { kTitle, kChapter, kNote, kPage, kWorkbook };
   std::size_t row = 0;
   Where where = Where::kTitle;
   std::optional<double> time = {};  // a chapter's start, a note's time
-  std::string text = {};            // the chapter's title, the note, words of the page
+  std::string text = {};            // the chapter's title, the note, words of the page or workbook
   bool operator==(const Match&) const = default;
 };
 

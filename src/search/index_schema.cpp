@@ -21,8 +21,9 @@ std::string Folding() {
 // lessons: one row for each lesson held (by its key: its page and title)
 // with what tells its files unchanged; parts: its title, chapters and
 // notes one by one, for saying where it matched; search: the words of
-// them all and of its page's text, folded by the program's own tokenizer,
-// with a prefix index for a first letter typed alone.
+// them all and of its page's and its workbook page's text, folded by the
+// program's own tokenizer, with a prefix index for a first letter typed
+// alone.
 void MakeTables(sqlite::Database& db) {
   sqlite::Transaction making(db);
   // Another program may have made them while this one waited to write.
@@ -32,11 +33,13 @@ void MakeTables(sqlite::Database& db) {
       "CREATE TABLE lessons(id INTEGER PRIMARY KEY, key TEXT NOT NULL UNIQUE,"
       " page_size INTEGER NOT NULL, page_time INTEGER NOT NULL,"
       " chapters_file TEXT NOT NULL, chapters_size INTEGER NOT NULL,"
-      " chapters_time INTEGER NOT NULL, notes_sum INTEGER NOT NULL);"
+      " chapters_time INTEGER NOT NULL, notes_sum INTEGER NOT NULL,"
+      " workbook_size INTEGER NOT NULL, workbook_time INTEGER NOT NULL);"
       "CREATE TABLE parts(lesson INTEGER NOT NULL, kind INTEGER NOT NULL,"
       " place INTEGER NOT NULL, time REAL, text TEXT NOT NULL,"
       " PRIMARY KEY (lesson, kind, place)) WITHOUT ROWID;");
   db.Execute(std::string("CREATE VIRTUAL TABLE search USING fts5(title, chapters, notes, page,"
+                         " workbook,"
                          " tokenize='") +
              kFoldTokenizer + "', prefix='1');");
   // Fewer, larger merges of the index's segments while a course is written.

@@ -11,7 +11,7 @@
 
 namespace corvanta::search {
 
-inline constexpr int kIndexVersion = 1;
+inline constexpr int kIndexVersion = 2;
 
 // The index at `path`, made when missing and made anew when it is not
 // this version's; "" for one in memory. Throws Error when it can be

@@ -34,7 +34,9 @@ std::vector<LessonEntry> Expected(const std::string& root, const std::vector<Row
     auto abs = [&](const std::string& rel) {
       return rel.empty() ? rel : testing::Native(root + "/" + rel);
     };
-    out.push_back({r.caption, abs(r.video), abs(r.page), abs(r.document), r.fallbackVideo});
+    // The workbook's fallback page stands for a lesson without one of its own.
+    out.push_back({r.caption, abs(r.video), abs(r.page), abs(r.document), r.fallbackVideo,
+                   r.page == "workbook/nopage.htm"});
   }
   return out;
 }

@@ -32,6 +32,9 @@ class KeptIndexTest : public ::testing::Test {
       course_.Write("data/p" + std::to_string(i) + ".htm",
                     "<body><p>page" + std::to_string(i) + " common words</p></body>");
     }
+    // Lesson 1 has a workbook page of its own; the others have the fallback's.
+    course_.Write("workbook/w1.htm", "<body><p>Put a capo on the second fret.</p></body>");
+    course_.Write("workbook/nopage.htm", "<body>This lesson has no workbook page.</body>");
   }
   std::string Page(int i) const { return course_.str() + "/data/p" + std::to_string(i) + ".htm"; }
   std::string IndexPath() const { return course_.str() + "/cache/index.sqlite"; }
@@ -43,11 +46,13 @@ class KeptIndexTest : public ::testing::Test {
     auto lessons = std::make_shared<std::vector<LessonEntry>>();
     auto notes = std::make_shared<std::vector<practice::Notes>>();
     for (const auto& [page, title] : rows) {
-      lessons->push_back({.title = title,
-                          .videoPage = Page(page),
-                          .workbookPage = {},
-                          .document = {},
-                          .fallbackVideo = false});
+      lessons->push_back(
+          {.title = title,
+           .videoPage = Page(page),
+           .workbookPage = course_.str() + "/workbook/" + (page == 1 ? "w1.htm" : "nopage.htm"),
+           .document = {},
+           .fallbackVideo = false,
+           .fallbackWorkbook = page != 1});
       notes->push_back(page == 3 ? notes3 : practice::Notes{});
     }
     CourseLessons course = LessonsOfCourse(lessons, notes, course_.str());
@@ -82,6 +87,16 @@ TEST_F(KeptIndexTest, ASecondRunReadsOnlyWhatChanged) {
   EXPECT_EQ(Build(Five()), 1) << "the page whose file changed";
   EXPECT_EQ(index_->Rows("page2"), std::vector<std::size_t>{});
   EXPECT_EQ(index_->Rows("rewritten"), (std::vector<std::size_t>{2}));
+
+  EXPECT_EQ(index_->Rows("capo"), (std::vector<std::size_t>{1})) << "its workbook page";
+  EXPECT_EQ(index_->Rows("workbook"), std::vector<std::size_t>{}) << "the fallback is no page";
+  course_.Write("workbook/w1.htm", "<body><p>Tune with the tuner first, then play.</p></body>");
+  EXPECT_EQ(Build(Five()), 1) << "the lesson whose workbook page changed";
+  EXPECT_EQ(index_->Rows("capo"), std::vector<std::size_t>{});
+  const std::optional<Match> workbook = index_->Describe(1, "tuner");
+  ASSERT_TRUE(workbook);
+  EXPECT_EQ(workbook->where, Match::Where::kWorkbook);
+  EXPECT_EQ(workbook->text, "Tune with the tuner first, then play.");
 
   EXPECT_EQ(Build(Five(), {{12, "thumb over the neck"}}), 1) << "the lesson whose notes changed";
   const std::optional<Match> note = index_->Describe(3, "thumb");

@@ -33,6 +33,12 @@ void AddCourse(Index& index) {
                 .page = "A study in <b> arpeggios</b>.",
                 .chapters = {},
                 .notes = {{83, "thumb behind the neck"}, {95, "\u05d0\u05d1 \U0001F3B8"}}});
+  index.Add(3, {.title = "Slide Guitar",
+                .page = "Open G tuning and a glass slide.",
+                .chapters = {},
+                .notes = {},
+                .chaptersFile = {},
+                .workbook = "Tune the low D string down to a D. Practise the slide daily."});
 }
 
 TEST(SearchTest, ALessonIsFoundByTitlePageChapterAndNote) {
@@ -53,7 +59,24 @@ TEST(SearchTest, ALessonIsFoundByTitlePageChapterAndNote) {
        {{.row = 1, .where = Where::kPage, .text = "Four chords that open up hundreds of songs."}}},
       {"open",
        {{.row = 0, .where = Where::kPage, .text = "Listen to the open A string."},
-        {.row = 1, .where = Where::kTitle}}},
+        {.row = 1, .where = Where::kTitle},
+        {.row = 3, .where = Where::kPage, .text = "Open G tuning and a glass slide."}}},
+      {"daily",
+       {{.row = 3,
+         .where = Where::kWorkbook,
+         .text = "Tune the low D string down to a D. Practise the slide daily."}}},
+      // The title before the page, the page before the workbook; words
+      // spread over the page and the workbook: the title stands for them.
+      {"slide", {{.row = 3, .where = Where::kTitle}}},
+      {"tun",
+       {{.row = 0, .where = Where::kTitle},
+        {.row = 3, .where = Where::kPage, .text = "Open G tuning and a glass slide."}}},
+      {"string",
+       {{.row = 0, .where = Where::kPage, .text = "Listen to the open A string."},
+        {.row = 3,
+         .where = Where::kWorkbook,
+         .text = "Tune the low D string down to a D. Practise the slide daily."}}},
+      {"glass daily", {{.row = 3, .where = Where::kTitle}}},
       {"arpeg", {{.row = 2, .where = Where::kPage, .text = "A study in <b> arpeggios</b>."}}},
       {"open songs",
        {{.row = 1, .where = Where::kPage, .text = "Four chords that open up hundreds of songs."}}},
@@ -251,13 +274,16 @@ TEST(SearchTest, ALessonIsReadFromItsPageAndItsChaptersFile) {
                "src=\"file:///etc/away.vtt\"></video></body>");
   course.Write("data/notvtt.htm",
                "<body>Text<video><track kind=chapters src=\"one.htm\"></video></body>");
+  course.Write("workbook/one.htm", "<body><p>Capo on the <b>2nd</b> fret</p></body>");
+  course.Write("workbook/nopage.htm", "<body>No workbook page</body>");
   const std::string folder = course.str();
-  const auto lesson = [&](const char* page) {
+  const auto lesson = [&](const char* page, const char* workbook = "one.htm") {
     return LessonEntry{.title = "T",
                        .videoPage = folder + "/data/" + page,
-                       .workbookPage = {},
+                       .workbookPage = folder + "/workbook/" + workbook,
                        .document = {},
-                       .fallbackVideo = false};
+                       .fallbackVideo = false,
+                       .fallbackWorkbook = std::string_view(workbook) == "nopage.htm"};
   };
   const LessonText one = ReadLessonText(lesson("one.htm"), folder, {{5, "mine"}});
   EXPECT_EQ(one.title, "T");
@@ -265,11 +291,16 @@ TEST(SearchTest, ALessonIsReadFromItsPageAndItsChaptersFile) {
   ASSERT_EQ(one.chapters.size(), 2u);
   EXPECT_EQ(one.chapters[1], (practice::Chapter{12, 30, "The barre F"}));
   EXPECT_EQ(one.notes, (practice::Notes{{5, "mine"}}));
+  EXPECT_EQ(one.workbook, "Capo on the 2nd fret");
+  EXPECT_EQ(ReadLessonText(lesson("one.htm", "nopage.htm"), folder, {}).workbook, "")
+      << "the fallback page is no lesson's";
+  EXPECT_EQ(ReadLessonText(lesson("one.htm", "gone.htm"), folder, {}).workbook, "");
   EXPECT_TRUE(ReadLessonText(lesson("away.htm"), folder, {}).chapters.empty());
   EXPECT_TRUE(ReadLessonText(lesson("notvtt.htm"), folder, {}).chapters.empty());
   const LessonText missing = ReadLessonText(lesson("gone.htm"), folder, {});
   EXPECT_EQ(missing.title, "T");
   EXPECT_EQ(missing.page, "");
+  EXPECT_EQ(missing.workbook, "Capo on the 2nd fret") << "a workbook page without a video page";
 }
 
 // The index is read on threads of its own: what is read shows at once, the
@@ -335,6 +366,8 @@ TEST(SearchTest, WhatTheWindowSaysOfASearch) {
             "Found in your note at 1:23: \u201cthumb\u201d");
   EXPECT_EQ(WhereText({.row = 1, .where = Where::kPage, .text = "open up hundreds"}),
             "Found on the page: \u201copen up hundreds\u201d");
+  EXPECT_EQ(WhereText({.row = 1, .where = Where::kWorkbook, .text = "a capo"}),
+            "Found in the workbook: \u201ca capo\u201d");
 }
 
 TEST(SearchTest, OneCoreIsLeftToTheWindows) {
