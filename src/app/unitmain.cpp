@@ -7,6 +7,7 @@
 #include <wx/fontenum.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
+#include <wx/srchctrl.h>
 #include <wx/statbmp.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
@@ -619,10 +620,10 @@ void TfrmMain::OpenSearch() {
           setup_.searchIndex, search::LessonsOfCourse(lessons, notes, setup_.courseFolder),
           search::SearchThreads(std::thread::hardware_concurrency()));
     });
-    wxTextCtrl* field = search_->Field();
+    wxSearchCtrl* field = search_->Field();
     field->SetFont(LstVwLessons->GetFont());
     field->MoveBeforeInTabOrder(LstVwLessons);
-    forms::SetAccessibleName(field, std::string(kSearchFieldName));
+    forms::SetAccessibleName(search_->TypingPart(), std::string(kSearchFieldName));
     search_->Status()->MoveAfterInTabOrder(LstVwLessons);
     search_->filtered = [this](std::optional<std::vector<std::size_t>> lessons) {
       ShowFound(std::move(lessons));
@@ -639,6 +640,7 @@ void TfrmMain::OpenSearch() {
       if (selected < 0) forms::PutCursorOn(LstVwLessons, 0);
     };
     search_->escape = [this] { CloseSearch(); };
+    search_->where = [this] { return WhereFound(); };
   }
   // The index has the student's notes as they were when it was made: notes
   // written since make it anew.
@@ -732,10 +734,20 @@ void TfrmMain::TakeChoice(int row) {
 }
 
 void TfrmMain::TellWhereFound() {
-  if (!Searching()) return;
-  const std::optional<search::Match> match =
-      lastSelection_ >= 0 ? search_->Where(static_cast<std::size_t>(lastSelection_)) : std::nullopt;
-  search_->TellWhere(match ? search::WhereText(*match) : std::string());
+  if (Searching()) search_->Retell();
+}
+
+std::string TfrmMain::WhereFound() const {
+  if (!Searching()) return {};
+  // The chosen lesson's, when it is among those found; else the first's.
+  std::optional<std::size_t> lesson;
+  if (lastSelection_ >= 0 && lessonList_->RowOf(static_cast<std::size_t>(lastSelection_))) {
+    lesson = static_cast<std::size_t>(lastSelection_);
+  } else {
+    lesson = lessonList_->LessonAt(0);
+  }
+  const std::optional<search::Match> match = lesson ? search_->Where(*lesson) : std::nullopt;
+  return match ? search::WhereText(*match) : std::string();
 }
 
 std::optional<double> TfrmMain::FoundAt(std::size_t lesson) const {

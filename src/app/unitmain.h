@@ -188,8 +188,11 @@ class TfrmMain : public wxFrame {
   // Chooses the lesson in the list's row `row` as a click would; a chapter
   // or a note that search found in it plays from its time.
   void ChooseFound(unsigned row);
-  // The line under the list tells where the chosen lesson matched.
+  // The line under the list tells anew where the chosen lesson matched.
   void TellWhereFound();
+  // Where the chosen lesson matched, when it is among those found; else
+  // where the first found did.
+  std::string WhereFound() const;
   // Where search found the lesson, when that is a moment of its video.
   std::optional<double> FoundAt(std::size_t lesson) const;
   // What a screen reader says of a lesson's row besides its title.

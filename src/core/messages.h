@@ -26,7 +26,7 @@ inline constexpr std::string_view kOpenInWordButton = "Open Workbook In Word";
 inline constexpr std::string_view kBannerName = "Corvanta Courseware logo";
 // The search field over the lesson list (Ctrl+F): its grey text while empty
 // and its name for screen readers.
-inline constexpr std::string_view kSearchFieldName = "Search the course";
+inline constexpr std::string_view kSearchFieldName = "Search lessons, pages, chapters, notes";
 
 // `caption` as a button or label shows it with `key` as its access key (the
 // underlined letter): the first letter that matches `key` in either case.

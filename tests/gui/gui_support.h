@@ -158,6 +158,10 @@ std::vector<std::string> StackingOrder();
 // Clicks the lesson list's row with the real mouse.
 void ClickRow(int row, bool withControl = false);
 
+// Where a search field's clear button is on the screen; empty while the
+// field does not show it.
+wxRect ClearButtonOf(wxWindow* searchField);
+
 // The desktop's input reaches the window in the order it was sent: a
 // harmless key is sent after everything before it, and once the active
 // main window has seen it, the clicks and keys sent earlier have been

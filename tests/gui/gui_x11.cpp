@@ -40,6 +40,20 @@ std::vector<unsigned long> Values(Window window, const char* name, Atom type) {
 
 std::string XWindowId(wxWindow* window) { return std::to_string(XId(window)); }
 
+wxRect ClearButtonOf(wxWindow* searchField) {
+  GtkWidget* widget = searchField->GetHandle();
+  if (!GTK_IS_ENTRY(widget)) return {};
+  GtkEntry* entry = GTK_ENTRY(widget);
+  if (gtk_entry_get_icon_storage_type(entry, GTK_ENTRY_ICON_SECONDARY) == GTK_IMAGE_EMPTY) {
+    return {};
+  }
+  GdkRectangle area{};
+  gtk_entry_get_icon_area(entry, GTK_ENTRY_ICON_SECONDARY, &area);
+  if (area.width <= 0 || area.height <= 0) return {};
+  const wxPoint origin = searchField->GetScreenPosition();
+  return {origin.x + area.x, origin.y + area.y, area.width, area.height};
+}
+
 wxRect XFrame(wxWindow* window) {
   XSync(XDisplay(), False);
   const Window id = XId(window);

@@ -9,6 +9,7 @@
 #include <wx/dataview.h>
 #include <wx/dialog.h>
 #include <wx/panel.h>
+#include <wx/srchctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -23,6 +24,7 @@
 #include "app/unitmain.h"
 #include "core/file_url.h"
 #include "core/json.h"
+#include "core/messages.h"
 #include "forms/layout.h"
 #include "forms/lessonlist.h"
 #include "forms/listcursor.h"
@@ -1215,11 +1217,15 @@ TEST_P(PracticeTest, PlayIsLoggedAsItsTimeAndATrainerRunAsItsTopSpeed) {
   EXPECT_TRUE(Choose(kLongTake)) << "chosen from the practice page as ever";
 }
 
-// Search across the course (Ctrl+F): the field above the list, the list
-// filtered as the student types, by a lesson's title, a word only its page
-// holds (accent-blind), a chapter and a note of the student's; each row
-// says where it matched; Enter chooses, and a chapter plays from its start;
-// Esc shows every lesson again with the chosen one still chosen.
+// Search across the course (Ctrl+F): the field above the list (the
+// toolkit's search control, its grey text saying what it searches), the
+// list filtered as the student types, by a lesson's title, a word only its
+// page holds (accent-blind), a chapter, a note of the student's and its
+// workbook page; the line under the list says where the chosen lesson (or
+// else the first) matched; Enter chooses, and a chapter plays from its
+// start; Ctrl+F again selects what was typed, so typing searches anew; the
+// clear button empties the field; Esc shows every lesson again with the
+// chosen one still chosen.
 TEST_P(PracticeTest, SearchFindsLessonsByTitlePageChapterAndNoteAndEscShowsThemAll) {
   ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
   windows.ShowMain();
@@ -1241,9 +1247,11 @@ TEST_P(PracticeTest, SearchFindsLessonsByTitlePageChapterAndNoteAndEscShowsThemA
 
   // Ctrl+F from the page: the field, with the keyboard in it.
   Press("ctrl+f");
-  ASSERT_TRUE(WaitFor(
-      [] { return frmMain->Searching() && wxWindow::FindFocus() == frmMain->Search()->Field(); }));
-  const wxRect field = frmMain->Search()->Field()->GetRect();
+  ASSERT_TRUE(WaitFor([] { return frmMain->Searching() && frmMain->Search()->HasFocus(); }));
+  wxSearchCtrl* const search = frmMain->Search()->Field();
+  EXPECT_EQ(search->GetDescriptiveText().utf8_string(), kSearchFieldName);
+  EXPECT_TRUE(ClearButtonOf(search).IsEmpty()) << "no clear button while the field is empty";
+  const wxRect field = search->GetRect();
   const wxRect list = frmMain->LstVwLessons->GetRect();
   const wxRect status = frmMain->Search()->Status()->GetRect();
   EXPECT_LE(field.GetBottom(), list.GetTop()) << "the field stands above the list";
@@ -1283,7 +1291,11 @@ TEST_P(PracticeTest, SearchFindsLessonsByTitlePageChapterAndNoteAndEscShowsThemA
   EXPECT_EQ(frmMain->Search()->Status()->GetLabelText().utf8_string(), search::FoundText(0));
   EXPECT_TRUE(
       found("barre", {kChaptered}, "Found in the chapter \u201cThe barre F & C\u201d at 0:10"));
-  EXPECT_EQ(frmMain->Search()->Status()->GetLabelText().utf8_string(), search::FoundText(1));
+  // The chosen lesson is not among those found: the line tells the first's.
+  EXPECT_TRUE(WaitFor([] {
+    return frmMain->Search()->Status()->GetLabelText().utf8_string() ==
+           search::FoundText(1) + "\nFound in the chapter \u201cThe barre F & C\u201d at 0:10";
+  })) << frmMain->Search()->Status()->GetLabelText().utf8_string();
   EXPECT_EQ(frmMain->SelectedRow(), kLongTake) << "the chosen lesson is chosen still, out of sight";
 
   // Enter chooses the lesson, and its video plays from the chapter's start.
@@ -1303,6 +1315,43 @@ TEST_P(PracticeTest, SearchFindsLessonsByTitlePageChapterAndNoteAndEscShowsThemA
   EXPECT_EQ(frmMain->Search()->Status()->GetLabelText().utf8_string(),
             search::FoundText(1) + "\nFound in the chapter \u201cThe barre F & C\u201d at 0:10")
       << "under the count, where the chosen lesson matched";
+
+  // Ctrl+F from the list: the field again, what was typed selected.
+  ASSERT_TRUE(WaitFor([] {
+    for (wxWindow* w = wxWindow::FindFocus(); w != nullptr; w = w->GetParent()) {
+      if (w == frmMain->LstVwLessons) return true;
+    }
+    return false;
+  }));
+  Press("ctrl+f");
+  ASSERT_TRUE(WaitFor([&] {
+    long from = -1, to = -1;
+    search->GetSelection(&from, &to);
+    return frmMain->Search()->HasFocus() && from == 0 && to == 5;
+  })) << "\"barre\" selected";
+  // Typed over: a word only the lesson's workbook page has.
+  Type("capo");
+  EXPECT_TRUE(WaitFor([&] {
+    return frmMain->Search()->Query() == "capo" && shown() == std::vector<std::size_t>{kChaptered};
+  })) << frmMain->Search()->Query();
+  const std::string inWorkbook =
+      "Found in the workbook: \u201cA Take In Chapters Keep the capo on the second fret through "
+      "every chapter.\u201d";
+  EXPECT_TRUE(WaitFor([&] {
+    return frmMain->Search()->Status()->GetLabelText().utf8_string() ==
+           search::FoundText(1) + "\n" + inWorkbook;
+  })) << frmMain->Search()->Status()->GetLabelText().utf8_string();
+
+  // The clear button: every lesson again, the keyboard still in the field.
+  wxRect clear;
+  ASSERT_TRUE(WaitFor([&] { return !(clear = ClearButtonOf(search)).IsEmpty(); }));
+  RunTool({"xdotool", "mousemove", std::to_string(clear.x + clear.width / 2),
+           std::to_string(clear.y + clear.height / 2), "click", "1"});
+  EXPECT_TRUE(WaitFor([&] {
+    return frmMain->Search()->Query().empty() && shown().size() == frmMain->Lessons().size() &&
+           frmMain->Searching() && frmMain->Search()->HasFocus();
+  })) << frmMain->Search()->Query();
+  EXPECT_EQ(frmMain->SelectedRow(), kChaptered);
 
   // Esc in the list: every lesson again, the chosen one chosen and the
   // list where it was.

@@ -1,5 +1,6 @@
 #include "search_field/search_field.h"
 
+#include <wx/srchctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -14,26 +15,47 @@ namespace {
 // How often the results are asked for again while pages are read.
 constexpr int kReadingEveryMs = 150;
 
+wxWindow* TypingPartOf(wxSearchCtrl* field) {
+  for (wxWindow* child : field->GetChildren()) {
+    if (dynamic_cast<wxTextCtrl*>(child) != nullptr) return child;
+  }
+  return field;
+}
+
 }  // namespace
 
 SearchField::SearchField(wxWindow* parent,
                          std::function<std::unique_ptr<search::CourseSearch>()> makeSearch)
     : makeSearch_(std::move(makeSearch)) {
-  field_ = new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
-                          wxTE_PROCESS_ENTER);
-  field_->SetHint(wxString::FromUTF8(kSearchFieldName.data(), kSearchFieldName.size()));
+  field_ = new wxSearchCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                            wxTE_PROCESS_ENTER);
+  typing_ = TypingPartOf(field_);
+  const wxString hint = wxString::FromUTF8(kSearchFieldName.data(), kSearchFieldName.size());
+  field_->SetDescriptiveText(hint);
+  // The hint is longer than the field is wide at some text sizes.
+  field_->SetToolTip(hint);
+  field_->ShowSearchButton(true);
+  field_->ShowCancelButton(false);
   field_->Hide();
   status_ = new wxStaticText(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                              wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
   status_->Hide();
   field_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
-    where_.clear();
+    // The system's search entry shows its clear button by itself; the
+    // toolkit's own is told.
+    field_->ShowCancelButton(!field_->IsEmpty());
     Refresh();
+  });
+  // The clear button empties the field and leaves the keyboard in it.
+  field_->Bind(wxEVT_SEARCH_CANCEL, [this](wxCommandEvent& event) {
+    if (!field_->IsEmpty()) field_->Clear();
+    field_->SetFocus();
+    event.Skip();
   });
   field_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) {
     if (enter) enter();
   });
-  field_->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+  typing_->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
     if (event.GetModifiers() == wxMOD_NONE && event.GetKeyCode() == WXK_DOWN && down) {
       down();
     } else if (event.GetModifiers() == wxMOD_NONE && event.GetKeyCode() == WXK_ESCAPE && escape) {
@@ -72,7 +94,7 @@ void SearchField::Open() {
 void SearchField::Close() {
   open_ = false;
   field_->ChangeValue(wxString());
-  where_.clear();
+  field_->ShowCancelButton(false);
   field_->Hide();
   status_->Hide();
   shown_.reset();
@@ -80,15 +102,12 @@ void SearchField::Close() {
   if (filtered) filtered(std::nullopt);
 }
 
-bool SearchField::HasFocus() const { return open_ && wxWindow::FindFocus() == field_; }
+bool SearchField::HasFocus() const {
+  const wxWindow* focus = wxWindow::FindFocus();
+  return open_ && focus != nullptr && (focus == field_ || focus == typing_);
+}
 
 std::string SearchField::Query() const { return field_->GetValue().utf8_string(); }
-
-void SearchField::TellWhere(std::string where) {
-  if (where == where_) return;
-  where_ = std::move(where);
-  Refresh();
-}
 
 std::optional<search::Match> SearchField::Where(std::size_t row) const {
   if (search_ == nullptr) return std::nullopt;
@@ -100,21 +119,26 @@ void SearchField::Refresh() {
   readBefore_ = search_->Read();
   const std::string query = Query();
   std::optional<std::vector<std::size_t>> rows;
-  std::string line;
   if (!search::WordsOf(query).empty()) rows = search_->Rows(query);
+  if (!told_ || rows != shown_) {
+    told_ = true;
+    shown_ = rows;
+    if (filtered) filtered(rows);
+  }
+  std::string line;
   if (!search_->Done()) {
     line = search::ReadingText(readBefore_, search_->Lessons());
   } else if (rows) {
     line = search::FoundText(rows->size());
   }
-  if (rows && !where_.empty()) line += "\n" + where_;
+  if (rows && where) {
+    if (const std::string matched = where(); !matched.empty()) line += "\n" + matched;
+  }
   // Text, not a label: a title's "&" is no access key.
-  status_->SetLabelText(wxString::FromUTF8(line));
-  status_->SetToolTip(wxString::FromUTF8(line));
-  if (told_ && rows == shown_) return;
-  told_ = true;
-  shown_ = rows;
-  if (filtered) filtered(std::move(rows));
+  const wxString text = wxString::FromUTF8(line);
+  if (status_->GetLabelText() == text) return;
+  status_->SetLabelText(text);
+  status_->SetToolTip(text);
 }
 
 }  // namespace corvanta

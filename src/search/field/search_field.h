@@ -12,17 +12,18 @@
 
 #include "search/course_search.h"
 
+class wxSearchCtrl;
 class wxStaticText;
-class wxTextCtrl;
 class wxWindow;
 
 namespace corvanta {
 
-// The search field of the main window and the line that goes with it. It
-// stays out of sight until the student first searches; the search's index
-// is made then (by `makeSearch`), never before. As the student types, and
-// as more pages are read, it tells which lessons match (`filtered`); it
-// hands Enter, Down and Esc in the field to the window.
+// The search field of the main window (the toolkit's own search control,
+// with its clear button) and the line that goes with it. It stays out of
+// sight until the student first searches; the search's index is made then
+// (by `makeSearch`), never before. As the student types, and as more pages
+// are read, it tells which lessons match (`filtered`); it hands Enter, Down
+// and Esc in the field to the window.
 class SearchField {
  public:
   SearchField(wxWindow* parent, std::function<std::unique_ptr<search::CourseSearch>()> makeSearch);
@@ -30,7 +31,11 @@ class SearchField {
   SearchField(const SearchField&) = delete;
   SearchField& operator=(const SearchField&) = delete;
 
-  wxTextCtrl* Field() const { return field_; }
+  wxSearchCtrl* Field() const { return field_; }
+  // The window that takes the keys typed in the field: the field itself
+  // where the system has a search entry, its text part where the toolkit
+  // draws one of its own.
+  wxWindow* TypingPart() const { return typing_; }
   // The line that says how far the pages are read, or what was found.
   wxStaticText* Status() const { return status_; }
 
@@ -46,9 +51,8 @@ class SearchField {
   void Outdated() { outdated_ = true; }
 
   std::string Query() const;
-  // Where the lesson chosen among those found matched, for the line under
-  // the list (under the count); "" for nothing.
-  void TellWhere(std::string where);
+  // The lesson that `where` tells of has changed: the line is told anew.
+  void Retell() { Refresh(); }
   // Where the lesson of `row` (the catalogue's) matches what is typed.
   std::optional<search::Match> Where(std::size_t row) const;
   const search::CourseSearch* Search() const { return search_.get(); }
@@ -58,6 +62,10 @@ class SearchField {
   std::function<void()> enter;   // Enter in the field
   std::function<void()> down;    // Down in the field
   std::function<void()> escape;  // Esc in the field
+  // Where the lesson the window points at (among those found) matched, for
+  // the line under the list, under the count; "" for none. Asked once the
+  // lessons found are shown.
+  std::function<std::string()> where;
 
  private:
   // Asks the index again: what is typed now, the pages read so far.
@@ -65,14 +73,14 @@ class SearchField {
 
   std::function<std::unique_ptr<search::CourseSearch>()> makeSearch_;
   std::unique_ptr<search::CourseSearch> search_;
-  wxTextCtrl* field_ = nullptr;
+  wxSearchCtrl* field_ = nullptr;
+  wxWindow* typing_ = nullptr;
   wxStaticText* status_ = nullptr;
   wxEvtHandler timers_;
   wxTimer reading_;  // while the pages are read: the results grow
   bool open_ = false;
   bool outdated_ = false;
   std::size_t readBefore_ = 0;
-  std::string where_;  // where the chosen lesson matched, told under the count
   std::optional<std::vector<std::size_t>> shown_;  // told last
   bool told_ = false;
 };
