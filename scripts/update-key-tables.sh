@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Writes the key table, as the program's own table gives it, into the
-# documents that carry it: the Markdown table in the README and the guides
-# (the lines from "| key | what it does |" to the last row), and the manual
-# page's list under PRACTICE KEYS (from its first .TP to the next section).
+# documents that carry it: the Markdown table in the student's guide (and in
+# any other Markdown file, the lines from "| key | what it does |" to the last
+# row), and the manual page's list under PRACTICE KEYS (from its first .TP
+# to the next section).
 # Run it after a change to the keys; the unit tests fail until it has run.
 #
 #   scripts/update-key-tables.sh [BUILD_DIR]

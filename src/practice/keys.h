@@ -3,7 +3,7 @@
 // The practice keys: one table of every key, what it does, the bar's name
 // for its button, its line of help and when it works; and the bar's
 // buttons, in one table that names each by its key's action. The page
-// script gets both tables when it is injected; --help, the README and the
+// script gets both tables when it is injected; --help, the student's guide and the
 // manual page show the keys.
 #include <optional>
 #include <span>
@@ -139,7 +139,7 @@ struct PageKey {
 std::optional<PageKey> PageKeyOf(char key);
 
 // The key table as each reader gets it: the help lines of --help (after a
-// heading), the README's Markdown table rows, the manual page's roff.
+// heading), the student's guide's Markdown table rows, the manual page's roff.
 std::string KeysHelp();
 std::string KeysMarkdown();
 std::string KeysRoff();

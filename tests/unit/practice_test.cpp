@@ -1,6 +1,6 @@
 // The practice room's plain parts, as tables: the rules (the speed ladder,
 // the loop's key, the trainer, the frame step, when a lesson resumes or
-// counts as watched), the key table and what it tells --help, the README
+// counts as watched), the key table and what it tells --help, the guides
 // and the manual page, the session, and the page protocol.
 #include <gtest/gtest.h>
 
@@ -542,9 +542,9 @@ std::string FileText(const std::string& path) {
   return text.str();
 }
 
-// --help is made from the table; the README's table and the manual page's
+// --help is made from the table; the student's guide's table and the manual page's
 // list must say what it says, word for word.
-TEST(PracticeKeysTest, HelpReadmeAndManualPageTellTheTable) {
+TEST(PracticeKeysTest, HelpGuideAndManualPageTellTheTable) {
   const std::string help = KeysHelp();
   EXPECT_EQ(help.rfind(texts::kKeysHeading, 0), 0u);
   EXPECT_NE(help.find("  [ ]         slower or faster by 5 points"), std::string::npos) << help;
@@ -573,8 +573,8 @@ TEST(PracticeKeysTest, HelpReadmeAndManualPageTellTheTable) {
       << KeysRoff();
 
   const std::string source = COURSEWARE_SOURCE;
-  EXPECT_NE(FileText(source + "/README.md").find(KeysMarkdown()), std::string::npos)
-      << "The README's practice keys should read:\n"
+  EXPECT_NE(FileText(source + "/docs/student-guide.md").find(KeysMarkdown()), std::string::npos)
+      << "The student's guide's practice keys should read:\n"
       << KeysMarkdown();
   EXPECT_NE(FileText(source + "/packaging/linux/corvanta-courseware.1").find(KeysRoff()),
             std::string::npos)
@@ -680,25 +680,26 @@ TEST(PracticeKeysTest, TheSampleCoursesWelcomeNamesKeysOfTheTable) {
   }
 }
 
-// The README's prose names keys too: each key it writes in code outside
-// the table is one of the table's.
-TEST(PracticeKeysTest, TheReadmesProseNamesKeysOfTheTable) {
-  const std::string readme = FileText(std::string(COURSEWARE_SOURCE) + "/README.md");
-  const std::size_t from = readme.find("## Practising with a lesson's video");
-  ASSERT_NE(from, std::string::npos);
-  std::string prose = readme.substr(from, readme.find("\n## ", from + 1) - from);
-  const std::size_t table = prose.find(KeysMarkdown());
-  ASSERT_NE(table, std::string::npos);
-  prose.erase(table, KeysMarkdown().size());
-  const std::regex oneKey(R"(`(.)`|Shift\+([A-Z]))");
-  int keys = 0;
-  for (auto it = std::sregex_iterator(prose.begin(), prose.end(), oneKey);
-       it != std::sregex_iterator(); ++it) {
-    const std::string key = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
-    EXPECT_NE(KeyOf(key[0]), nullptr) << "the README names a key the table lacks: " << it->str();
-    ++keys;
+// The guides' prose names keys too: each key the README and the student's
+// guide write in code outside the table is one of the table's.
+TEST(PracticeKeysTest, TheGuidesProseNamesKeysOfTheTable) {
+  const std::string source = COURSEWARE_SOURCE;
+  const std::regex oneKey(R"(`(.)`|Shift\+([A-Z])\b)");
+  for (const char* file : {"/README.md", "/docs/student-guide.md"}) {
+    std::string prose = FileText(source + file);
+    ASSERT_FALSE(prose.empty()) << file;
+    if (const std::size_t table = prose.find(KeysMarkdown()); table != std::string::npos) {
+      prose.erase(table, KeysMarkdown().size());
+    }
+    int keys = 0;
+    for (auto it = std::sregex_iterator(prose.begin(), prose.end(), oneKey);
+         it != std::sregex_iterator(); ++it) {
+      const std::string key = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
+      EXPECT_NE(KeyOf(key[0]), nullptr) << file << " names a key the table lacks: " << it->str();
+      ++keys;
+    }
+    EXPECT_GE(keys, 5) << file;
   }
-  EXPECT_GE(keys, 5);
 }
 
 // The bar's table names each button by an action of the key table, with
