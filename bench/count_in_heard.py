@@ -16,7 +16,11 @@ apart, the beat as the test printed it) and how far the video is from the
 beat after the last click; whether the first click is the accented one
 (2000 Hz, the others 1300 Hz, told by their zero crossings); and the
 worst of each, against the goals (clicks within +-20 ms, the video within
-+-40 ms).
++-40 ms). Each click is also taken by its whole sound against the click as
+the program carries it (decoded with ffmpeg): where its full sound began
+(half its own peak: a decoder's quiet lead-in before it, or a head cut off,
+does not count as its start), its level against the click's (goal 0.9 or
+more) and how much of its head was not heard (goal 1 ms).
 
   bench/count_in_heard.py [BUILD_DIR]   (default: build)
 
@@ -90,6 +94,37 @@ def sounds(samples):
     return out
 
 
+def template(name):
+    """A click as the program carries it, decoded at the card's rate."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    path = os.path.join(os.path.dirname(here), "src", "practice", "sounds", name)
+    raw = subprocess.run(["ffmpeg", "-loglevel", "error", "-i", path, "-f", "s16le", "-ac", "1",
+                          "-ar", str(RATE), "-"], capture_output=True, check=True).stdout
+    samples = array.array("h")
+    samples.frombytes(raw)
+    return samples
+
+
+def whole_click(samples, start, click):
+    """The click heard near `start` (its first sample over 2 %) against the
+    click as the program carries it: where its full sound began (the first
+    sample at half its own peak, so a quiet lead-in of the decoder's, or a
+    head cut off, does not count as its start), its level against the
+    click's (1.0 for full level), and how much of the click's head was not
+    heard (ms: where in the click as carried its level falls to what was
+    heard, 0 for a whole click)."""
+    region = samples[max(0, start - RATE // 200):start + RATE * 60 // 1000]
+    peak = max(abs(x) for x in region) or 1
+    onset = next(k for k, x in enumerate(region) if abs(x) >= peak / 2)
+    began = max(0, start - RATE // 200) + onset
+    full = max(abs(x) for x in click) or 1
+    step = RATE // 1000
+    head = 0
+    while head + step < len(click) and max(abs(x) for x in click[head:]) > peak * 1.02:
+        head += 1
+    return began, head * 1000 / RATE, peak / full
+
+
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else "build"
     with tempfile.TemporaryDirectory() as folder:
@@ -98,13 +133,18 @@ def main():
         samples = array.array("h")
         with open(raw, "rb") as f:
             samples.frombytes(f.read())
+        if os.environ.get("COUNT_IN_KEEP"):  # the recording, for a closer look
+            with open(os.environ["COUNT_IN_KEEP"], "wb") as f:
+                samples.tofile(f)
     heard = sounds(samples)
     if os.environ.get("COUNT_IN_SOUNDS"):
         for at, length, crossings in heard:
             print(f"  sound at {at:.3f} s, {length * 1000:.0f} ms, {crossings} crossings")
     print(f"recorded {len(samples) / RATE:.1f} s; {len(heard)} sounds; "
           f"beat {beat_ms:.1f} ms, {beats} beats a bar")
-    worst_click = worst_video = 0.0
+    accented, plain = template("click-accent.mp3"), template("click.mp3")
+    worst_click = worst_video = worst_head = 0.0
+    lowest_level = 10.0
     bars = 0
     # The video's tone is 440 Hz (about 9 zero crossings in 10 ms), the
     # clicks 1300 Hz and 2000 Hz.
@@ -123,13 +163,26 @@ def main():
         offsets = [(t - first) * 1000 - k * beat_ms for k, (t, _, _) in enumerate(bar)]
         video = (at - first) * 1000 - beats * beat_ms
         accent = bar[0][2] > max(c for _, _, c in bar[1:])
+        # Each click by its whole waveform: where it began, how much of its
+        # head was heard and at what level.
+        whole = [whole_click(samples, round(t * RATE), accented if k == 0 else plain)
+                 for k, (t, _, _) in enumerate(bar)]
+        began = [w[0] / RATE for w in whole]
+        timing = [(b - began[0]) * 1000 - k * beat_ms for k, b in enumerate(began)]
         print(f"bar {bars}: clicks {' '.join(f'{o:+.1f}' for o in offsets)} ms, "
               f"video {video:+.1f} ms, first accented: {'yes' if accent else 'NO'}")
-        worst_click = max([worst_click] + [abs(o) for o in offsets])
+        print(f"       whole waveform: clicks {' '.join(f'{o:+.1f}' for o in timing)} ms, "
+              f"heads lost {' '.join(f'{w[1]:.1f}' for w in whole)} ms, "
+              f"levels {' '.join(f'{w[2]:.2f}' for w in whole)}")
+        worst_click = max([worst_click] + [abs(o) for o in offsets] + [abs(o) for o in timing])
+        worst_head = max([worst_head] + [w[1] for w in whole])
+        lowest_level = min([lowest_level] + [w[2] for w in whole])
         worst_video = max(worst_video, abs(video))
     if bars == 0:
         sys.exit("no bar of clicks followed by the video was heard")
-    print(f"worst: clicks {worst_click:.1f} ms (goal 20), video {worst_video:.1f} ms (goal 40)")
+    print(f"worst: clicks {worst_click:.1f} ms (goal 20), video {worst_video:.1f} ms (goal 40), "
+          f"a click's head lost {worst_head:.1f} ms (goal 1), lowest level {lowest_level:.2f} "
+          f"(goal 0.9)")
 
 
 if __name__ == "__main__":

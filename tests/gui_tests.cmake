@@ -5,7 +5,8 @@ add_library(gui_test_common OBJECT
   gui/gui_support.cpp
   gui/practice_test.cpp
   gui/workbook_test.cpp
-  gui/gui_x11.cpp)
+  gui/gui_x11.cpp
+  gui/sound_card.cpp)
 target_include_directories(gui_test_common PUBLIC gui ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(gui_test_common PUBLIC courseware_app GTest::gtest)
 target_compile_definitions(gui_test_common PUBLIC
@@ -28,6 +29,7 @@ courseware_warnings(gui_tests)
 add_test(NAME practice_course
          COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_CURRENT_SOURCE_DIR}/fixtures/practice-course
                  -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/practice-course
+                 -DSOUNDS=${PROJECT_SOURCE_DIR}/src/practice/sounds
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/practice_course.cmake)
 set_tests_properties(practice_course PROPERTIES FIXTURES_SETUP practice_course TIMEOUT 120)
 # Each test in a process of its own, on a desktop that the test command

@@ -33,3 +33,20 @@ if(NOT EXISTS "${pattern}")
   endif()
   file(RENAME "${pattern}.part.mp4" "${pattern}")
 endif()
+# The count-in's clicks as the program carries them, decoded at the test
+# desktops' sound card's rate (48 kHz, mono, 16-bit): what the clicks heard
+# on the card are held to.
+foreach(click IN ITEMS click click-accent)
+  set(decoded "${OUTPUT}/${click}.raw")
+  if(NOT EXISTS "${decoded}")
+    find_program(FFMPEG ffmpeg REQUIRED)
+    execute_process(
+      COMMAND "${FFMPEG}" -loglevel error -y -i "${SOUNDS}/${click}.mp3" -f s16le -ac 1 -ar 48000
+              "${decoded}.part"
+      RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "ffmpeg could not decode ${click}.mp3")
+    endif()
+    file(RENAME "${decoded}.part" "${decoded}")
+  endif()
+endforeach()

@@ -44,6 +44,7 @@ namespace {
   X(jsc_value_to_json)                                           \
   X(jsc_value_is_string)                                         \
   X(jsc_value_to_string)                                         \
+  X(webkit_website_policies_new_with_policies)                   \
   X(webkit_web_view_new)                                         \
   X(webkit_web_view_new_with_related_view)                       \
   X(webkit_web_view_load_uri)                                    \
@@ -175,11 +176,19 @@ class WebKitPageView final : public EnginePageView {
     // Each view has its scripts of its own, also where it shares the first
     // view's web process.
     WebKitUserContentManager* scripts = WebKit().webkit_user_content_manager_new();
+    // A course's pages play as their publisher made them: a lesson's video
+    // that autoplays does so with its sound, and the count-in's clicks,
+    // which a page's timer starts, sound, as in Windows' engine. (WebKitGTK
+    // holds back sound that no click or key of the page's own started; a
+    // related view keeps its first view's policies.)
+    WebKitWebsitePolicies* policies = WebKit().webkit_website_policies_new_with_policies(
+        "autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
     gpointer made = firstView != nullptr
                         ? g_object_new(WebKit().webkit_web_view_get_type(), "related-view",
                                        firstView, "user-content-manager", scripts, nullptr)
                         : g_object_new(WebKit().webkit_web_view_get_type(), "user-content-manager",
-                                       scripts, nullptr);
+                                       scripts, "website-policies", policies, nullptr);
+    g_object_unref(policies);
     g_object_unref(scripts);
     GtkWidget* widget = GTK_WIDGET(made);
     view_ = AsWebView(g_object_ref_sink(widget));

@@ -19,6 +19,7 @@
 #include <iostream>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "app/unitmain.h"
@@ -35,6 +36,7 @@
 #include "practice/texts.h"
 #include "search/course_search.h"
 #include "search_field/search_field.h"
+#include "sound_card.h"
 #include "store/exports.h"
 
 namespace corvanta::testing {
@@ -1467,6 +1469,7 @@ constexpr char kCountInWatch[] = R"(
     } else {
       record.started = record.called;
       ci.clicks.push(record);
+      (ci.elements = ci.elements || []).push(this);
     }
     return play.apply(this, arguments);
   };
@@ -1555,6 +1558,9 @@ TEST_P(PracticeTest, TheCountInClicksOnTheBeatAndTheVideoComesInOnTheNext) {
   ASSERT_TRUE(Soon([](const json::Value& s) { return Number(s, "loopStart").has_value(); }));
   const double start = *Number(PageState(), "loopStart");
   ASSERT_TRUE(WaitFor([&] { return Now() > start + 1.5; })) << Show(PageState());
+  // What the card plays from here on, as a student hears it.
+  SoundCardRecording card;
+  ASSERT_TRUE(card.Recording()) << "parec could not record the sound card";
   Press("l");
   ASSERT_TRUE(Soon([](const json::Value& s) { return Number(s, "loopEnd").has_value(); }));
 
@@ -1655,6 +1661,55 @@ TEST_P(PracticeTest, TheCountInClicksOnTheBeatAndTheVideoComesInOnTheNext) {
   if (const double nudged = Number(PageState(), "nudges").value_or(0); nudged > 0) {
     std::cout << "the player stood and was nudged on " << nudged << " times" << std::endl;
   }
+
+  // As heard on the card, each click by its whole sound: at full level (its
+  // head was not cut off) and on its beat, the accent first.
+  const std::vector<HeardSound> sounds = HeardSounds(card.Stop());
+  const double accentPeak =
+      Peak(RawSamples(std::string(COURSEWARE_PRACTICE_COURSE) + "/click-accent.raw"));
+  const double beatPeak = Peak(RawSamples(std::string(COURSEWARE_PRACTICE_COURSE) + "/click.raw"));
+  ASSERT_GT(accentPeak, 0.5);
+  ASSERT_GT(beatPeak, 0.3);
+  std::vector<HeardSound> heardClicks;
+  for (const HeardSound& h : sounds) {
+    if (h.crossings >= 15) heardClicks.push_back(h);  // not the video's 440 Hz
+  }
+  int heardBars = 0;
+  for (std::size_t i = 0; i + 4 <= heardClicks.size(); ++i) {
+    const bool accented = heardClicks[i].crossings > 32;
+    if (!accented) continue;
+    ++heardBars;
+    std::ostringstream bar;
+    for (std::size_t k = 0; k < 4; ++k) {
+      const HeardSound& click = heardClicks[i + k];
+      const bool accent = k == 0;
+      bar << " " << (click.at - heardClicks[i].at) * 1000 << " ms at "
+          << click.peak / (accent ? accentPeak : beatPeak);
+      EXPECT_EQ(click.crossings > 32, accent) << "bar " << heardBars << ", click " << k;
+      EXPECT_NEAR(click.peak / (accent ? accentPeak : beatPeak), 1.0, 0.1)
+          << "bar " << heardBars << ", click " << k << ": heard at full level";
+      // (Web Audio sets each click on the audio clock, to the sample: a
+      // click heard 10 ms off was started off. Windows' path plays each
+      // on a timer of the page's.)
+      EXPECT_NEAR((click.at - heardClicks[i].at) * 1000, static_cast<double>(k) * beat * 1000,
+                  webAudio ? 10 : 20)
+          << "bar " << heardBars << ", click " << k << ": heard on its beat";
+    }
+    std::cout << "heard bar " << heardBars << ":" << bar.str() << std::endl;
+    i += 3;
+  }
+  std::ostringstream all;
+  for (const HeardSound& h : sounds) {
+    all << "\n  at " << h.at << " s, peak " << h.peak << ", " << h.crossings << " crossings";
+  }
+  EXPECT_GE(heardBars, 2) << sounds.size() << " sounds heard, " << heardClicks.size()
+                          << " of them clicks:" << all.str() << "\n"
+                          << RunInPage(
+                                 "JSON.stringify((window.__countIn.elements || []).map("
+                                 "function (a) { return [a.currentSrc, a.readyState, "
+                                 "a.networkState, a.error && a.error.code, a.paused, "
+                                 "a.muted, a.volume, a.currentTime]; }))")
+                                 .value_or("?");
   // The count-in is the lesson's: on, with its tempo, when it comes back.
   ASSERT_TRUE(Choose(kQuietTake));
   ASSERT_TRUE(Choose(kLongTake));

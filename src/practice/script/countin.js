@@ -24,14 +24,21 @@
     return bytes.buffer;
   }
 
-  // A decoded click, and where its sound begins (an MP3 starts with a
-  // little silence of its encoder's; the click is timed by its sound).
+  // A decoded click, and where its sound begins. An MP3 decoded starts
+  // with its encoder's lead-in: silence, then a quiet pre-echo of the
+  // click that may last a beat's tenth. The click is timed by its sound at
+  // full level: from the first sample at a quarter of its peak, less half
+  // a millisecond (its attack is sharper than that).
   function decodeClick(name, base64) {
     var done = function (buffer) {
-      var samples = buffer.getChannelData(0), first = 0;
-      while (first < samples.length && Math.abs(samples[first]) < 0.02) {
+      var samples = buffer.getChannelData(0), peak = 0, first = 0, i;
+      for (i = 0; i < samples.length; i++) {
+        peak = Math.max(peak, Math.abs(samples[i]));
+      }
+      while (first < samples.length && Math.abs(samples[first]) < peak / 4) {
         first++;
       }
+      first = Math.max(0, first - Math.round(buffer.sampleRate / 2000));
       sound.clicks[name] = {buffer: buffer,
                             onset: first < samples.length ? first / buffer.sampleRate : 0};
     };
@@ -96,15 +103,17 @@
   }
 
   // Runs `then` at `atMs` on the page's clock, as closely as the page can:
-  // a timer brings it near (Internet Explorer's are coarse), a short wait
-  // the rest.
+  // a timer brings it near, a short wait the rest. Internet Explorer's
+  // timers are coarse (about 16 ms) and come later still on a busy
+  // machine, so the timer is set well before the moment.
+  var kTimerEarlyMs = 45;
   function atMoment(atMs, then) {
     var near = function () {
       var until = atMs;
       while (clockMs() < until) {}
       then();
     };
-    return setTimeout(near, Math.max(0, atMs - clockMs() - 20));
+    return setTimeout(near, Math.max(0, atMs - clockMs() - kTimerEarlyMs));
   }
 
   // The bar starts: `beat` seconds apart, the video in one beat after the
