@@ -52,7 +52,13 @@ SearchField::SearchField(wxWindow* parent,
     field_->SetFocus();
     event.Skip();
   });
+  // Enter: the system's search entry tells it as a text's Enter (taken
+  // here, so that it is not told again as a search); the toolkit's own
+  // tells it only as a search.
   field_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) {
+    if (enter) enter();
+  });
+  field_->Bind(wxEVT_SEARCH, [this](wxCommandEvent&) {
     if (enter) enter();
   });
   typing_->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
