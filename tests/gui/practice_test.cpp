@@ -418,8 +418,10 @@ TEST_P(PracticeTest, TheBarFitsTheVideo) {
     if (bar == nullptr || video == nullptr || bar->IsNull() || video->IsNull()) return false;
     const double width = *Number(*bar, "width"), height = *Number(*bar, "height");
     const double left = *Number(*bar, "left"), videoLeft = *Number(*video, "left");
-    return Number(s, "barRows") == 1.0 && width <= *Number(*video, "width") + 0.5 &&
-           left >= videoLeft - 0.5 && left + width <= videoLeft + *Number(*video, "width") + 0.5 &&
+    const json::Array* clipped = s.Member("barClipped")->Items();
+    return Number(s, "barRows") == 1.0 && clipped != nullptr && clipped->empty() &&
+           width <= *Number(*video, "width") + 0.5 && left >= videoLeft - 0.5 &&
+           left + width <= videoLeft + *Number(*video, "width") + 0.5 &&
            height <= *Number(*video, "height") / 5 + 0.5;
   };
   const auto has = [](const json::Value& s, const char* item) {
@@ -931,8 +933,12 @@ TEST_P(PracticeTest, EveryTextOfTheBarAndItsListsIsFilledIn) {
   ASSERT_TRUE(PlayingFrom(kChaptered, 12, 12.5));
   Press("k");
   ASSERT_TRUE(FlagSoon("paused", true));
-  std::set<std::string> seen;
+  std::set<std::string> seen, cut;
   const auto take = [&](const json::Value& s) {
+    // (And no button of the bar cut off by its edge, in any of them.)
+    if (const json::Value* clipped = s.Member("barClipped"); clipped && clipped->Items()) {
+      for (const json::Value& item : *clipped->Items()) cut.insert(Text(item));
+    }
     for (const char* part : {"labels", "chapterMarks", "marks", "noteMarks"}) {
       const json::Value* value = s.Member(part);
       if (value == nullptr || value->Items() == nullptr) continue;
@@ -1009,6 +1015,7 @@ TEST_P(PracticeTest, EveryTextOfTheBarAndItsListsIsFilledIn) {
   for (const std::string& text : seen) {
     EXPECT_EQ(text.find('{'), std::string::npos) << text;
   }
+  for (const std::string& item : cut) ADD_FAILURE() << "the bar cuts off its " << item;
 }
 
 // The student's own notes: n pauses the video and opens a field labelled

@@ -60,7 +60,7 @@
                       left: (box.left + (box.width - width) / 2) + 'px',
                       top: (box.top + box.height * 0.3) + 'px', width: width + 'px',
                       height: height + 'px', 'border-radius': '6px',
-                      background: 'rgba(20, 20, 28, 0.9)', 'pointer-events': 'auto'});
+                      background: GROUND, 'pointer-events': 'auto'});
     while (chart.box.firstChild) {
       chart.box.removeChild(chart.box.firstChild);
     }

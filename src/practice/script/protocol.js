@@ -216,12 +216,19 @@
 
   practice.state = function () {
     var look = video ? window.getComputedStyle(video) : null;
-    var items = [], rows = [], marks = [], chapterMarks = [], noteMarks = [];
+    var items = [], rows = [], marks = [], chapterMarks = [], noteMarks = [], clipped = [];
     if (ui && shown(ui.host)) {
+      var barBox = ui.bar.getBoundingClientRect();
       for (var name in ui.items) {
         if (ui.items.hasOwnProperty(name) && shown(ui.items[name])) {
           items.push(name);
-          var top = Math.round(ui.items[name].getBoundingClientRect().top);
+          var itemBox = ui.items[name].getBoundingClientRect();
+          // (Cut off by the bar's edge: partly or wholly out of it.)
+          if (itemBox.width > 0 && (itemBox.right > barBox.right + 0.5 ||
+                                    itemBox.left < barBox.left - 0.5)) {
+            clipped.push(name);
+          }
+          var top = Math.round(itemBox.top);
           if (rows.indexOf(top) < 0) {
             rows.push(top);
           }
@@ -299,6 +306,7 @@
       bar: !!ui && shown(ui.host) && ui.bar.style.visibility !== 'hidden',
       barRect: ui ? rect(ui.bar) : null,
       barRows: rows.length,
+      barClipped: clipped,
       barItems: items,
       labels: labels(),
       iconsMade: iconsMade,
