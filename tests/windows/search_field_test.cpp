@@ -1,12 +1,15 @@
-// Search's field and the lesson list under Windows' toolkit: what is typed
-// filters the list (case- and accent-blind by the Windows API's tables),
-// the line under it says how many lessons match, and Down, Enter and Esc in
-// the field go to the window that holds it.
+// Search's field and the lesson list under Windows' toolkit: the toolkit's
+// own search control, with its grey text and its clear button; what is
+// typed filters the list (case- and accent-blind by the Windows API's
+// tables), the line under it says how many lessons match and where, opened
+// again it selects what was typed, and Down, Enter and Esc in the field go
+// to the window that holds it.
 #include "search_field/search_field.h"
 
 #include <gtest/gtest.h>
 #include <wx/dataview.h>
 #include <wx/frame.h>
+#include <wx/srchctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "core/catalogue.h"
+#include "core/messages.h"
 #include "event_wait.h"
 #include "forms/lessonlist.h"
 #include "search/course_search.h"
@@ -96,7 +100,9 @@ TEST_F(SearchFieldTest, TypingFiltersTheListAndEscShowsEveryLesson) {
   EXPECT_EQ(field_->Search(), nullptr) << "no index before it";
   field_->Open();
   ASSERT_TRUE(WaitFor([this] { return field_->Search() && field_->Search()->Done(); }));
-  ASSERT_TRUE(WaitFor([this] { return wxWindow::FindFocus() == field_->Field(); }));
+  ASSERT_TRUE(WaitFor([this] { return field_->HasFocus(); }));
+  EXPECT_EQ(field_->Field()->GetDescriptiveText().utf8_string(), corvanta::kSearchFieldName);
+  EXPECT_FALSE(field_->Field()->IsCancelButtonVisible()) << "no clear button while empty";
   wxUIActionSimulator keys;
   // The simulated keys come one by one: each query is waited for whole
   // before the next (a part of it may already show the same lessons).
@@ -116,8 +122,34 @@ TEST_F(SearchFieldTest, TypingFiltersTheListAndEscShowsEveryLesson) {
             "Found on the page: \xe2\x80\x9c"
             "E minor and the barre F\xe2\x80\x9d");
   // Where the chosen lesson matched, under the count: an "&" as written.
-  field_->TellWhere("Found in the title: Chords & Barre");
+  field_->where = [] { return std::string("Found in the title: Chords & Barre"); };
+  field_->Retell();
   EXPECT_EQ(Line(), "1 lesson\nFound in the title: Chords & Barre");
+  // Opened again (Ctrl+F), what was typed is selected: typing searches anew.
+  field_->Open();
+  long from = -1, to = -1;
+  field_->Field()->GetSelection(&from, &to);
+  EXPECT_EQ(from, 0);
+  EXPECT_EQ(to, 5);
+  keys.Text("tuning");
+  EXPECT_TRUE(WaitFor([this] {
+    return field_->Query() == "tuning" && Shown() == std::vector<std::size_t>{0};
+  })) << field_->Query();
+  // The clear button empties the field and leaves the keyboard in it.
+  ASSERT_TRUE(field_->Field()->IsCancelButtonVisible());
+  wxWindow* clear = nullptr;
+  for (wxWindow* child : field_->Field()->GetChildren()) {
+    if (child != field_->TypingPart() && child->IsShown()) clear = child;
+  }
+  ASSERT_NE(clear, nullptr);
+  const wxRect button = clear->GetScreenRect();
+  keys.MouseMove(button.x + button.width / 2, button.y + button.height / 2);
+  keys.MouseClick();
+  EXPECT_TRUE(WaitFor([this] {
+    return field_->Query().empty() && Shown().size() == 3 && field_->IsOpen() && field_->HasFocus();
+  })) << field_->Query();
+  keys.Text("barre");
+  EXPECT_TRUE(WaitFor([this] { return Shown() == std::vector<std::size_t>{1}; }));
   keys.Char(WXK_DOWN);
   EXPECT_TRUE(WaitFor([this] { return downs_ == 1; }));
   keys.Char(WXK_RETURN);
