@@ -761,9 +761,13 @@ TEST_P(PracticeTest, AMissingVideoIsNamedAndOneInAnotherLetterCasePlays) {
   EXPECT_TRUE(Soon([](const json::Value& s) { return Number(s, "currentTime").value_or(0) > 0.5; }))
       << "the take plays";
   EXPECT_EQ(Text(*PageState().Member("note")), "") << "and nothing over it says it cannot";
-  // It goes on from its place after a seek, as any video does.
+  // It goes on from its place after a seek, as any video does, and picks
+  // up there when it is chosen again.
   RunInPage("document.querySelector('video').currentTime = 20");
   EXPECT_TRUE(WaitFor([] { return Now() >= 20.5; })) << Show(PageState());
+  ASSERT_TRUE(Choose(kLongTake));
+  ASSERT_TRUE(Choose(kOtherCase));
+  EXPECT_TRUE(WaitFor([] { return Now() >= 19 && Now() <= 26; })) << Show(PageState());
 }
 
 TEST_P(PracticeTest, SectionsAreSavedDrilledAndKeptForTheNextDay) {

@@ -49,8 +49,11 @@
         named[0].parentNode.removeChild(named[0]);
       }
       video.src = c.videoSource;
-      // A video begun anew: no pause of the script's own is under way.
+      // A video begun anew: no pause of the script's own is under way, and
+      // it plays by itself if the page's did (the lesson's place, given
+      // to the video that could not play, has put that off).
       quietPause = false;
+      video.autoplay = pageAutoplay;
       video.load();
       // The rest (the lesson's place among it) once the file is there: a
       // seek before it may be undone by the load on a busy machine.

@@ -56,6 +56,7 @@
     // video scrolled out of view) can lock the page up for good.
     pageLoops = video.loop;
     video.loop = false;
+    pageAutoplay = video.autoplay;
     document.addEventListener('keydown', function (event) {
       // The note's field and the notes' list take their own keys.
       if (noteOpen() || listOpen()) {
@@ -125,6 +126,12 @@
         lastProgress = moment;
         send({kind: 'progress'});
       }
+    }, false);
+    // A place the student (or the script) went to is told at once: the
+    // student may choose the next lesson the moment after.
+    video.addEventListener('seeked', function () {
+      lastProgress = now();
+      send({kind: 'progress'});
     }, false);
     video.addEventListener('play', function () {
       stopCountdown();
