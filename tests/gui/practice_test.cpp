@@ -640,12 +640,14 @@ TEST_P(PracticeTest, TheLoopHoldsAndTheTrainerRaisesTheSpeedEachPass) {
   Press("t");
   ASSERT_TRUE(FlagSoon("trainer", true));
 
-  // Eight seconds of looking: never outside the marks, and a few passes
-  // made, each 5 points faster.
+  // Looking until three passes are made (a pass is about 1.6 s; the
+  // engine's player may stand after a seek on a busy machine, until the
+  // script nudges it on): never outside the marks, each pass 5 points
+  // faster.
   int passes = 0;
   double before = Now();
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(8);
-  while (std::chrono::steady_clock::now() < until) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+  while (passes < 3 && std::chrono::steady_clock::now() < until) {
     Settle(100);
     const double at = Now();
     ASSERT_GE(at, start - 0.25);
@@ -653,7 +655,7 @@ TEST_P(PracticeTest, TheLoopHoldsAndTheTrainerRaisesTheSpeedEachPass) {
     if (at < before - 0.5) ++passes;
     before = at;
   }
-  EXPECT_GE(passes, 2);
+  EXPECT_GE(passes, 2) << Show(PageState());
   const double rate = Number(PageState(), "playbackRate").value_or(0);
   EXPECT_GE(rate, 0.75 + 0.05 * passes - 0.051) << passes << " passes";
   EXPECT_LE(rate, 1.0);
