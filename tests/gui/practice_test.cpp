@@ -1787,6 +1787,13 @@ constexpr char kStandingPlayer[] = R"(
       f.sets.push(t);
       // (Once loaded anew, the player is new: a seek to the place is one.)
       if (f.frozen && t === f.at && f.loads === 0) { return; }
+      if (!f.frozen && f.loads > 0 && f.afterLoadMs > 0) {
+        var ms = f.afterLoadMs;
+        f.afterLoadMs = 0;
+        f.seekingUntil = Date.now() + ms;
+        setTimeout(function () { real.set.call(v, t); }, ms);
+        return;
+      }
       if (f.frozen && f.freedBy === 'seek') {
         if (f.seekMs > 0) {
           f.at = t;
@@ -1806,10 +1813,19 @@ constexpr char kStandingPlayer[] = R"(
   v.load = function () {
     f.loads++;
     if (f.freedBy === 'load') { f.frozen = false; }
-    return load.apply(v, arguments);
+    var loaded = load.apply(v, arguments);
+    // The student's pause, told by the program before it has heard of the
+    // load: the moment a busy machine can stretch to seconds.
+    if (f.pauseOnLoad) {
+      f.pauseOnLoad = false;
+      var practice = window.__corvantaPractice;
+      setTimeout(function () { practice.apply({load: practice.load, play: false}); }, 0);
+    }
+    return loaded;
   };
-  window.__freeze = function (by, seekMs) {
+  window.__freeze = function (by, seekMs, afterLoadMs) {
     f.at = real.get.call(v); f.freedBy = by; f.seekMs = seekMs || 0; f.seekingUntil = 0;
+    f.afterLoadMs = afterLoadMs || 0; f.pauseOnLoad = f.afterLoadMs > 0;
     f.sets = []; f.loads = 0; f.frozen = true;
     return f.at;
   };
@@ -1890,6 +1906,32 @@ TEST_P(PracticeTest, APlayingVideoThatStandsStillIsNudgedOnThreeTimesAtMost) {
   Settle(2600);
   EXPECT_EQ(Number(PageState(), "nudges").value_or(0), nudges);
   EXPECT_TRUE(Flag(PageState(), "paused"));
+}
+
+// A nudge that loads the video anew plays it on once its seek back is
+// done; the student's pause meanwhile (the video already reads paused, as
+// a load leaves it, without a pause event) is the last word.
+TEST_P(PracticeTest, AStudentsPauseDuringANudgeHolds) {
+  ::unsetenv("PULSE_SERVER");
+  ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+  windows.ShowMain();
+  ASSERT_TRUE(Playing(kLongTake));
+  RunInPage(kStandingPlayer);
+  RunInPage("document.querySelector('video').currentTime = 10");
+  ASSERT_TRUE(WaitFor([] { return Now() >= 10.2 && Now() < 11; })) << Show(PageState());
+  // Freed by the load, whose seek back then takes three seconds; the
+  // student pauses as the load is made.
+  RunInPage("window.__freeze('load', 0, 3000)");
+  ASSERT_TRUE(WaitFor([] {
+    return RunInPage("String(window.__stand.loads > 0 && !window.__stand.pauseOnLoad)") == "true";
+  })) << Show(PageState());
+  EXPECT_TRUE(WaitFor([] {
+    return RunInPage(
+               "String(window.__stand.seekingUntil > 0 && "
+               "Date.now() > window.__stand.seekingUntil)") == "true";
+  }));
+  Settle(3000);  // the seek's end, and the script's second try at a play
+  EXPECT_TRUE(Flag(PageState(), "paused")) << Show(PageState());
 }
 
 // What the screen shows along a line through the middle of the video, in

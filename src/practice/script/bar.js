@@ -523,7 +523,7 @@
         event.preventDefault();
       }
       stop(event);  // the mark's place, not the line's under it
-      seek(seconds, andPlay ? playSurely : undefined);
+      seek(seconds, andPlay ? unlessPaused(playSurely) : undefined);
     };
   }
 

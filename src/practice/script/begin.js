@@ -52,6 +52,7 @@
   var ui = null;  // the bar, the note and the countdown, once made
   var hideTimer = 0, noteTimer = 0, holdTimer = 0, lastProgress = 0;
   var quietPause = false;   // a pause of the script's own, not the student's
+  var pausesByStudent = 0;  // (a play the script has put off is dropped by one)
   var pageAutoplay = false; // the video's own autoplay, as the page came
   var countdown = null;     // the pause and the count-in before a repeat, while they last
   var pageControls = null;  // the video's own `controls` while they are hidden

@@ -154,7 +154,7 @@
       return;
     }
     closeNotes();
-    seek(note.time, playSurely);
+    seek(note.time, unlessPaused(playSurely));
   }
 
   // A key of the field's or the list's own: no one else hears it, and one

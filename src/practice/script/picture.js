@@ -19,8 +19,9 @@
     }
     change();
     if (playing) {
+      var playOn = unlessPaused(play);
       requestAnimationFrame(function () {
-        requestAnimationFrame(play);
+        requestAnimationFrame(playOn);
       });
     }
   }

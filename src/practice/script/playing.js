@@ -124,6 +124,24 @@
     return video.autoplay && video.paused && video.played.length === 0;
   }
 
+  // A play the script puts off until a seek or a frame is done is dropped
+  // when the student pauses meanwhile: the video may already read paused
+  // then (a load leaves it so without a pause event), and a play after
+  // the student's pause would undo it.
+  function unlessPaused(then) {
+    var asked = pausesByStudent;
+    return function () {
+      if (pausesByStudent === asked) {
+        then();
+      }
+    };
+  }
+
+  function pausedByStudent() {
+    pausesByStudent++;
+    notSurely();
+  }
+
   function play() {
     var started = video.play();
     if (started && started['catch']) {
@@ -234,11 +252,11 @@
       video.pause();
     }
     setSpeed(speed);
-    seek(to, function () {
+    seek(to, unlessPaused(function () {
       if (playing) {
         playSurely();
       }
-    });
+    }));
   }
 
   function setSpeed(speed) {

@@ -142,14 +142,14 @@
         // A section started with its digit: counted in from its start.
         quietPause = true;
         video.pause();
-        seek(to, function () {
+        seek(to, unlessPaused(function () {
           if (!countdown && video.paused) {
             startCountIn(state.countIn.beat, play);
           }
-        });
+        }));
         c.play = null;
       } else if (c.play === true) {
-        seek(to, play);
+        seek(to, unlessPaused(play));
         c.play = null;
       } else {
         seek(to);
@@ -158,6 +158,7 @@
     if (c.play === true) {
       play();
     } else if (c.play === false) {
+      pausedByStudent();
       video.pause();
     }
     if (c.restore) {

@@ -174,7 +174,7 @@
         quietPause = false;
         return;
       }
-      notSurely();
+      pausedByStudent();
       send({kind: 'progress'});
     }, false);
     // The page is there with its video: the program answers with the
