@@ -24,6 +24,8 @@ fi
 if [[ ${1:-} == --test ]]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
+    # the tuner's readings held to a pitch library's
+    libaubio-dev
     xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils imagemagick
     # the desktops' sound card (its clock runs Web Audio), and its recorder
     pulseaudio pulseaudio-utils

@@ -6,6 +6,7 @@
 
 #include "core/file_url.h"
 #include "html/parse.h"
+#include "tuner/tuning.h"
 
 namespace corvanta::check {
 namespace {
@@ -26,7 +27,17 @@ std::string Attribute(const GumboElement& element, const char* name) {
 
 // Walks the tree without recursion: a page of a million nested elements
 // must not take the stack with it.
-void Collect(const GumboNode* root, std::vector<PageReference>& out) {
+bool SameAsciiBlind(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+void Collect(const GumboNode* root, std::vector<PageReference>& out,
+             std::vector<std::string>* tunings) {
   std::vector<const GumboNode*> todo = {root};
   // The media elements met so far; a parent is met before its children.
   std::unordered_map<const GumboNode*, int> media;
@@ -43,6 +54,10 @@ void Collect(const GumboNode* root, std::vector<PageReference>& out) {
       if (const auto parent = media.find(node->parent); parent != media.end()) {
         mediaElement = parent->second;
       }
+    }
+    if (tunings != nullptr && Named(element, "meta") &&
+        SameAsciiBlind(Attribute(element, "name"), tuner::kTuningMetaName)) {
+      tunings->push_back(Attribute(element, "content"));
     }
     for (const std::string_view name : kElements) {
       if (!Named(element, name)) continue;
@@ -76,8 +91,15 @@ std::string_view TrimSpace(std::string_view s) {
 std::vector<PageReference> FindReferences(std::string_view html) {
   std::vector<PageReference> out;
   const std::optional<html::ParsedPage> parsed = html::Parse(html);
-  if (parsed) Collect(parsed->Root(), out);
+  if (parsed) Collect(parsed->Root(), out, nullptr);
   return out;
+}
+
+PageFacts ReadPageFacts(std::string_view html) {
+  PageFacts facts;
+  const std::optional<html::ParsedPage> parsed = html::Parse(html);
+  if (parsed) Collect(parsed->Root(), facts.references, &facts.tunings);
+  return facts;
 }
 
 std::string LocalTarget(std::string_view value) {

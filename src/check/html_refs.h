@@ -26,6 +26,15 @@ struct PageReference {
 // text excluded.
 std::vector<PageReference> FindReferences(std::string_view html);
 
+// What the checker reads of a page: its references, as FindReferences
+// gives them, and the content of each <meta name="guitar-tuning"> (its
+// name in any letter case), in document order.
+struct PageFacts {
+  std::vector<PageReference> references;
+  std::vector<std::string> tunings;
+};
+PageFacts ReadPageFacts(std::string_view html);
+
 // The local file a reference names, as a path relative to the page's
 // folder ('/'-separated, %-escapes decoded, query and fragment dropped);
 // "" for web addresses, data: and other schemes, and in-page anchors.

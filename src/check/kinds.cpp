@@ -17,7 +17,7 @@ constexpr std::string_view kWillNotMove = "the course will not move to another c
 constexpr std::string_view kReferenceNotThere =
     "a file a page uses is not there, or only in another letter case";
 
-constexpr std::array<KindInfo, 46> kTable = {{
+constexpr std::array<KindInfo, 47> kTable = {{
     {kCatalogueMissing, "catalogue-missing", kError, "", kNoCatalogue},
     {kCatalogueUnreadable, "catalogue-unreadable", kError, "", kNoCatalogue},
     {kCatalogueTooLarge, "catalogue-too-large", kError, "", kNoCatalogue},
@@ -79,6 +79,8 @@ constexpr std::array<KindInfo, 46> kTable = {{
     {kChaptersPastEnd, "chapters-past-end", kWarning, "", "a chapter ends after the video does"},
     {kChaptersTooMany, "chapters-too-many", kWarning, "",
      "more chapters than the program shows (500)"},
+    {kTuningUnreadable, "tuning-unreadable", kWarning, "",
+     "a page's guitar-tuning meta names no six notes; the tuner shows the standard tuning"},
 }};
 
 constexpr bool InEnumOrder() {
@@ -88,7 +90,7 @@ constexpr bool InEnumOrder() {
   return true;
 }
 static_assert(InEnumOrder(), "the table lists the kinds in the enumeration's order");
-static_assert(kTable.size() == static_cast<std::size_t>(kChaptersTooMany) + 1);
+static_assert(kTable.size() == static_cast<std::size_t>(kTuningUnreadable) + 1);
 
 }  // namespace
 

@@ -55,6 +55,7 @@ enum class Kind {
   kChaptersEmptyTitle,
   kChaptersPastEnd,
   kChaptersTooMany,
+  kTuningUnreadable,
 };
 
 struct KindInfo {

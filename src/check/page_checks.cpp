@@ -11,6 +11,7 @@
 #include "html/parse.h"
 #include "platform/files.h"
 #include "practice/chapters.h"
+#include "tuner/tuning.h"
 #include "wincompat/text.h"
 
 namespace corvanta::check {
@@ -27,6 +28,7 @@ struct PageScan {
   bool read = false;
   bool tooDeep = false;  // nested past what the parser reads
   std::vector<ScannedReference> refs;
+  std::vector<std::string> tunings;  // each guitar-tuning meta's content
   // Media elements with a source the checker cannot look at (a web
   // address): where they play is not known here.
   std::set<int> mediaOnTheWeb;
@@ -43,7 +45,9 @@ PageScan ScanPage(platform::CourseFiles& fs, const std::string& page) {
   std::set<std::string> seen;
   const std::string text = wincompat::DecodeCourseText(std::move(file.bytes));
   scan.tooDeep = html::NestingBound(text) > html::kMostNesting;
-  for (PageReference& ref : FindReferences(text)) {
+  PageFacts facts = ReadPageFacts(text);
+  scan.tunings = std::move(facts.tunings);
+  for (PageReference& ref : facts.references) {
     const std::string target = LocalTarget(ref.value);
     if (target.empty()) {
       if (ref.mediaElement >= 0) scan.mediaOnTheWeb.insert(ref.mediaElement);
@@ -73,6 +77,13 @@ void ReportPage(CourseCheck& check, const std::string& page, int lesson, const P
                     name + ": its elements nest deeper than " + std::to_string(html::kMostNesting) +
                         " levels (a start tag never closed, over and over?): search does not "
                         "read it, and the checker cannot look at the files it uses"));
+  }
+  for (const std::string& tuning : scan.tunings) {
+    const tuner::TuningReading reading = tuner::ParseTuning(tuning);
+    if (reading.tuning) continue;
+    check.Add(about(Kind::kTuningUnreadable,
+                    name + ": <meta name=\"guitar-tuning\" content=" + Quoted(tuning) + "> " +
+                        reading.error + ": the tuner shows the standard tuning (E A D G B E)"));
   }
   std::map<int, MediaElement> media;
   std::vector<const ScannedReference*> chapters;

@@ -358,6 +358,16 @@ INSTANTIATE_TEST_SUITE_P(
                       return deep + "<img src='gone.png'>";
                     }())}},
                   {{W, "page-too-deep", 1}}},
+        CheckCase{"a_tuning_the_tuner_reads",
+                  {{"data/l1.htm",
+                    "<html><head><META NAME='Guitar-Tuning' content='D A D G B E'></head>"
+                    "<body></body></html>"}},
+                  {}},
+        CheckCase{"a_tuning_the_tuner_cannot_read",
+                  {{"data/l1.htm", "<html><head><meta name='guitar-tuning' content='D A D G B'>"
+                                   "<meta name='GUITAR-TUNING' content='drop D'>"
+                                   "<meta name='description' content='x'></head></html>"}},
+                  {{W, "tuning-unreadable", 1}, {W, "tuning-unreadable", 1}}},
         // A page shared by lessons is read once and reported once.
         CheckCase{"shared_page_reported_once",
                   {{"data/lessons.ini",
