@@ -10,6 +10,8 @@
 #include "store/schema.h"
 #include "store/set_aside.h"
 #include "store/tables.h"
+#include "store/take_rows.h"
+#include "takes/folder.h"
 
 namespace corvanta::store {
 namespace {
@@ -181,6 +183,57 @@ bool CourseStore::Save() {
   if (warnedWrite_) warn_("Progress is saved again");
   warnedWrite_ = false;
   return true;
+}
+
+std::string CourseStore::TakesFolder() const {
+  return db_ != nullptr ? takes::TakesFolderFor(file_) : "";
+}
+
+std::vector<takes::Take> CourseStore::Takes() {
+  if (db_ == nullptr) return {};
+  try {
+    return ReadTakes(*db_);
+  } catch (const Error& error) {
+    WarnOnce(warnedTakes_, "The takes cannot be read now (" + std::string(error.what()) + ")");
+    return {};
+  }
+}
+
+std::int64_t CourseStore::AddTake(const takes::Take& take, std::string& error) {
+  error.clear();
+  if (db_ == nullptr) {
+    error = "nothing is kept in this run";
+    return 0;
+  }
+  try {
+    sqlite::Transaction add(*db_);
+    const std::int64_t id = InsertTake(*db_, take);
+    add.Commit();
+    return id;
+  } catch (const Error& failure) {
+    error = failure.what();
+    return 0;
+  }
+}
+
+std::string CourseStore::RemoveTake(std::int64_t id) {
+  if (db_ == nullptr) return "nothing is kept in this run";
+  try {
+    for (const takes::Take& take : ReadTakes(*db_)) {
+      if (take.id != id) continue;
+      // The file first: a record without its file shows as missing, a
+      // file without its record would stay for good.
+      const std::string why = takes::RemoveTakeFile(TakesFolder(), take);
+      if (!why.empty()) return why;
+      sqlite::Transaction remove(*db_);
+      DeleteTake(*db_, id);
+      remove.Commit();
+      return "";
+    }
+    return "";
+  } catch (const Error& failure) {
+    return failure.what();
+  }
 }
 
 CourseReading ReadCourse(const std::string& folder, const std::string& courseRealPath) {

@@ -20,9 +20,11 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "practice/log.h"
 #include "practice/progress.h"
+#include "takes/take.h"
 
 namespace corvanta::sqlite {
 class Database;
@@ -64,6 +66,19 @@ class CourseStore {
   bool Save();
   bool Dirty() const { return !changed_.empty() || lastChanged_ || !addedLog_.lessons.empty(); }
 
+  // The student's takes: their folder beside the database ("" when
+  // nothing is kept), and their records, written at once (a take's file
+  // is there as soon as it ends).
+  std::string TakesFolder() const;
+  // Every take of the course, as the database has them now (another
+  // program on the course may have added some), oldest first.
+  std::vector<takes::Take> Takes();
+  // Keeps the take's record; its id, or 0 with the reason in `error` (the
+  // section's 50 already there, the database not written).
+  std::int64_t AddTake(const takes::Take& take, std::string& error);
+  // Forgets the take and removes its file; "" when done, or the reason.
+  std::string RemoveTake(std::int64_t id);
+
  private:
   void Open();
   void Read();
@@ -81,6 +96,7 @@ class CourseStore {
   practice::CourseLog addedLog_;  // this run's, not written yet
   bool warnedWrite_ = false;
   bool warnedClamp_ = false;
+  bool warnedTakes_ = false;
 };
 
 // The course's progress and log as a command that prints them reads them

@@ -88,10 +88,38 @@ CREATE TABLE older_practice (
 );
 )sql";
 
+// Version 2: the student's takes (sound/takes/), each a file in the takes'
+// folder beside the database, named as the program names them. A section
+// keeps at most 50 (the program refuses the 51st before it records; the
+// trigger holds the limit for two programs recording at once).
+constexpr const char* kVersion2 = R"sql(
+CREATE TABLE takes (
+  id INTEGER PRIMARY KEY,
+  lesson TEXT NOT NULL CHECK (length(lesson) >= 1),
+  start_ms INTEGER CHECK (start_ms IS NULL OR start_ms BETWEEN 0 AND 864000000),
+  end_ms INTEGER CHECK (end_ms IS NULL OR end_ms BETWEEN 0 AND 864000000),
+  from_ms INTEGER NOT NULL DEFAULT 0 CHECK (from_ms BETWEEN 0 AND 864000000),
+  speed INTEGER NOT NULL CHECK (speed BETWEEN 25 AND 200),
+  day INTEGER NOT NULL CHECK (day BETWEEN -719162 AND 2932896),
+  recorded_at INTEGER NOT NULL,
+  seconds REAL NOT NULL CHECK (seconds BETWEEN 0 AND 864000),
+  bytes INTEGER NOT NULL CHECK (bytes BETWEEN 0 AND 4294967340),
+  file TEXT NOT NULL UNIQUE CHECK (length(file) BETWEEN 5 AND 200),
+  CHECK ((start_ms IS NULL) = (end_ms IS NULL)),
+  CHECK (start_ms IS NULL OR start_ms < end_ms)
+);
+CREATE INDEX takes_by_lesson ON takes (lesson, start_ms, end_ms);
+CREATE TRIGGER at_most_50_takes_a_section BEFORE INSERT ON takes
+  WHEN (SELECT count(*) FROM takes WHERE lesson = NEW.lesson AND start_ms IS NEW.start_ms
+        AND end_ms IS NEW.end_ms) >= 50
+  BEGIN SELECT RAISE(ABORT, 'this section has 50 takes'); END;
+)sql";
+
 }  // namespace
 
 void UpgradeSchema(sqlite::Database& db, int from) {
   if (from < 1) db.Execute(kVersion1);
+  if (from < 2) db.Execute(kVersion2);
   db.Execute("PRAGMA user_version = " + std::to_string(kSchemaVersion));
 }
 

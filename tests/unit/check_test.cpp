@@ -364,9 +364,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "<body></body></html>"}},
                   {}},
         CheckCase{"a_tuning_the_tuner_cannot_read",
-                  {{"data/l1.htm", "<html><head><meta name='guitar-tuning' content='D A D G B'>"
-                                   "<meta name='GUITAR-TUNING' content='drop D'>"
-                                   "<meta name='description' content='x'></head></html>"}},
+                  {{"data/l1.htm",
+                    "<html><head><meta name='guitar-tuning' content='D A D G B'>"
+                    "<meta name='GUITAR-TUNING' content='drop D'>"
+                    "<meta name='description' content='x'></head></html>"}},
                   {{W, "tuning-unreadable", 1}, {W, "tuning-unreadable", 1}}},
         // A page shared by lessons is read once and reported once.
         CheckCase{"shared_page_reported_once",

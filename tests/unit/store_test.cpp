@@ -353,5 +353,97 @@ TEST_F(StoreTest, ACommandThatPrintsReadsOnlyAndMakesNothing) {
   EXPECT_FALSE(std::filesystem::exists(File() + ".bad")) << "told, never set aside here";
 }
 
+// The student's takes: each record kept at once and read back in the next
+// run, removed with its file; a section's 51st refused by the database
+// too, as another program on the course would meet it.
+takes::Take ATake(int n, practice::Span span = {12000, 20000}) {
+  return {.lesson = "data/l1.htm",
+          .span = span,
+          .speed = 80,
+          .day = DayOfDate(2027, 1, 4),
+          .recordedAtMs = 1'799'000'000'000 + n,
+          .seconds = 8,
+          .bytes = 44,
+          .file = "l1_take_" + std::to_string(n) + ".wav"};
+}
+
+TEST_F(StoreTest, TakesAreKeptAndRemovedWithTheirFiles) {
+  std::string folder;
+  std::int64_t first = 0;
+  {
+    auto store = Open();
+    folder = store->TakesFolder();
+    EXPECT_EQ(folder, (dir_.path() / "state" / "app").string() + "/" +
+                          DatabaseFileName("/c").substr(0, DatabaseFileName("/c").size() - 7) +
+                          "-takes");
+    std::string error;
+    first = store->AddTake(ATake(1), error);
+    EXPECT_GT(first, 0) << error;
+    takes::Take byHand = ATake(2);
+    byHand.span.reset();
+    byHand.fromMs = 65000;
+    EXPECT_GT(store->AddTake(byHand, error), first) << error;
+  }
+  auto store = Open();
+  std::vector<takes::Take> kept = store->Takes();
+  ASSERT_EQ(kept.size(), 2u);
+  takes::Take expected = ATake(1);
+  expected.id = first;
+  EXPECT_EQ(kept[0], expected);
+  EXPECT_FALSE(kept[1].span.has_value());
+  EXPECT_EQ(kept[1].fromMs, 65000);
+
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "/" + kept[0].file) << "RIFF";
+  EXPECT_EQ(store->RemoveTake(first), "");
+  EXPECT_FALSE(std::filesystem::exists(folder + "/" + kept[0].file));
+  ASSERT_EQ(store->Takes().size(), 1u);
+  EXPECT_EQ(store->RemoveTake(kept[1].id), "") << "its file already gone";
+  EXPECT_TRUE(store->Takes().empty());
+  EXPECT_TRUE(warnings_.empty());
+}
+
+TEST_F(StoreTest, ASectionKeepsFiftyTakesWhoeverRecordsThem) {
+  auto store = Open();
+  auto other = Open();
+  std::string error;
+  for (int n = 0; n < 50; ++n) {
+    ASSERT_GT((n % 2 ? *store : *other).AddTake(ATake(n), error), 0) << n << error;
+  }
+  EXPECT_EQ(store->AddTake(ATake(50), error), 0);
+  EXPECT_NE(error.find("50 takes"), std::string::npos) << error;
+  EXPECT_GT(store->AddTake(ATake(51, {12000, 20500}), error), 0) << "another section: " << error;
+  EXPECT_EQ(other->Takes().size(), 51u);
+  // The same file name twice is refused, never kept as two records.
+  EXPECT_EQ(store->AddTake(ATake(51, {0, 1000}), error), 0);
+}
+
+TEST_F(StoreTest, ADatabaseOfTheFirstVersionGainsTakesAndKeepsItsProgress) {
+  {
+    auto store = Open();
+    store->Update("a", {.position = 5});
+    ASSERT_TRUE(store->Save());
+  }
+  // As the first version left it.
+  Sql("DROP TABLE takes; PRAGMA user_version = 1");
+  auto store = Open();
+  EXPECT_TRUE(warnings_.empty());
+  EXPECT_EQ(store->Progress().lessons.at("a").position, 5);
+  std::string error;
+  EXPECT_GT(store->AddTake(ATake(1), error), 0) << error;
+  EXPECT_EQ(store->Takes().size(), 1u);
+}
+
+TEST_F(StoreTest, NoTakesAreKeptWhereNothingIsKept) {
+  { auto store = Open(); }
+  Sql("PRAGMA user_version = 99");
+  auto store = Open();
+  EXPECT_EQ(store->TakesFolder(), "");
+  std::string error;
+  EXPECT_EQ(store->AddTake(ATake(1), error), 0);
+  EXPECT_NE(error, "");
+  EXPECT_TRUE(store->Takes().empty());
+}
+
 }  // namespace
 }  // namespace corvanta::store
