@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   # build
   build-essential cmake ninja-build pkg-config libgumbo-dev libsqlite3-dev
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   libwxgtk3.2-dev libwxgtk-webview3.2-dev libglib2.0-dev libgtk-3-dev libwebkit2gtk-4.0-dev
   # run: video in the page view, the desktop's default applications, fonts
   gstreamer1.0-libav gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-gl

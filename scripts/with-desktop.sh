@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs a command inside desktops of its own: each an X server (Xvfb), a
 # window manager (Openbox), a session bus with the accessibility bus and a
-# sound server (PulseAudio) whose one sound card plays into nothing but can
-# be recorded from, all ended when the command ends. Every program there
+# sound server (PulseAudio) whose sound card plays into nothing but can
+# be recorded from, and whose microphone hears what a test plays into a
+# second card ("mic"), all ended when the command ends. Every program there
 # plays into that card, as on a student's machine (PULSE_SERVER, also at
 # COURSEWARE_SOUND_SERVER for the recorder). Used by the tests, which need
 # real windows.
@@ -87,6 +88,8 @@ start_desktop() {
   # clock stands still, and the engine's players take another clock than
   # the sound's. The card's sound can be recorded from its monitor
   # ("courseware.monitor"), which is how the count-in's timing is measured.
+  # Its default source, the microphone, is a virtual one ("virtual-mic"),
+  # which hears what is played into a second card ("mic").
   # (Its socket is not $XDG_RUNTIME_DIR/pulse, where a desktop's programs
   # would find the machine's own server before PULSE_SERVER was read.)
   local sound=$runtime/sound
@@ -94,6 +97,8 @@ start_desktop() {
   HOME=$sound XDG_RUNTIME_DIR=$sound pulseaudio -n --daemonize=no --exit-idle-time=-1 \
     --use-pid-file=no --disallow-exit --log-target=stderr \
     --load="module-null-sink sink_name=courseware rate=48000" \
+    --load="module-null-sink sink_name=mic rate=48000" \
+    --load="module-remap-source master=mic.monitor source_name=virtual-mic" \
     --load="module-native-protocol-unix auth-anonymous=1 socket=$sound/native" \
     >/dev/null 2>&1 &
   pids+=($!)
@@ -103,6 +108,9 @@ start_desktop() {
   done
   PULSE_SERVER=unix:$sound/native pactl info >/dev/null 2>&1 ||
     { echo "No sound server for $display" >&2; return 1; }
+  # Its microphone hears what a test plays into the sink "mic".
+  PULSE_SERVER=unix:$sound/native pactl set-default-sink courseware
+  PULSE_SERVER=unix:$sound/native pactl set-default-source virtual-mic
 
   printf 'PULSE_SERVER=%q\nDISPLAY=%q\nDBUS_SESSION_BUS_ADDRESS=%q\nXDG_RUNTIME_DIR=%q\nCOURSEWARE_SOUND_SERVER=%q\n' \
     "unix:$sound/native" "$display" "$address" "$runtime" "unix:$sound/native" \

@@ -130,3 +130,15 @@ foreach(module test_startup test_workbook test_commands test_pageview test_keybo
     LABELS e2e TIMEOUT 300 RESOURCE_GROUPS desktops:1 FIXTURES_REQUIRED practice_course
     ENVIRONMENT "COURSEWARE_PRACTICE_COURSE=${CMAKE_CURRENT_BINARY_DIR}/practice-course;COURSEWARE_BUILD_DIR=${PROJECT_BINARY_DIR};COURSEWARE_WEBKIT_SONAME=${COURSEWARE_WEBKIT_SONAME};COURSEWARE_APP_ID=${COURSEWARE_APP_ID};COURSEWARE_BIN=$<TARGET_FILE:corvanta-courseware>;COURSEWARE_SAMPLE_COURSE=${PROJECT_SOURCE_DIR}/sample-course;PYTHONDONTWRITEBYTECODE=1;PYTHONPATH=${CMAKE_CURRENT_SOURCE_DIR};XDG_STATE_HOME=${PROJECT_BINARY_DIR}/e2e-state")
 endforeach()
+
+# The microphone, heard on a desktop whose default source is a virtual one
+# (scripts/with-desktop.sh): the tuner's readings through it, a take
+# recorded from it, open only while used, and no microphone told as such.
+add_executable(sound_tests sound/microphone_test.cpp)
+target_include_directories(sound_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/unit)
+target_link_libraries(sound_tests PRIVATE courseware_tuner courseware_takes courseware_platform
+                                          GTest::gtest GTest::gtest_main)
+courseware_warnings(sound_tests)
+set_property(TARGET sound_tests PROPERTY CROSSCOMPILING_EMULATOR ${on_desktop})
+gtest_discover_tests(sound_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "sound."
+                     PROPERTIES LABELS gui TIMEOUT 120 RESOURCE_GROUPS desktops:1)

@@ -17,6 +17,7 @@ WINE = "/usr/lib/wine/wine64"
 EXE = os.environ["COURSEWARE_WINDOWS_EXE"]
 LAUNCHER = os.environ["COURSEWARE_WINDOWS_LAUNCHER"]
 ENDSESSION = os.environ["COURSEWARE_WINDOWS_ENDSESSION"]
+MICROPHONE_PROBE = os.environ["COURSEWARE_WINDOWS_MICROPHONE_PROBE"]
 INSTALLER = os.environ.get("COURSEWARE_WINDOWS_INSTALLER", "")
 APP_ID = "example.corvanta.Courseware"
 SAMPLE_COURSE = os.environ["COURSEWARE_SAMPLE_COURSE"]
@@ -297,6 +298,34 @@ class Wine(unittest.TestCase):
         self.assertLess(selected[0], 2 * row_height + 4, rows)
         key(main, "alt+x")
         self.assertEqual(process.wait(timeout=60), 0)
+
+    def test_the_microphone_is_the_desktops(self):
+        # Wine records through the desktop's PulseAudio: waveIn's default
+        # device is the virtual microphone, which hears what is played into
+        # the sink "mic". A steady 110 Hz tone reads A2 within a cent.
+        tone = tempfile.NamedTemporaryFile(suffix=".raw", delete=False)
+        self.addCleanup(os.remove, tone.name)
+        import array
+        import math
+        samples = array.array("f", [0.0] * 48000)  # a second of silence first
+        samples.extend(0.5 * math.sin(2 * math.pi * 110 * i / 48000) for i in range(48000 * 4))
+        tone.write(samples.tobytes())
+        tone.close()
+        player = subprocess.Popen(["pacat", "--playback", "--device=mic", "--format=float32le",
+                                   "--rate=48000", "--channels=1", tone.name])
+        self.addCleanup(lambda: player.poll() is None and player.kill())
+        told = subprocess.run([WINE, MICROPHONE_PROBE], env=self.env, capture_output=True,
+                              text=True, timeout=120)
+        player.wait(timeout=60)
+        words = told.stdout.split()
+        self.assertEqual(words[:1], ["A2"], told.stdout + told.stderr)
+        self.assertLessEqual(abs(float(words[1])), 1.0, told.stdout)
+
+    def test_no_microphone_is_told_as_such(self):
+        env = dict(self.env, PULSE_SERVER="unix:/nonexistent/native")
+        told = subprocess.run([WINE, MICROPHONE_PROBE], env=env, capture_output=True, text=True,
+                              timeout=120)
+        self.assertTrue(told.stdout.startswith("No microphone found"), told.stdout + told.stderr)
 
     def test_the_practice_log_is_kept_in_local_app_data(self):
         # A log an earlier version kept where the program keeps the course,
