@@ -34,6 +34,7 @@ endif()
 add_subdirectory(forms)
 add_subdirectory(pageview)
 
+add_subdirectory(sound/companion)
 add_subdirectory(practice/companion)
 add_subdirectory(search/field)
 add_subdirectory(app)

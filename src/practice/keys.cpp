@@ -67,6 +67,10 @@ constexpr std::array kRows = {
     KeyRow{Action::kTapTempo, "b", "tapTempo", "",
            "tapped 2 to 8 times on the beat: the count-in's tempo, as heard at this speed (with "
            "none, a click a second)"},
+    KeyRow{Action::kTuner, "u", "tuner", "",
+           "the tuner over the video (the video pauses): the note the microphone hears, how "
+           "many cents off, and the lesson's strings with the nearest lit; u or Esc closes it, "
+           "and the microphone with it"},
     KeyRow{Action::kSearch, "\x06", "search", "",
            "in the main window: search the course's titles, pages, chapters and your notes; "
            "the list shows what matches as you type, Esc shows every lesson again",

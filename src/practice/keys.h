@@ -43,6 +43,7 @@ enum class Action {
   kCountIn,
   kCountInBeats,
   kTapTempo,
+  kTuner,
   kSearch,
   kPracticePage,
   kKeyList,

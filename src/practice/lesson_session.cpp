@@ -194,6 +194,12 @@ Command Session::Pressed(const KeyRow& row, char key, const VideoReport& video) 
       return {.showNotes = true};
     case Action::kShowChart:
       return {.showChart = true};  // the companion adds the chart from the log
+    case Action::kTuner:
+      // (The companion opens the microphone and gives the readings.) The
+      // video pauses while the student tunes; it stays as it is after.
+      tuner_ = !tuner_;
+      if (tuner_) return {.tunerOn = true, .play = false};
+      return {.tunerOn = false};
     case Action::kSearch:
     case Action::kPracticePage:
     case Action::kKeyList:

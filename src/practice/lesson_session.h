@@ -13,6 +13,7 @@
 #include "practice/log_summary.h"
 #include "practice/progress.h"
 #include "practice/rules.h"
+#include "tuner/view.h"
 
 namespace corvanta::practice {
 
@@ -67,6 +68,10 @@ struct Command {
   bool showChart = false;           // the student asks for the lesson's chart (the key i)
   std::optional<Chart> chart = {};  // show this chart of the lesson's practice (or close it)
   bool closeChart = false;          // close the chart, if it shows
+  // The tuner: opened (the microphone with it) or closed (the key u); the
+  // reading it shows.
+  std::optional<bool> tunerOn = {};
+  std::optional<tuner::View> tuner = {};
   // The section whose marks the loop holds (0: none), told with every
   // loop or sections told, so that the page lights the one the rules say.
   std::optional<int> looping = {};
@@ -129,6 +134,10 @@ class Session {
   Command RemoveNote(std::size_t index, double time);
   // The page filled the window with its video, or gave it back.
   void Filled(bool on) { fill_ = on; }
+  // The tuner shows (the key u opened it), or no longer: closed by the
+  // key, or because the microphone could not be had.
+  bool TunerOn() const { return tuner_; }
+  void TunerClosed() { tuner_ = false; }
   // The student dragged the zoomed picture to show `centre` in the middle:
   // where the view stays, told to the page where it is not there.
   Command Panned(PicturePoint centre);
@@ -153,6 +162,7 @@ class Session {
   LessonProgress progress_;
   bool trainer_ = false;
   bool fill_ = false;
+  bool tuner_ = false;
   std::vector<Chapter> chapters_;
   bool passWhole_ = false;   // the pass under way began at the loop's start
   int passSpeed_ = kNormal;  // the lowest speed it has played at

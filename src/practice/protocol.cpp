@@ -101,6 +101,7 @@ std::optional<PageEvent> ReadPageEvent(std::string_view text) {
   if (event.kind == PageEvent::Kind::kReady) {
     event.page = TextOf(o, "page");
     event.chapters = TextOf(o, "chapters");
+    event.tuning = TextOf(o, "tuning");
   }
   const double position = NumberOf(o, "position").value_or(0);
   event.video = {.position = position > 0 ? position : 0,
@@ -193,6 +194,19 @@ std::string CommandScript(const Command& c, int load) {
                             .Add("today", json::Number(c.chart->today))
                             .Add("streak", json::Number(c.chart->streak))
                             .Add("summary", json::Quote(c.chart->summary))
+                            .Text());
+  }
+  if (c.tunerOn) fields.Add("tunerOn", Flag(*c.tunerOn));
+  if (c.tuner) {
+    fields.Add("tuner", json::Object()
+                            .Add("hearing", Flag(c.tuner->hearing))
+                            .Add("note", json::Quote(c.tuner->note))
+                            .Add("cents", json::Number(c.tuner->cents))
+                            .Add("said", json::Quote(c.tuner->said))
+                            .Add("strings",
+                                 json::ArrayOf(c.tuner->strings,
+                                               [](const std::string& s) { return json::Quote(s); }))
+                            .Add("lit", json::Number(c.tuner->lit))
                             .Text());
   }
   if (c.pause) fields.Add("pause", json::Number(*c.pause));

@@ -24,6 +24,8 @@ struct PageEvent {
   // kReady: the address of the chapters file its video's track names
   // (<track kind="chapters">), as the page resolved it; "" for none.
   std::string chapters = {};
+  // kReady: the content of the page's <meta name="guitar-tuning">, if any.
+  std::string tuning = {};
   char key = 0;  // kKey: the practice key, as keys.h names it
   VideoReport video = {};
   int errorCode = 0;         // kError: the media error's code (1 to 4; 0 when not known)

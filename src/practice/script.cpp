@@ -63,6 +63,7 @@ std::string Setup(int load, const std::string& pageUrl, const ClickSounds& click
                                    .Add("noNotes", json::Quote(WithKeys(texts::kNoNotes)))
                                    .Add("chartName", json::Quote(WithKeys(texts::kChartName)))
                                    .Add("chartMinutes", json::Quote(WithKeys(texts::kChartMinutes)))
+                                   .Add("tunerCents", json::Quote(WithKeys(texts::kTunerCents)))
                                    .Add("chartDays", json::Quote(WithKeys(texts::kChartDays)))
                                    .Add("noteTooLong", json::Quote(WithKeys(texts::kNoteTooLong)))
                                    .Add("pauseNone", json::Quote(WithKeys(texts::kPauseNone)))

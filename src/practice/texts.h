@@ -61,6 +61,10 @@ inline constexpr std::string_view kNotesList = "Notes";
 // its name, the minutes' axis, and a day without practice.
 inline constexpr std::string_view kChartName = "Practice of this lesson";
 inline constexpr std::string_view kChartMinutes = "{minutes} min";
+// The tuner: the unit under its needle, and what the bar says when there is
+// no microphone.
+inline constexpr std::string_view kTunerCents = "cents";
+inline constexpr std::string_view kNoMicrophone = "No microphone found";
 inline constexpr std::string_view kChartDays = "the last 28 days";
 inline constexpr std::string_view kNoNotes = "No notes yet: press {key.addNote} to add one";
 inline constexpr std::string_view kNoteTooLong =

@@ -38,6 +38,8 @@
 #include "search_field/search_field.h"
 #include "sound_card.h"
 #include "store/exports.h"
+#include "tuner/view.h"
+#include "unit/synth.h"
 
 namespace corvanta::testing {
 namespace {
@@ -1906,6 +1908,85 @@ TEST_P(PracticeTest, APlayingVideoThatStandsStillIsNudgedOnThreeTimesAtMost) {
   Settle(2600);
   EXPECT_EQ(Number(PageState(), "nudges").value_or(0), nudges);
   EXPECT_TRUE(Flag(PageState(), "paused"));
+}
+
+// The tuner over the video (u): the video pauses, the microphone opens
+// (never before), the note heard shows with its cents and the lesson's
+// strings (the page names drop D) with the nearest lit; Esc or u closes it
+// and the microphone with it. No microphone is said, and nothing else
+// changes.
+TEST_P(PracticeTest, TheTunerHearsTheMicrophone) {
+  ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+  windows.ShowMain();
+  ASSERT_TRUE(Playing(kLongTake));
+  EXPECT_EQ(testing::Recordings(), 0) << "the microphone is closed while no one tunes";
+  const auto tuner = [](const json::Value& s) -> const json::Value* {
+    const json::Value* t = s.Member("tuner");
+    return t != nullptr && !t->IsNull() ? t : nullptr;
+  };
+  const auto said = [&](const json::Value& s) {
+    const json::Value* t = tuner(s);
+    const json::Value* text = t != nullptr ? t->Member("said") : nullptr;
+    return text != nullptr && text->String() != nullptr ? *text->String() : std::string();
+  };
+  Press("u");
+  ASSERT_TRUE(Soon([&](const json::Value& s) { return said(s) == tuner::kListening; }))
+      << Show(PageState());
+  EXPECT_TRUE(FlagSoon("paused", true)) << "the video pauses while the student tunes";
+  {
+    const json::Value state = PageState();
+    ASSERT_NE(tuner(state), nullptr);
+    const json::Value* strings = tuner(state)->Member("strings");
+    ASSERT_NE(strings, nullptr);
+    std::string names;
+    for (const json::Value& name : *strings->Items()) names += Text(name) + " ";
+    EXPECT_EQ(names, "D2 A2 D3 G3 B3 E4 ") << "the page's tuning";
+  }
+  EXPECT_TRUE(WaitFor([] { return testing::Recordings() == 1; })) << "the microphone opens";
+
+  struct Heard {
+    double hz;
+    const char* note;
+    int lit;
+  };
+  for (const Heard& heard : {Heard{110.0, "A2", 1}, Heard{73.416, "D2", 0}}) {
+    SCOPED_TRACE(heard.note);
+    testing::MicrophonePlayer player(synth::Tone(heard.hz, 48000, 8, 0.5));
+    ASSERT_TRUE(player.Playing());
+    EXPECT_TRUE(Soon([&](const json::Value& s) {
+      const json::Value* t = tuner(s);
+      return t != nullptr && Text(*t->Member("note")) == heard.note &&
+             std::abs(Number(*t, "cents").value_or(99)) <= 1 && Number(*t, "lit") == heard.lit &&
+             said(s).starts_with(std::string(heard.note) + ", ");
+    })) << said(PageState());
+  }
+
+  Press("Escape");
+  EXPECT_TRUE(Soon([&](const json::Value& s) { return tuner(s) == nullptr; }));
+  EXPECT_TRUE(WaitFor([] { return testing::Recordings() == 0; })) << "the microphone closes";
+  EXPECT_TRUE(Flag(PageState(), "paused")) << "the video left as it was";
+  Press("u");
+  ASSERT_TRUE(Soon([&](const json::Value& s) { return tuner(s) != nullptr; }));
+  Press("u");
+  EXPECT_TRUE(Soon([&](const json::Value& s) { return tuner(s) == nullptr; }));
+  EXPECT_TRUE(WaitFor([] { return testing::Recordings() == 0; }));
+
+  // No microphone: said, and the video plays on.
+  Press("k");
+  ASSERT_TRUE(FlagSoon("paused", false));
+  const std::string server = std::getenv("PULSE_SERVER") ? std::getenv("PULSE_SERVER") : "";
+  ::setenv("PULSE_SERVER", "unix:/nonexistent/native", 1);
+  Press("u");
+  EXPECT_TRUE(Soon([](const json::Value& s) {
+    return Text(*s.Member("note")) == practice::texts::kNoMicrophone;
+  })) << Show(PageState());
+  ::setenv("PULSE_SERVER", server.c_str(), 1);
+  const json::Value after = PageState();
+  EXPECT_EQ(tuner(after), nullptr);
+  EXPECT_FALSE(Flag(after, "paused"));
+  // And the next u tries again.
+  Press("u");
+  EXPECT_TRUE(Soon([&](const json::Value& s) { return said(s) == tuner::kListening; }));
 }
 
 // A nudge that loads the video anew plays it on once its seek back is

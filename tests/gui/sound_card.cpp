@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string_view>
 #include <thread>
 
 extern char** environ;
@@ -57,6 +58,49 @@ std::vector<std::int16_t> SoundCardRecording::Stop() {
     pid_ = -1;
   }
   return RawSamples(file_);
+}
+
+MicrophonePlayer::MicrophonePlayer(const std::vector<float>& samples) {
+  char name[] = "/tmp/courseware-mic-XXXXXX";
+  const int fd = ::mkstemp(name);
+  if (fd < 0) return;
+  file_ = name;
+  const auto* bytes = reinterpret_cast<const char*>(samples.data());
+  for (std::size_t done = 0, size = samples.size() * sizeof(float); done < size;) {
+    const ssize_t n = ::write(fd, bytes + done, size - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  std::vector<std::string> argv = {
+      "pacat",        "--playback",   "--device=mic", "--format=float32le",
+      "--rate=48000", "--channels=1", file_};
+  std::vector<char*> args;
+  for (std::string& a : argv) args.push_back(a.data());
+  args.push_back(nullptr);
+  if (::posix_spawnp(&pid_, args[0], nullptr, nullptr, args.data(), environ) != 0) pid_ = -1;
+}
+
+MicrophonePlayer::~MicrophonePlayer() {
+  if (pid_ > 0) {
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+  }
+  if (!file_.empty()) std::remove(file_.c_str());
+}
+
+int Recordings() {
+  FILE* pipe = ::popen("pactl list short source-outputs", "r");
+  if (pipe == nullptr) return -1;
+  int count = 0;
+  char line[512];
+  // (The virtual microphone's own reading of its sink is the server's.)
+  while (std::fgets(line, sizeof line, pipe) != nullptr) {
+    if (std::string_view(line).find("protocol-native") != std::string_view::npos) ++count;
+  }
+  ::pclose(pipe);
+  return count;
 }
 
 std::vector<std::int16_t> RawSamples(const std::string& path) {

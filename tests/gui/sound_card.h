@@ -40,6 +40,25 @@ struct HeardSound {
 // Each sound that follows at least 30 ms of silence (under 2 % of full scale).
 std::vector<HeardSound> HeardSounds(const std::vector<std::int16_t>& samples);
 
+// Plays float samples (48 kHz, mono) into the desktop's virtual
+// microphone (the sink "mic", which its default source hears), from now
+// until they end or the player goes.
+class MicrophonePlayer {
+ public:
+  explicit MicrophonePlayer(const std::vector<float>& samples);
+  ~MicrophonePlayer();
+  MicrophonePlayer(const MicrophonePlayer&) = delete;
+  MicrophonePlayer& operator=(const MicrophonePlayer&) = delete;
+  bool Playing() const { return pid_ > 0; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string file_;
+};
+
+// How many programs the desktop's sound server records for now.
+int Recordings();
+
 // A raw file of 16-bit samples; none for a file that cannot be read.
 std::vector<std::int16_t> RawSamples(const std::string& path);
 double Peak(const std::vector<std::int16_t>& samples);

@@ -844,6 +844,34 @@ TEST(PracticePageTest, ReportsAndQueuesAreReadAsTheScriptWritesThem) {
   for (const auto& q : queues) EXPECT_EQ(ReadQueuedEvents(q.json), q.events) << q.json;
 }
 
+// The tuner: u opens it and pauses the video, u again closes it and leaves
+// the video as it is; the page's tuning comes with its ready report, and
+// what it shows is written as the script reads it.
+TEST(PracticeTunerTest, UOpensAndClosesTheTuner) {
+  Session session;
+  const VideoReport playing{.position = 5, .duration = 40, .paused = false};
+  EXPECT_FALSE(session.TunerOn());
+  EXPECT_EQ(session.Press('u', playing), (Command{.tunerOn = true, .play = false}));
+  EXPECT_TRUE(session.TunerOn());
+  EXPECT_EQ(session.Press('u', {.position = 5, .paused = true}), (Command{.tunerOn = false}));
+  EXPECT_FALSE(session.TunerOn());
+  session.Press('u', playing);
+  session.TunerClosed();  // no microphone
+  EXPECT_EQ(session.Press('u', playing), (Command{.tunerOn = true, .play = false}))
+      << "the next u tries again";
+
+  EXPECT_EQ(ReadPageEvent(R"({"kind":"ready","page":"p","tuning":"D A D G B E"})")->tuning,
+            "D A D G B E");
+  EXPECT_EQ(ReadPageEvent(R"({"kind":"ready","page":"p"})")->tuning, "");
+  const tuner::View view =
+      tuner::ViewOf(tuner::Pitch{.hz = 110.5, .clarity = 1}, tuner::kStandardTuning);
+  EXPECT_EQ(CommandScript({.tunerOn = true, .tuner = view}, 2),
+            "window.__corvantaPractice ? window.__corvantaPractice.apply("
+            R"({"load":2,"tunerOn":true,"tuner":{"hearing":true,"note":"A2","cents":8,)"
+            R"("said":"A2, 8 cents sharp","strings":["E2","A2","D3","G3","B3","E4"],"lit":1}}))"
+            " : 'no script'");
+}
+
 TEST(PracticePageTest, CommandsAreWrittenAsTheScriptReadsThem) {
   // Each names the page load it is for: the page of any other leaves it.
   EXPECT_EQ(CommandScript({.speed = 95, .loop = Loop{.start = 1.5}, .fill = true}, 3),

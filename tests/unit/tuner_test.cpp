@@ -8,6 +8,7 @@
 #include "tuner/note.h"
 #include "tuner/pitch.h"
 #include "tuner/tuning.h"
+#include "tuner/view.h"
 
 namespace corvanta::tuner {
 namespace {
@@ -120,6 +121,38 @@ TEST(TunerTuningTest, TheStringNearestASound) {
   for (const Case& c : cases) EXPECT_EQ(NearestString(kStandardTuning, c.hz), c.string) << c.hz;
   const Tuning dropD = *ParseTuning("D A D G B E").tuning;
   EXPECT_EQ(NearestString(dropD, 73.4), 0u);
+}
+
+TEST(TunerViewTest, WhatTheTunerShowsOfAReading) {
+  const Tuning dropD = *ParseTuning("D A D G B E").tuning;
+  const View listening = ViewOf(std::nullopt, dropD);
+  EXPECT_FALSE(listening.hearing);
+  EXPECT_EQ(listening.said, kListening);
+  EXPECT_EQ(listening.lit, -1);
+  EXPECT_EQ(listening.strings,
+            (std::array<std::string, kStrings>{"D2", "A2", "D3", "G3", "B3", "E4"}));
+  struct Case {
+    double hz;
+    const char* note;
+    int cents;
+    const char* said;
+    int lit;
+  };
+  const Case cases[] = {
+      {73.416, "D2", 0, "D2, in tune", 0},
+      {82.41, "E2", 0, "E2, in tune", 0},  // nearer D2's string than A2's
+      {108.0, "A2", -32, "A2, 32 cents flat", 1},
+      {330.5, "E4", 5, "E4, 5 cents sharp", 5},
+      {880.0, "A5", 0, "A5, in tune", 5},
+  };
+  for (const Case& c : cases) {
+    const View view = ViewOf(Pitch{.hz = c.hz, .clarity = 0.9}, dropD);
+    EXPECT_TRUE(view.hearing);
+    EXPECT_EQ(view.note, c.note);
+    EXPECT_EQ(view.cents, c.cents) << c.hz;
+    EXPECT_EQ(view.said, c.said);
+    EXPECT_EQ(view.lit, c.lit) << c.hz;
+  }
 }
 
 double Cents(const std::optional<Pitch>& pitch, double hz) {

@@ -90,6 +90,7 @@ PracticeCompanion::PracticeCompanion(PageView& view, store::CourseStore* store,
 }
 
 PracticeCompanion::~PracticeCompanion() {
+  tuner_.Stop();
   saveTimer_.Stop();
   takeTimer_.Stop();
   lateTimer_.Stop();
@@ -101,6 +102,9 @@ void PracticeCompanion::PageAsked(const std::string& path, bool lesson) {
   counter_.Playing(false, std::chrono::steady_clock::now());
   Save();
   if (session_.FullScreen() && fullScreenChanged) fullScreenChanged(false);
+  // The tuner was the page's: the microphone closes with it.
+  tuner_.Stop();
+  tuning_ = tuner::kStandardTuning;
   ++load_;
   page_ = FileUrlFromPath(path);
   lesson_ = lesson ? LessonKey(path, course_) : std::string();
@@ -157,7 +161,34 @@ bool PracticeCompanion::TakeFullScreenRequest(bool on) {
 }
 
 void PracticeCompanion::CloseOverVideo() {
-  if (hasVideo_) Apply({.closeChart = true});
+  if (!hasVideo_) return;
+  Apply({.closeChart = true});
+  CloseTuner();
+}
+
+void PracticeCompanion::CloseTuner() {
+  if (!session_.TunerOn()) return;
+  session_.TunerClosed();
+  tuner_.Stop();
+  Apply({.tunerOn = false});
+}
+
+void PracticeCompanion::TunerTurned(practice::Command& command) {
+  if (!*command.tunerOn) {
+    tuner_.Stop();
+    return;
+  }
+  const int load = load_;
+  const std::string failure = tuner_.Start(tuning_, [this, load](const tuner::View& view) {
+    if (load == load_ && hasVideo_) Apply({.tuner = view});
+  });
+  if (failure.empty()) {
+    command.tuner = tuner::ViewOf(std::nullopt, tuning_);
+    return;
+  }
+  // Nothing else changes: the video plays on as it did.
+  session_.TunerClosed();
+  command = {.note = std::string(practice::texts::kNoMicrophone)};
 }
 
 void PracticeCompanion::LeaveFullScreen() {
@@ -185,6 +216,12 @@ void PracticeCompanion::Message(const std::string& json) {
       hasVideo_ = true;
       awaitingVideo_ = false;
       lateTimer_.Stop();
+      {
+        // (A tuning the tuner cannot read is the standard one; the checker
+        // tells the publisher.)
+        const tuner::TuningReading tuning = tuner::ParseTuning(event->tuning);
+        tuning_ = event->tuning.empty() || !tuning.tuning ? tuner::kStandardTuning : *tuning.tuning;
+      }
       restored_ = session_.Restore(std::exchange(playFrom_, std::nullopt));
       Apply(restored_);
       Apply(session_.Chapters(ReadChaptersOf(event->chapters)));
@@ -199,6 +236,7 @@ void PracticeCompanion::Message(const std::string& json) {
       }
       {
         practice::Command command = session_.Press(event->key, event->video);
+        if (command.tunerOn) TunerTurned(command);
         if (command.showChart) {
           // The lesson's practice as logged, this run's up to now among it.
           Log();

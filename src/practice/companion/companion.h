@@ -15,6 +15,7 @@
 #include "practice/practice_counter.h"
 #include "practice/save_pace.h"
 #include "practice/sounds.h"
+#include "sound_companion/tuner_listener.h"
 #include "store/course_store.h"
 
 namespace corvanta {
@@ -83,6 +84,10 @@ class PracticeCompanion {
   // The practice time counted so far, and the pass just played whole, go
   // to the log.
   void Log();
+  // The key u opened the tuner (the microphone with it) or closed it; a
+  // microphone that cannot be had closes it again, and says so.
+  void TunerTurned(practice::Command& command);
+  void CloseTuner();
 
   PageView& view_;
   store::CourseStore* store_;
@@ -100,6 +105,8 @@ class PracticeCompanion {
   bool awaitingVideo_ = false;      // a lesson's page that has not reported its video yet
   std::vector<char> keptKeys_;      // keys pressed meanwhile, for that video
   std::optional<double> playFrom_;  // where that video is to start, once
+  tuner::Tuning tuning_ = tuner::kStandardTuning;  // as the lesson's page names it
+  TunerListener tuner_;
   wxEvtHandler timers_;
   wxTimer saveTimer_;  // at most every few seconds while something changes
   std::chrono::milliseconds saveDelay_ = practice::kWriteEvery;

@@ -179,6 +179,16 @@
     if (c.closeChart) {
       closeChart();
     }
+    // (A reading that comes after the tuner was closed shows nothing.)
+    if (typeof c.tunerOn === 'boolean') {
+      tunerWanted = c.tunerOn;
+      if (!c.tunerOn) {
+        closeTuner();
+      }
+    }
+    if (c.tuner && tunerWanted) {
+      showTuner(c.tuner);
+    }
     if (c.chart) {
       if (chart) {
         closeChart();
@@ -303,6 +313,7 @@
       noteField: notesState().field,
       notesList: notesState().list,
       chart: chartState(),
+      tuner: tunerState(),
       chapter: ui && shown(ui.host) && shown(ui.items.chapter) ?
                ui.items.chapter.getAttribute('aria-label') : '',
       // (As the bar last showed it, also once it has gone.)

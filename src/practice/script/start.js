@@ -73,8 +73,8 @@
           pressable(typedIn(event))) {
         return;
       }
-      // While the chart shows, i and Esc close it.
-      if (chartKey(event, key)) {
+      // While the chart shows, i and Esc close it; while the tuner does, Esc.
+      if (chartKey(event, key) || tunerKey(event, key)) {
         return;
       }
       // A key that works only in full screen (Esc) is the page's own
@@ -97,6 +97,7 @@
         drawNoteField();
         drawNotesList();
         drawChart();
+        drawTuner();
       }
     };
     video.addEventListener('mousemove', function (event) {
@@ -179,7 +180,8 @@
     }, false);
     // The page is there with its video: the program answers with the
     // lesson's practice, and hears of the video's errors after this.
-    send({kind: 'ready', page: String(window.location.href), chapters: chaptersTrack()});
+    send({kind: 'ready', page: String(window.location.href), chapters: chaptersTrack(),
+          tuning: tuningMeta()});
     // An error may have come before the script did (Windows' engine runs
     // it only once the page has loaded): it is told at once then.
     var failed = function () {
