@@ -1960,6 +1960,14 @@ TEST_P(PracticeTest, TheTunerHearsTheMicrophone) {
              said(s).starts_with(std::string(heard.note) + ", ");
     })) << said(PageState());
   }
+  // On the screen, however long it has shown: the bar goes after two quiet
+  // seconds, the tuner stays.
+  ASSERT_TRUE(Soon([](const json::Value& s) { return !Flag(s, "bar"); }));
+  {
+    const json::Value state = PageState();
+    ASSERT_NE(tuner(state), nullptr);
+    EXPECT_FALSE(tuner(state)->Member("rect")->IsNull()) << "the tuner shows";
+  }
 
   Press("Escape");
   EXPECT_TRUE(Soon([&](const json::Value& s) { return tuner(s) == nullptr; }));

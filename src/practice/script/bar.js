@@ -546,7 +546,7 @@
     if (overBar) {
       return;  // read, or about to be clicked: it goes once the pointer leaves
     }
-    if (ui && !noteShown() && !countdown && !noteOpen() && !listOpen()) {
+    if (ui && !noteShown() && !countdown && !noteOpen() && !listOpen() && !tunerOpen()) {
       hide(ui.host);
     } else if (ui) {
       ui.bar.style.setProperty('visibility', 'hidden', 'important');

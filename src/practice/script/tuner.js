@@ -34,6 +34,8 @@
       box.setAttribute('aria-live', 'polite');
       box.onmousedown = stop;
       tuner = {box: box, view: null};
+      tuner.view = view;
+      showBar();
     }
     tuner.view = view;
     drawTuner();
