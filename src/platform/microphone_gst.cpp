@@ -34,6 +34,12 @@ class GstMicrophone final : public Microphone {
     if (pipeline_ == nullptr) return Fail(error, detail);
     if (error != nullptr) g_clear_error(&error);
     onSamples_ = std::move(onSamples);
+    // The system's monotonic clock, not the sound server's: a source's own
+    // clock settles for a second or two after it opens, and the first
+    // samples' moments were told up to 400 ms early by it.
+    GstClock* system = gst_system_clock_obtain();
+    gst_pipeline_use_clock(GST_PIPELINE(pipeline_), system);
+    gst_object_unref(system);
     GstElement* sink = gst_bin_get_by_name(GST_BIN(pipeline_), "sink");
     GstAppSinkCallbacks callbacks{};
     callbacks.new_sample = &GstMicrophone::NewSample;

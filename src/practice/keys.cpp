@@ -67,6 +67,9 @@ constexpr std::array kRows = {
     KeyRow{Action::kTapTempo, "b", "tapTempo", "",
            "tapped 2 to 8 times on the beat: the count-in's tempo, as heard at this speed (with "
            "none, a click a second)"},
+    KeyRow{Action::kTake, "r", "take", "",
+           "a take of the loop's next pass recorded through the microphone (r again before it "
+           "starts: none); with no loop, recording from now until r again (10 minutes at most)"},
     KeyRow{Action::kTuner, "u", "tuner", "",
            "the tuner over the video (the video pauses): the note the microphone hears, how "
            "many cents off, and the lesson's strings with the nearest lit; u or Esc closes it, "

@@ -44,6 +44,7 @@ enum class Action {
   kCountInBeats,
   kTapTempo,
   kTuner,
+  kTake,
   kSearch,
   kPracticePage,
   kKeyList,

@@ -194,6 +194,16 @@ Command Session::Pressed(const KeyRow& row, char key, const VideoReport& video) 
       return {.showNotes = true};
     case Action::kShowChart:
       return {.showChart = true};  // the companion adds the chart from the log
+    case Action::kTake:
+      // (The companion opens the microphone, lines the take up with the
+      // pass and keeps it.)
+      if (take_) {
+        take_ = false;
+        return {.take = takeByHand_ ? TakeKey::kEnd : TakeKey::kDisarm};
+      }
+      take_ = true;
+      takeByHand_ = !progress_.loop.Looping();
+      return {.take = takeByHand_ ? TakeKey::kByHand : TakeKey::kArm};
     case Action::kTuner:
       // (The companion opens the microphone and gives the readings.) The
       // video pauses while the student tunes; it stays as it is after.

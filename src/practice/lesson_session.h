@@ -52,6 +52,10 @@ struct CountIn {
   bool operator==(const CountIn&) const = default;
 };
 
+// The key r, as the session reads it: a take of the loop's next pass armed
+// (or disarmed), or, with no loop, one begun now and ended by r again.
+enum class TakeKey { kArm, kDisarm, kByHand, kEnd };
+
 // What the page is told to do; what is not set stays as it is.
 struct Command {
   std::optional<int> speed = {};
@@ -72,6 +76,11 @@ struct Command {
   // reading it shows.
   std::optional<bool> tunerOn = {};
   std::optional<tuner::View> tuner = {};
+  // A take (the key r): armed for the loop's next pass, or begun now by
+  // hand (no loop), or ended; and what the badge over the video says ("" for
+  // no badge).
+  std::optional<TakeKey> take = {};
+  std::optional<std::string> recording = {};
   // The section whose marks the loop holds (0: none), told with every
   // loop or sections told, so that the page lights the one the rules say.
   std::optional<int> looping = {};
@@ -137,6 +146,9 @@ class Session {
   // The tuner shows (the key u opened it), or no longer: closed by the
   // key, or because the microphone could not be had.
   bool TunerOn() const { return tuner_; }
+  // A take is armed or records (the companion says when it ends).
+  bool TakeOn() const { return take_; }
+  void TakeEnded() { take_ = false; }
   void TunerClosed() { tuner_ = false; }
   // The student dragged the zoomed picture to show `centre` in the middle:
   // where the view stays, told to the page where it is not there.
@@ -163,6 +175,8 @@ class Session {
   bool trainer_ = false;
   bool fill_ = false;
   bool tuner_ = false;
+  bool take_ = false;
+  bool takeByHand_ = false;
   std::vector<Chapter> chapters_;
   bool passWhole_ = false;   // the pass under way began at the loop's start
   int passSpeed_ = kNormal;  // the lowest speed it has played at

@@ -61,6 +61,12 @@ std::optional<PageEvent> ReadPageEvent(std::string_view text) {
     event.key = key[0];
   } else if (kind == "pass") {
     event.kind = PageEvent::Kind::kPass;
+  } else if (kind == "passStart") {
+    // (Told with the moment it began by the page's clock: without it, it
+    // is no start a take can be lined up with.)
+    event.kind = PageEvent::Kind::kPassStart;
+    const std::optional<double> at = NumberOf(o, "at");
+    if (!at || !std::isfinite(*at) || *at < 0) return std::nullopt;
   } else if (kind == "progress") {
     event.kind = PageEvent::Kind::kProgress;
   } else if (kind == "error") {
@@ -109,7 +115,7 @@ std::optional<PageEvent> ReadPageEvent(std::string_view text) {
                  .paused = FlagOf(o, "paused"),
                  .ended = FlagOf(o, "ended"),
                  .pointer = PointOf(o.Member("pointer"))};
-  if (event.kind == PageEvent::Kind::kKey) {
+  if (event.kind == PageEvent::Kind::kKey || event.kind == PageEvent::Kind::kPassStart) {
     const std::optional<double> at = NumberOf(o, "at");
     if (at && std::isfinite(*at) && *at >= 0) event.video.at = *at;
   }
@@ -197,6 +203,7 @@ std::string CommandScript(const Command& c, int load) {
                             .Text());
   }
   if (c.tunerOn) fields.Add("tunerOn", Flag(*c.tunerOn));
+  if (c.recording) fields.Add("recording", json::Quote(*c.recording));
   if (c.tuner) {
     fields.Add("tuner", json::Object()
                             .Add("hearing", Flag(c.tuner->hearing))

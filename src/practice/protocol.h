@@ -15,7 +15,18 @@
 namespace corvanta::practice {
 
 struct PageEvent {
-  enum class Kind { kReady, kKey, kPass, kProgress, kError, kFill, kView, kNote, kRemoveNote };
+  enum class Kind {
+    kReady,
+    kKey,
+    kPass,
+    kPassStart,
+    kProgress,
+    kError,
+    kFill,
+    kView,
+    kNote,
+    kRemoveNote
+  };
   Kind kind = Kind::kReady;
   // The page load that sent it, as the program named it when it gave the
   // page its script (0: none named); and, with kReady, the page's address.

@@ -65,6 +65,15 @@ inline constexpr std::string_view kChartMinutes = "{minutes} min";
 // no microphone.
 inline constexpr std::string_view kTunerCents = "cents";
 inline constexpr std::string_view kNoMicrophone = "No microphone found";
+// A take (the key r): the badge while it waits for its pass and while it
+// records, and what the note says after; each followed by the take's span
+// and speed ("0:12–0:20 at 80 %").
+inline constexpr std::string_view kTakeArmed = "Your take records from the next pass: ";
+inline constexpr std::string_view kRecordingTake = "Recording your take of ";
+inline constexpr std::string_view kTakeKept = "Take kept: ";
+inline constexpr std::string_view kTakeCut = "The take stopped at 10 minutes and is kept: ";
+inline constexpr std::string_view kTakeNotKept = "The take is not kept: ";
+inline constexpr std::string_view kTakeDisarmed = "No take";
 inline constexpr std::string_view kChartDays = "the last 28 days";
 inline constexpr std::string_view kNoNotes = "No notes yet: press {key.addNote} to add one";
 inline constexpr std::string_view kNoteTooLong =

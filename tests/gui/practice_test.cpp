@@ -13,14 +13,18 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "app/unitmain.h"
 #include "core/file_url.h"
@@ -30,6 +34,8 @@
 #include "forms/lessonlist.h"
 #include "forms/listcursor.h"
 #include "gui_support.h"
+#include "platform/files.h"
+#include "platform/microphone.h"
 #include "practice/keys.h"
 #include "practice/log.h"
 #include "practice/protocol.h"
@@ -37,8 +43,12 @@
 #include "search/course_search.h"
 #include "search_field/search_field.h"
 #include "sound_card.h"
+#include "store/course_store.h"
 #include "store/exports.h"
+#include "takes/take.h"
+#include "takes/wav.h"
 #include "tuner/view.h"
+#include "unit/click_feeder.h"
 #include "unit/synth.h"
 
 namespace corvanta::testing {
@@ -1995,6 +2005,200 @@ TEST_P(PracticeTest, TheTunerHearsTheMicrophone) {
   // And the next u tries again.
   Press("u");
   EXPECT_TRUE(Soon([&](const json::Value& s) { return said(s) == tuner::kListening; }));
+}
+
+// The page's clock (performance.now) less the steady clock's, in
+// milliseconds, from the quickest of a few round trips.
+double PageClockOffsetMs() {
+  double best = 1e9, offset = 0;
+  for (int i = 0; i < 8; ++i) {
+    const auto sent = std::chrono::steady_clock::now();
+    const std::optional<std::string> page = RunInPage("String(performance.now())");
+    const auto back = std::chrono::steady_clock::now();
+    if (!page) continue;
+    const double trip = std::chrono::duration<double, std::milli>(back - sent).count();
+    const double middle =
+        std::chrono::duration<double, std::milli>((sent + (back - sent) / 2).time_since_epoch())
+            .count();
+    if (trip < best) {
+      best = trip;
+      offset = std::stod(*page) - middle;
+    }
+  }
+  return offset;
+}
+
+// The student's takes of the practice course, as its database has them.
+std::vector<takes::Take> KeptTakes(std::string* folder = nullptr) {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state == nullptr) return {};
+  store::CourseStore store(std::string(state) + "/" + COURSEWARE_APP_ID,
+                           platform::RealPath(COURSEWARE_PRACTICE_COURSE),
+                           [](const std::string&) {});
+  if (folder != nullptr) *folder = store.TakesFolder();
+  return store.Takes();
+}
+
+// r with a loop: the next pass is recorded, from the loop's start to its
+// end, lined up with the video's start of the pass within 30 ms; the badge
+// says so meanwhile; the take is kept as a WAV file with its record; r
+// before the pass disarms; with no loop, r records until r again.
+TEST_P(PracticeTest, ATakeOfAPassIsRecordedLinedUpAndKept) {
+  ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+  windows.ShowMain();
+  ASSERT_TRUE(PlayingFrom(kLongTake, 10, 10.5));
+  Press("l");
+  ASSERT_TRUE(Soon([](const json::Value& s) { return Number(s, "loopStart").has_value(); }));
+  const double start = *Number(PageState(), "loopStart");
+  ASSERT_TRUE(WaitFor([&] { return Now() > start + 1.6; }));
+  Press("l");
+  ASSERT_TRUE(Soon([](const json::Value& s) { return Number(s, "loopEnd").has_value(); }));
+  const double end = *Number(PageState(), "loopEnd");
+  // The test's own eye on the pass starts: when the video plays from the
+  // loop's start again, by the page's clock.
+  RunInPage(R"((function () {
+    var v = document.querySelector('video');
+    window.__passStarts = [];
+    var seen = function () {
+      var past = v.currentTime - )" +
+            json::Number(start) + R"(;
+      if (!v.paused && !v.seeking && past >= 0 && past < 0.2) {
+        window.__passStarts.push(performance.now() - past * 1000 / v.playbackRate);
+      }
+    };
+    v.addEventListener('seeked', seen, false);
+    v.addEventListener('playing', seen, false);
+  }()))");
+
+  // Armed, then disarmed: nothing recorded, the microphone closed again.
+  Press("r");
+  ASSERT_TRUE(Soon([](const json::Value& s) {
+    return Text(*s.Member("recording")).starts_with(practice::texts::kTakeArmed);
+  })) << Show(PageState());
+  EXPECT_TRUE(WaitFor([] { return testing::Recordings() == 1; })) << "armed: the microphone hears";
+  Press("r");
+  EXPECT_TRUE(Soon([](const json::Value& s) { return Text(*s.Member("recording")).empty(); }));
+  EXPECT_TRUE(WaitFor([] { return testing::Recordings() == 0; }));
+  EXPECT_TRUE(KeptTakes().empty());
+
+  // The clicks as the microphone hears them, each with its moment: the
+  // take is to hold each where that moment falls after its pass's start.
+  // (How soon the microphone tells a sound's moment is the microphone
+  // test's.)
+  ClickFeeder clicks;
+  ASSERT_TRUE(clicks.Feeding());
+  std::mutex heardMutex;
+  std::vector<double> heardUs;
+  bool inClick = false;
+  auto probe = platform::SystemMicrophone();
+  std::string probeDetail;
+  ASSERT_EQ(
+      probe->Open(
+          [&](std::span<const float> samples, platform::HeardAt at) {
+            std::lock_guard lock(heardMutex);
+            for (std::size_t i = 0; i < samples.size(); ++i) {
+              const bool loud = std::abs(samples[i]) > 0.4f;
+              if (loud && !inClick) {
+                heardUs.push_back(static_cast<double>(at) + static_cast<double>(i) * 1e6 / 48000);
+              }
+              inClick = loud || (inClick && std::abs(samples[i]) > 0.01f);
+            }
+          },
+          probeDetail),
+      "")
+      << probeDetail;
+  const double offsetMs = PageClockOffsetMs();
+  Press("r");
+  ASSERT_TRUE(Soon([](const json::Value& s) {
+    return Text(*s.Member("recording")).starts_with(practice::texts::kRecordingTake);
+  })) << Show(PageState());
+  {
+    const json::Value state = PageState();
+    EXPECT_TRUE(Text(*state.Member("recording")).ends_with(" at 100 %"));
+    EXPECT_FALSE(state.Member("recordingRect")->IsNull()) << "the badge shows";
+  }
+  std::vector<takes::Take> kept;
+  std::string folder;
+  ASSERT_TRUE(WaitFor([&] {
+    kept = KeptTakes(&folder);
+    return !kept.empty();
+  })) << Show(PageState());
+  ASSERT_EQ(kept.size(), 1u);
+  const takes::Take& take = kept[0];
+  EXPECT_EQ(take.span, (practice::Span{static_cast<int>(std::lround(start * 1000)),
+                                       static_cast<int>(std::lround(end * 1000))}));
+  EXPECT_EQ(take.speed, 100);
+  EXPECT_NEAR(take.seconds, end - start, 0.01);
+  EXPECT_TRUE(Soon([](const json::Value& s) { return Text(*s.Member("recording")).empty(); }));
+  EXPECT_TRUE(Soon([](const json::Value& s) {
+    return Text(*s.Member("note")).starts_with(practice::texts::kTakeKept);
+  })) << Show(PageState());
+  EXPECT_TRUE(WaitFor([] { return testing::Recordings() == 1; }))
+      << "the program's microphone closes (the test's own listens on)";
+
+  // Lined up: each click lies in the take where the moment it was heard
+  // falls after the pass's start.
+  const platform::FileContents file =
+      platform::ReadRegularFile(folder + "/" + take.file, 100'000'000);
+  ASSERT_EQ(file.status, platform::FileContents::Status::kRead) << folder + "/" + take.file;
+  const takes::WavReading sound = takes::ReadWav(file.bytes);
+  ASSERT_TRUE(sound.sound.has_value()) << sound.error;
+  const std::vector<float>& samples = sound.sound->samples;
+  const json::Array passStarts =
+      *json::Parse(RunInPage("JSON.stringify(window.__passStarts)").value_or("[]"))->Items();
+  ASSERT_FALSE(passStarts.empty());
+  // The take's pass is the first that began after it was armed with the
+  // clicks on: the one nearest the take's first click less its place.
+  std::vector<double> offsets;  // ms: where the take says each click was, less where it was
+  for (std::size_t i = 1; i < samples.size(); ++i) {
+    if (std::abs(samples[i]) < 0.4f || std::abs(samples[i - 1]) >= 0.4f) continue;
+    if (!offsets.empty() && i < 480) continue;
+    const double inTake = static_cast<double>(i) / 48000 * 1000;
+    offsets.push_back(inTake);
+    i += 4800;  // past this click
+  }
+  ASSERT_GE(offsets.size(), 4u) << "clicks heard in the take";
+  probe->Close();
+  double best = 1e9;
+  std::string told;
+  for (const json::Value& at : passStarts) {
+    const double passStartUs = (*at.Number() - offsetMs) * 1000;
+    // For each click in the take: the moment the take puts it at, against
+    // the moment the microphone heard the nearest click.
+    double worst = 0;
+    std::string errors;
+    for (const double inTake : offsets) {
+      const double claimedUs = passStartUs + inTake * 1000;
+      double nearest = 1e18;
+      for (const double heard : heardUs) {
+        if (std::abs(heard - claimedUs) < std::abs(nearest - claimedUs)) nearest = heard;
+      }
+      const double error = (claimedUs - nearest) / 1000;
+      worst = std::max(worst, std::abs(error));
+      errors += std::to_string(error) + " ";
+    }
+    if (worst < best) told = errors;
+    best = std::min(best, worst);
+  }
+  std::cout << "take lined up within " << best << " ms (each click, ms: " << told << ")\n";
+  EXPECT_LE(best, 30.0) << "the take lies where its pass was";
+
+  // With no loop: recorded from now until r again.
+  Press("l");  // no loop
+  ASSERT_TRUE(Soon([](const json::Value& s) { return s.Member("loopStart")->IsNull(); }));
+  Press("r");
+  ASSERT_TRUE(Soon([](const json::Value& s) {
+    return Text(*s.Member("recording")).starts_with(practice::texts::kRecordingTake);
+  })) << Show(PageState());
+  ASSERT_TRUE(WaitFor([] { return testing::Recordings() == 1; }));
+  Settle(1000);  // a second of playing
+  Press("r");
+  ASSERT_TRUE(WaitFor([&] { return KeptTakes().size() == 2; }));
+  const takes::Take byHand = KeptTakes()[1];
+  EXPECT_FALSE(byHand.span.has_value());
+  EXPECT_GT(byHand.seconds, 0.8);
+  EXPECT_LT(byHand.seconds, 10);
+  EXPECT_TRUE(WaitFor([] { return testing::Recordings() == 0; }));
 }
 
 // A nudge that loads the video anew plays it on once its seek back is

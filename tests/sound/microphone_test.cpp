@@ -15,11 +15,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "click_feeder.h"
 #include "synth.h"
 #include "takes/wav.h"
 #include "test_support.h"
@@ -224,6 +226,57 @@ TEST_F(MicrophoneTest, ATakeRecordedFromItReadsBackAsWhatWasPlayed) {
   tracker.Feed(std::span(samples).subspan(onset, static_cast<std::size_t>(kRate / 2)));
   ASSERT_TRUE(tracker.Reading().has_value());
   EXPECT_NEAR(tuner::CentsBetween(tracker.Reading()->hz, 196.0), 0, 1.0);
+}
+
+// Each sample comes with the moment it was heard, from the first on: a
+// click played at a known moment is heard then, no earlier, and hardly
+// later (the sound server's buffer). The sound server's own clock told the
+// first second's samples up to 400 ms early.
+TEST_F(MicrophoneTest, EachSampleComesWithTheMomentItWasHeard) {
+  std::mutex mutex;
+  std::vector<std::int64_t> heardUs;  // each click's
+  bool inClick = false;
+  auto microphone = platform::SystemMicrophone();
+  std::string detail;
+  ASSERT_EQ(microphone->Open(
+                [&](std::span<const float> samples, platform::HeardAt at) {
+                  std::lock_guard lock(mutex);
+                  for (std::size_t i = 0; i < samples.size(); ++i) {
+                    const bool loud = std::abs(samples[i]) > 0.4f;
+                    if (loud && !inClick) {
+                      heardUs.push_back(at + static_cast<std::int64_t>(i) * 1'000'000 /
+                                                 platform::kMicrophoneRate);
+                    }
+                    inClick = loud || (inClick && std::abs(samples[i]) > 0.01f);
+                  }
+                },
+                detail),
+            "")
+      << detail;
+  testing::ClickFeeder clicks;
+  ASSERT_TRUE(clicks.Feeding());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (;;) {
+    {
+      std::lock_guard lock(mutex);
+      if (heardUs.size() >= 12) break;
+    }
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no clicks heard";
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  microphone->Close();
+  std::string told;
+  for (const std::int64_t at : heardUs) {
+    const double n = std::round(static_cast<double>(at - clicks.ClickUs(0)) /
+                                (testing::ClickFeeder::kEveryMs * 1000.0));
+    const double late =
+        static_cast<double>(at - clicks.ClickUs(static_cast<std::int64_t>(n))) / 1000;
+    told += std::to_string(late) + " ";
+    EXPECT_GE(late, -2.0) << "heard before it was played";
+    // (The virtual microphone's own buffer: 4 to 25 ms here.)
+    EXPECT_LE(late, 40.0) << "heard long after it was played";
+  }
+  std::cout << "clicks heard after they were played, ms: " << told << "\n";
 }
 
 TEST_F(MicrophoneTest, ItIsOpenOnlyWhileItIsUsed) {

@@ -872,6 +872,37 @@ TEST(PracticeTunerTest, UOpensAndClosesTheTuner) {
             " : 'no script'");
 }
 
+// r: with a loop, a take armed for its next pass, and r again before it
+// disarmed; with none, a take begun now and ended by r. The page tells a
+// pass's start by its own clock.
+TEST(PracticeTakeTest, RArmsATakeOrBeginsOneByHand) {
+  Session looping({.loop = {.start = 12, .end = 20}});
+  const VideoReport playing{.position = 14, .duration = 40, .paused = false};
+  EXPECT_EQ(looping.Press('r', playing), (Command{.take = TakeKey::kArm}));
+  EXPECT_TRUE(looping.TakeOn());
+  EXPECT_EQ(looping.Press('r', playing), (Command{.take = TakeKey::kDisarm}));
+  EXPECT_FALSE(looping.TakeOn());
+  looping.Press('r', playing);
+  looping.TakeEnded();  // recorded and kept
+  EXPECT_EQ(looping.Press('r', playing), (Command{.take = TakeKey::kArm}));
+
+  Session plain;
+  EXPECT_EQ(plain.Press('r', playing), (Command{.take = TakeKey::kByHand}));
+  EXPECT_EQ(plain.Press('r', playing), (Command{.take = TakeKey::kEnd}));
+
+  const auto start = ReadPageEvent(R"({"kind":"passStart","at":1234.5})");
+  ASSERT_TRUE(start.has_value());
+  EXPECT_EQ(start->kind, PageEvent::Kind::kPassStart);
+  EXPECT_EQ(start->video.at, 1234.5);
+  for (const char* json : {R"({"kind":"passStart"})", R"({"kind":"passStart","at":-1})",
+                           R"({"kind":"passStart","at":"now"})"}) {
+    EXPECT_FALSE(ReadPageEvent(json).has_value()) << json;
+  }
+  EXPECT_EQ(CommandScript({.recording = "Recording \"x\""}, 1),
+            "window.__corvantaPractice ? window.__corvantaPractice.apply("
+            R"({"load":1,"recording":"Recording \"x\""}) : 'no script')");
+}
+
 TEST(PracticePageTest, CommandsAreWrittenAsTheScriptReadsThem) {
   // Each names the page load it is for: the page of any other leaves it.
   EXPECT_EQ(CommandScript({.speed = 95, .loop = Loop{.start = 1.5}, .fill = true}, 3),

@@ -3,6 +3,8 @@
 #include <wx/window.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <utility>
 
 #include "core/file_url.h"
@@ -14,6 +16,9 @@
 #include "practice/script.h"
 #include "practice/texts.h"
 #include "practice/video_file.h"
+#include "takes/folder.h"
+#include "takes/limits.h"
+#include "takes/names.h"
 
 namespace corvanta {
 namespace {
@@ -91,6 +96,7 @@ PracticeCompanion::PracticeCompanion(PageView& view, store::CourseStore* store,
 
 PracticeCompanion::~PracticeCompanion() {
   tuner_.Stop();
+  recorder_.Cancel();
   saveTimer_.Stop();
   takeTimer_.Stop();
   lateTimer_.Stop();
@@ -102,8 +108,11 @@ void PracticeCompanion::PageAsked(const std::string& path, bool lesson) {
   counter_.Playing(false, std::chrono::steady_clock::now());
   Save();
   if (session_.FullScreen() && fullScreenChanged) fullScreenChanged(false);
-  // The tuner was the page's: the microphone closes with it.
+  // The tuner and a take were the page's: the microphone closes with them
+  // (a take not finished is dropped).
   tuner_.Stop();
+  recorder_.Cancel();
+  pageOffsetMs_.reset();
   tuning_ = tuner::kStandardTuning;
   ++load_;
   page_ = FileUrlFromPath(path);
@@ -173,6 +182,158 @@ void PracticeCompanion::CloseTuner() {
   Apply({.tunerOn = false});
 }
 
+namespace {
+
+// "0:12–0:20 at 80 %", as the badge and the notes name a take.
+std::string TakeWords(const takes::Take& take) {
+  return takes::TakeSpanText(take) + " at " + std::to_string(take.speed) + " %";
+}
+
+std::int64_t SteadyNowUs() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+void PracticeCompanion::Calibrate(int tries) {
+  if (tries <= 0) return;
+  const std::int64_t sent = SteadyNowUs();
+  const int load = load_;
+  view_.RunScript(
+      "String(window.performance && window.performance.now ? "
+      "window.performance.now() : -1)",
+      [this, sent, load, tries](std::optional<std::string> answer) {
+        const std::int64_t back = SteadyNowUs();
+        if (load != load_ || !answer) return;
+        char* end = nullptr;
+        const double page = std::strtod(answer->c_str(), &end);
+        if (end == answer->c_str() || !(page >= 0)) return;
+        const double trip = static_cast<double>(back - sent) / 1000;
+        const double middle = static_cast<double>(sent + back) / 2000;
+        if (!pageOffsetMs_ || trip < offsetTrip_) {
+          pageOffsetMs_ = page - middle;
+          offsetTrip_ = trip;
+        }
+        Calibrate(tries - 1);
+      });
+}
+
+std::int64_t PracticeCompanion::SteadyOfPage(double pageMs) const {
+  // Unmeasured yet: the report is taken as just sent.
+  if (!pageOffsetMs_) return SteadyNowUs();
+  return static_cast<std::int64_t>(std::llround((pageMs - *pageOffsetMs_) * 1000));
+}
+
+void PracticeCompanion::TakeTurned(practice::Command& command) {
+  using practice::TakeKey;
+  const TakeKey key = *command.take;
+  command.take.reset();
+  if (key == TakeKey::kDisarm) {
+    recorder_.Cancel();
+    command.recording = "";
+    command.note = std::string(practice::texts::kTakeDisarmed);
+    return;
+  }
+  if (key == TakeKey::kEnd) {
+    recorder_.End();
+    return;
+  }
+  const LessonProgress& now = session_.Progress();
+  takes::Take take;
+  take.lesson = lesson_;
+  take.speed = now.speed;
+  take.day = practice::Today();
+  if (key == TakeKey::kArm && now.loop.Looping()) {
+    take.span = practice::Span{static_cast<int>(std::lround(*now.loop.start * 1000)),
+                               static_cast<int>(std::lround(*now.loop.end * 1000))};
+  }
+  const double seconds =
+      take.span ? (*now.loop.end - *now.loop.start) * 100 / now.speed : takes::kLongestTakeByHand;
+  const bool kept = store_ != nullptr && store_->Kept();
+  const takes::Refusal refusal = takes::WhyNotRecord(
+      kept ? store_->Takes() : std::vector<takes::Take>{}, lesson_, take.span,
+      static_cast<std::int64_t>(seconds * static_cast<double>(takes::BytesASecond({}))), kept);
+  if (refusal == takes::Refusal::kNone) {
+    const std::string failure = recorder_.Arm();
+    if (failure.empty()) {
+      take_ = take;
+      if (key == TakeKey::kByHand) {
+        // (Its start is now; its place in the video, where the video is.)
+        take_.fromMs = static_cast<int>(std::lround(session_.Progress().position * 1000));
+        PassStarted(-1);
+        command.recording = std::string(practice::texts::kRecordingTake) + TakeWords(take_);
+        if (!recorder_.Recording()) command.recording = "";
+      } else {
+        Calibrate(8);
+        command.recording = std::string(practice::texts::kTakeArmed) + TakeWords(take_);
+      }
+      return;
+    }
+    command.note = failure;
+  } else {
+    command.note = takes::RefusalText(refusal);
+  }
+  session_.TakeEnded();
+}
+
+void PracticeCompanion::PassStarted(double pageMs) {
+  if (!recorder_.Armed() || recorder_.Recording() || store_ == nullptr) return;
+  const bool byHand = !take_.span;
+  const std::string folder = store_->TakesFolder();
+  const std::string madeFolder = platform::MakeFolders(folder);
+  const std::vector<takes::Take> kept = store_->Takes();
+  take_.recordedAtMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+  take_.file = takes::TakeFileName(take_, [&](const std::string& name) {
+    for (const takes::Take& other : kept) {
+      if (other.file == name) return true;
+    }
+    return platform::StampOf(folder + "/" + name).size >= 0;
+  });
+  const double seconds =
+      byHand ? takes::kLongestTakeByHand
+             : static_cast<double>(take_.span->endMs - take_.span->startMs) / 10.0 / take_.speed;
+  const std::string error =
+      madeFolder.empty()
+          ? recorder_.Begin(folder + "/" + take_.file,
+                            byHand ? SteadyNowUs() : SteadyOfPage(pageMs), seconds, byHand,
+                            [this, load = load_, take = take_](const TakeRecorder::Result& result) {
+                              if (load == load_) TakeEnded(take, result);
+                            })
+          : madeFolder;
+  if (!error.empty()) {
+    recorder_.Cancel();
+    session_.TakeEnded();
+    Apply({.recording = "", .note = std::string(practice::texts::kTakeNotKept) + error});
+    return;
+  }
+  if (!byHand)
+    Apply({.recording = std::string(practice::texts::kRecordingTake) + TakeWords(take_)});
+}
+
+void PracticeCompanion::TakeEnded(const takes::Take& recorded, const TakeRecorder::Result& result) {
+  session_.TakeEnded();
+  practice::Command command{.recording = ""};
+  takes::Take take = recorded;
+  take.seconds = result.seconds;
+  take.bytes = result.bytes;
+  std::string error = result.error;
+  if (error.empty() && store_ != nullptr && store_->AddTake(take, error) == 0) {
+    takes::RemoveTakeFile(store_->TakesFolder(), take);
+  }
+  if (!error.empty()) {
+    command.note = std::string(practice::texts::kTakeNotKept) + error;
+  } else {
+    command.note =
+        std::string(result.cut ? practice::texts::kTakeCut : practice::texts::kTakeKept) +
+        TakeWords(take);
+  }
+  Apply(command);
+}
+
 void PracticeCompanion::TunerTurned(practice::Command& command) {
   if (!*command.tunerOn) {
     tuner_.Stop();
@@ -237,6 +398,7 @@ void PracticeCompanion::Message(const std::string& json) {
       {
         practice::Command command = session_.Press(event->key, event->video);
         if (command.tunerOn) TunerTurned(command);
+        if (command.take) TakeTurned(command);
         if (command.showChart) {
           // The lesson's practice as logged, this run's up to now among it.
           Log();
@@ -253,6 +415,9 @@ void PracticeCompanion::Message(const std::string& json) {
     case Kind::kPass:
       Apply(session_.PassCompleted());
       Log();
+      break;
+    case Kind::kPassStart:
+      if (event->video.at) PassStarted(*event->video.at);
       break;
     case Kind::kProgress:
       counter_.Playing(!event->video.paused && !event->video.ended,

@@ -15,6 +15,7 @@
 #include "practice/practice_counter.h"
 #include "practice/save_pace.h"
 #include "practice/sounds.h"
+#include "sound_companion/take_recorder.h"
 #include "sound_companion/tuner_listener.h"
 #include "store/course_store.h"
 
@@ -88,6 +89,15 @@ class PracticeCompanion {
   // microphone that cannot be had closes it again, and says so.
   void TunerTurned(practice::Command& command);
   void CloseTuner();
+  // The key r: a take armed, disarmed, begun or ended by hand.
+  void TakeTurned(practice::Command& command);
+  // The lesson's loop went back to its start at `pageMs` (the page's clock):
+  // an armed take records from there.
+  void PassStarted(double pageMs);
+  void TakeEnded(const takes::Take& take, const TakeRecorder::Result& result);
+  // The page's clock against the steady one, measured by asking the page.
+  void Calibrate(int tries);
+  std::int64_t SteadyOfPage(double pageMs) const;
 
   PageView& view_;
   store::CourseStore* store_;
@@ -107,6 +117,12 @@ class PracticeCompanion {
   std::optional<double> playFrom_;  // where that video is to start, once
   tuner::Tuning tuning_ = tuner::kStandardTuning;  // as the lesson's page names it
   TunerListener tuner_;
+  TakeRecorder recorder_;
+  takes::Take take_;  // the take armed or recording
+  // The page's clock's milliseconds, less the steady clock's, as the best
+  // measurement so far tells (its round trip the shortest).
+  std::optional<double> pageOffsetMs_;
+  double offsetTrip_ = 0;
   wxEvtHandler timers_;
   wxTimer saveTimer_;  // at most every few seconds while something changes
   std::chrono::milliseconds saveDelay_ = practice::kWriteEvery;

@@ -546,7 +546,8 @@
     if (overBar) {
       return;  // read, or about to be clicked: it goes once the pointer leaves
     }
-    if (ui && !noteShown() && !countdown && !noteOpen() && !listOpen() && !tunerOpen()) {
+    if (ui && !noteShown() && !countdown && !noteOpen() && !listOpen() && !tunerOpen() &&
+        !badgeShown()) {
       hide(ui.host);
     } else if (ui) {
       ui.bar.style.setProperty('visibility', 'hidden', 'important');

@@ -14,6 +14,7 @@
     var ended = video.ended;
     if (t >= state.loopEnd || ended) {
       send({kind: 'pass'});
+      passComing();
       // (The beat is the next pass's: the trainer's step comes from the
       // program after this.)
       if ((state.pause > 0 || state.countIn.on) && (!video.paused || ended)) {
@@ -29,6 +30,7 @@
     } else if (t < state.loopStart - 0.25) {
       video.currentTime = state.loopStart;
     }
+    checkPassStart();
   }
 
   // The stand at the loop's start before a repeat: the pause, counted down

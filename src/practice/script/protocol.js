@@ -137,6 +137,9 @@
     if (to !== null && video.ended && c.loop && state.loopEnd !== null) {
       play();
     }
+    if (to !== null && c.loop && state.loopStart !== null && Math.abs(to - state.loopStart) < 0.001) {
+      passComing();
+    }
     if (to !== null) {
       if (c.play === true && c.countInFirst && state.countIn.on) {
         // A section started with its digit: counted in from its start.
@@ -185,6 +188,9 @@
       if (!c.tunerOn) {
         closeTuner();
       }
+    }
+    if (typeof c.recording === 'string') {
+      setRecording(c.recording);
     }
     if (c.tuner && tunerWanted) {
       showTuner(c.tuner);
@@ -314,6 +320,8 @@
       notesList: notesState().list,
       chart: chartState(),
       tuner: tunerState(),
+      recording: recording,
+      recordingRect: badge ? rect(badge) : null,
       chapter: ui && shown(ui.host) && shown(ui.items.chapter) ?
                ui.items.chapter.getAttribute('aria-label') : '',
       // (As the bar last showed it, also once it has gone.)

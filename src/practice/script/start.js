@@ -98,6 +98,7 @@
         drawNotesList();
         drawChart();
         drawTuner();
+        drawBadge();
       }
     };
     video.addEventListener('mousemove', function (event) {
@@ -163,6 +164,10 @@
       }
     };
     video.addEventListener('loadeddata', refit, false);
+    // A pass begins the moment the video plays from the loop's start: told
+    // then, as the hold's timer would tell it up to its tick later.
+    video.addEventListener('seeked', checkPassStart, false);
+    video.addEventListener('playing', checkPassStart, false);
     video.addEventListener('resize', refit, false);
     video.addEventListener('pause', function () {
       watchStand(false);
