@@ -1,8 +1,9 @@
 // The microphone through waveIn: Windows' default recording device (under
 // Wine, the desktop's PulseAudio source), 48 kHz mono 16-bit, in pieces of
 // 20 ms handed back as floats on the thread that waits for them.
-#include <mmsystem.h>
 #include <windows.h>
+// (After windows.h, whose types it uses.)
+#include <mmsystem.h>
 
 #include <array>
 #include <atomic>
