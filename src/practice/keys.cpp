@@ -70,6 +70,12 @@ constexpr std::array kRows = {
     KeyRow{Action::kTake, "r", "take", "",
            "a take of the loop's next pass recorded through the microphone (r again before it "
            "starts: none); with no loop, recording from now until r again (10 minutes at most)"},
+    KeyRow{Action::kHearTake, "R", "hearTake", "",
+           "the section's last take over its pass, the video's own sound off; again: the "
+           "lesson's pass and the take in turn; again, or Esc: the lesson as it was"},
+    KeyRow{Action::kShowTakes, "T", "showTakes", "",
+           "the lesson's takes as a list: Up and Down through it, Enter hears one as Shift+R "
+           "does, Delete removes it (after asking), Esc closes it"},
     KeyRow{Action::kTuner, "u", "tuner", "",
            "the tuner over the video (the video pauses): the note the microphone hears, how "
            "many cents off, and the lesson's strings with the nearest lit; u or Esc closes it, "

@@ -45,6 +45,8 @@ enum class Action {
   kTapTempo,
   kTuner,
   kTake,
+  kHearTake,
+  kShowTakes,
   kSearch,
   kPracticePage,
   kKeyList,

@@ -204,6 +204,10 @@ Command Session::Pressed(const KeyRow& row, char key, const VideoReport& video) 
       take_ = true;
       takeByHand_ = !progress_.loop.Looping();
       return {.take = takeByHand_ ? TakeKey::kByHand : TakeKey::kArm};
+    case Action::kHearTake:
+      return {.hearTake = true};
+    case Action::kShowTakes:
+      return {.showTakes = true};
     case Action::kTuner:
       // (The companion opens the microphone and gives the readings.) The
       // video pauses while the student tunes; it stays as it is after.
@@ -268,6 +272,15 @@ Command Session::Pressed(const KeyRow& row, char key, const VideoReport& video) 
       return {.view = View{.zoom = progress_.zoom, .centre = progress_.centre}};
   }
   return {};
+}
+
+Command Session::LoopAt(Span span, int speed) {
+  progress_.loop = {.start = span.startMs / 1000.0, .end = span.endMs / 1000.0};
+  progress_.speed = std::clamp(speed, kSlowest, kFastest);
+  return WithLooping({.speed = progress_.speed,
+                      .loop = progress_.loop,
+                      .seekTo = span.startMs / 1000.0,
+                      .play = true});
 }
 
 Command Session::Panned(PicturePoint centre) {

@@ -3,6 +3,7 @@
 // One lesson's practice while its page is shown: the keys the student
 // presses and what the page reports of its video go in, and what the page
 // is to do comes out. The rules are rules.h's; this keeps the state.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -52,6 +53,13 @@ struct CountIn {
   bool operator==(const CountIn&) const = default;
 };
 
+// A take as the list over the video shows it.
+struct TakeRow {
+  std::int64_t id = 0;
+  std::string text;  // "2027-01-04  0:12–0:20  80 %  0:08", and "(missing)" if so
+  bool operator==(const TakeRow&) const = default;
+};
+
 // The key r, as the session reads it: a take of the loop's next pass armed
 // (or disarmed), or, with no loop, one begun now and ended by r again.
 enum class TakeKey { kArm, kDisarm, kByHand, kEnd };
@@ -81,6 +89,14 @@ struct Command {
   // no badge).
   std::optional<TakeKey> take = {};
   std::optional<std::string> recording = {};
+  // Shift+R (the companion finds the take and plays it), Shift+T (the
+  // companion lists the lesson's takes); the list to show, the video's own
+  // sound off or back, and what the badge says while a take is heard.
+  bool hearTake = false;
+  bool showTakes = false;
+  std::optional<std::vector<TakeRow>> takes = {};
+  std::optional<bool> muted = {};
+  std::optional<std::string> hearing = {};
   // The section whose marks the loop holds (0: none), told with every
   // loop or sections told, so that the page lights the one the rules say.
   std::optional<int> looping = {};
@@ -146,6 +162,9 @@ class Session {
   // The tuner shows (the key u opened it), or no longer: closed by the
   // key, or because the microphone could not be had.
   bool TunerOn() const { return tuner_; }
+  // The loop held on `span` at `speed`, played from its start: a take
+  // heard over its own pass.
+  Command LoopAt(Span span, int speed);
   // A take is armed or records (the companion says when it ends).
   bool TakeOn() const { return take_; }
   void TakeEnded() { take_ = false; }

@@ -97,6 +97,11 @@ std::optional<PageEvent> ReadPageEvent(std::string_view text) {
       if (index < 0 || index > 1e6 || index != std::floor(index)) return std::nullopt;
       event.index = static_cast<std::size_t>(index);
     }
+  } else if (kind == "hearTake" || kind == "removeTake") {
+    event.kind = kind == "hearTake" ? PageEvent::Kind::kHearTake : PageEvent::Kind::kRemoveTake;
+    const double id = NumberOf(o, "id").value_or(0);
+    if (id < 1 || id > 9e15 || id != std::floor(id)) return std::nullopt;
+    event.take = static_cast<std::int64_t>(id);
   } else {
     return std::nullopt;
   }
@@ -204,6 +209,16 @@ std::string CommandScript(const Command& c, int load) {
   }
   if (c.tunerOn) fields.Add("tunerOn", Flag(*c.tunerOn));
   if (c.recording) fields.Add("recording", json::Quote(*c.recording));
+  if (c.hearing) fields.Add("hearing", json::Quote(*c.hearing));
+  if (c.muted) fields.Add("muted", Flag(*c.muted));
+  if (c.takes) {
+    fields.Add("takes", json::ArrayOf(*c.takes, [](const TakeRow& row) {
+                 return json::Object()
+                     .Add("id", json::Number(static_cast<double>(row.id)))
+                     .Add("text", json::Quote(row.text))
+                     .Text();
+               }));
+  }
   if (c.tuner) {
     fields.Add("tuner", json::Object()
                             .Add("hearing", Flag(c.tuner->hearing))

@@ -25,7 +25,9 @@ struct PageEvent {
     kFill,
     kView,
     kNote,
-    kRemoveNote
+    kRemoveNote,
+    kHearTake,
+    kRemoveTake
   };
   Kind kind = Kind::kReady;
   // The page load that sent it, as the program named it when it gave the
@@ -46,6 +48,7 @@ struct PageEvent {
   double time = 0;           // kNote, kRemoveNote: the note's time
   std::string text = {};     // kNote: what the student wrote
   std::size_t index = 0;     // kRemoveNote: the note's place in the list
+  std::int64_t take = 0;     // kHearTake, kRemoveTake: the take's id, as the list had it
 };
 
 // One report, as the script sends it; nothing for text it does not send.

@@ -74,6 +74,18 @@ inline constexpr std::string_view kTakeKept = "Take kept: ";
 inline constexpr std::string_view kTakeCut = "The take stopped at 10 minutes and is kept: ";
 inline constexpr std::string_view kTakeNotKept = "The take is not kept: ";
 inline constexpr std::string_view kTakeDisarmed = "No take";
+// Hearing a take (Shift+R) and the list of takes (Shift+T).
+inline constexpr std::string_view kHearingTake = "Your take of ";
+inline constexpr std::string_view kHearingInTurn = "The lesson and your take in turn: ";
+inline constexpr std::string_view kNoTakeHere =
+    "No take of this section yet: {key.take} records one";
+inline constexpr std::string_view kTakesList = "Your takes of this lesson";
+inline constexpr std::string_view kNoTakes =
+    "No takes of this lesson yet: loop a passage and press {key.take}";
+inline constexpr std::string_view kRemoveTake = "Remove this take? Enter removes it, any other key keeps it";
+inline constexpr std::string_view kTakeRemoved = "Take removed";
+inline constexpr std::string_view kTakeMissing = "This take's file is missing: ";
+inline constexpr std::string_view kTakeDamaged = "This take's file is damaged: ";
 inline constexpr std::string_view kChartDays = "the last 28 days";
 inline constexpr std::string_view kNoNotes = "No notes yet: press {key.addNote} to add one";
 inline constexpr std::string_view kNoteTooLong =

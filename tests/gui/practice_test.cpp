@@ -18,7 +18,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -38,6 +40,7 @@
 #include "platform/microphone.h"
 #include "practice/keys.h"
 #include "practice/log.h"
+#include "practice/progress.h"
 #include "practice/protocol.h"
 #include "practice/texts.h"
 #include "search/course_search.h"
@@ -47,6 +50,8 @@
 #include "store/exports.h"
 #include "takes/take.h"
 #include "takes/wav.h"
+#include "tuner/note.h"
+#include "tuner/pitch.h"
 #include "tuner/view.h"
 #include "unit/click_feeder.h"
 #include "unit/synth.h"
@@ -2199,6 +2204,147 @@ TEST_P(PracticeTest, ATakeOfAPassIsRecordedLinedUpAndKept) {
   EXPECT_GT(byHand.seconds, 0.8);
   EXPECT_LT(byHand.seconds, 10);
   EXPECT_TRUE(WaitFor([] { return testing::Recordings() == 0; }));
+}
+
+// What the takes' folder and database of the practice course hold: a
+// take of a section written there as the program writes one.
+takes::Take PutTake(const std::vector<float>& sound, practice::Span span, std::int64_t at,
+                    bool withFile) {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  store::CourseStore store(std::string(state) + "/" + COURSEWARE_APP_ID,
+                           platform::RealPath(COURSEWARE_PRACTICE_COURSE),
+                           [](const std::string&) {});
+  takes::Take take{
+      .lesson = LessonKey(platform::RealPath(COURSEWARE_PRACTICE_COURSE) + "/data/take.htm",
+                          platform::RealPath(COURSEWARE_PRACTICE_COURSE)),
+      .span = span,
+      .speed = 100,
+      .day = practice::Today(),
+      .recordedAtMs = at,
+      .seconds = static_cast<double>(sound.size()) / 48000,
+      .file = "take_" + std::to_string(at) + ".wav"};
+  platform::MakeFolders(store.TakesFolder());
+  std::string error;
+  auto writer =
+      takes::WavWriter::Create(store.TakesFolder() + "/" + take.file, {.rate = 48000}, error);
+  if (writer) {
+    writer->Write(sound);
+    writer->Finish();
+    take.bytes = writer->Bytes();
+  }
+  if (!withFile) platform::RemoveFile(store.TakesFolder() + "/" + take.file);
+  take.id = store.AddTake(take, error);
+  return take;
+}
+
+// The list of takes (Shift+T) shows the lesson's, newest first, with a
+// missing file said; Enter hears one over its pass at its speed with the
+// video's own sound off (Shift+R's first step), Shift+R again the lesson and
+// the take in turn, and again the lesson as it was; a missing take says so;
+// Delete asks, Enter removes the take and its file; what is kept is there
+// after a restart.
+TEST_P(PracticeTest, TakesAreHeardListedAndRemoved) {
+  std::string folder;
+  {
+    ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+    windows.ShowMain();
+    ASSERT_TRUE(Playing(kLongTake));
+    // An E5 of the student's over 10 to 12 s, and a take whose file is gone.
+    PutTake(synth::Tone(659.26, 48000, 2.0, 0.6), {10000, 12000}, 1'799'000'000'000, true);
+    PutTake(synth::Tone(659.26, 48000, 2.0, 0.6), {10000, 12000}, 1'799'000'100'000, false);
+    KeptTakes(&folder);
+    const auto list = [](const json::Value& s) -> std::vector<std::string> {
+      const json::Value* l = s.Member("takesList");
+      if (l == nullptr || l->IsNull()) return {};
+      std::vector<std::string> items;
+      for (const json::Value& item : *l->Member("items")->Items()) items.push_back(Text(item));
+      return items;
+    };
+    Press("shift+t");
+    ASSERT_TRUE(Soon([&](const json::Value& s) { return list(s).size() == 2; }))
+        << Show(PageState());
+    {
+      const std::vector<std::string> items = list(PageState());
+      EXPECT_TRUE(items[0].ends_with("(file missing)")) << items[0] << " (the newest first)";
+      EXPECT_NE(items[1].find("0:10\u20130:12  100 %  0:02"), std::string::npos) << items[1];
+      EXPECT_EQ(items[1].find("missing"), std::string::npos);
+    }
+    // The missing one, heard: said, and the video as it was.
+    Press("Return");
+    EXPECT_TRUE(Soon([](const json::Value& s) {
+      return Text(*s.Member("note")).starts_with(practice::texts::kTakeMissing);
+    })) << Show(PageState());
+    EXPECT_EQ(Text(*PageState().Member("hearing")), "");
+
+    // The other, heard over its pass: the loop its span, the video's sound
+    // off, the take's E5 on the sound card.
+    Press("shift+t");
+    ASSERT_TRUE(Soon([&](const json::Value& s) { return list(s).size() == 2; }));
+    Press("Down");
+    Press("Return");
+    ASSERT_TRUE(Soon([](const json::Value& s) {
+      return Text(*s.Member("hearing")).starts_with(practice::texts::kHearingTake) &&
+             Number(s, "loopStart") == 10 && Number(s, "loopEnd") == 12;
+    })) << Show(PageState());
+    ASSERT_TRUE(FlagSoon("takeMuted", true)) << "the video's own sound off";
+    {
+      SoundCardRecording card;
+      ASSERT_TRUE(card.Recording());
+      Settle(1200);
+      const std::vector<std::int16_t> heard = card.Stop();
+      std::vector<float> samples(heard.size());
+      for (std::size_t i = 0; i < heard.size(); ++i) samples[i] = heard[i] / 32768.0f;
+      // What the card played, read a tenth of a second at a time.
+      tuner::PitchTracker tracker(48000);
+      std::map<std::string, int> notes;
+      for (std::size_t at = 0; at + 4800 <= samples.size(); at += 4800) {
+        tracker.Feed(std::span(samples).subspan(at, 4800));
+        const auto& reading = tracker.Reading();
+        ++notes[reading ? tuner::NoteName(tuner::NearestNote(reading->hz)->midi) : "-"];
+      }
+      std::string heardNotes;
+      for (const auto& [note, times] : notes)
+        heardNotes += note + "×" + std::to_string(times) + " ";
+      EXPECT_GE(notes["E5"], 5) << "the take is heard: " << heardNotes;
+      EXPECT_EQ(notes["A4"], 0) << "and not the lesson's A4: " << heardNotes;
+    }
+    // In turn: the lesson's pass (its sound on), then the take's.
+    Press("shift+r");
+    ASSERT_TRUE(Soon([](const json::Value& s) {
+      return Text(*s.Member("hearing")).starts_with(practice::texts::kHearingInTurn);
+    }));
+    EXPECT_TRUE(FlagSoon("takeMuted", false)) << "the lesson's pass";
+    EXPECT_TRUE(FlagSoon("takeMuted", true)) << "then the take's";
+    Press("shift+r");
+    EXPECT_TRUE(Soon([](const json::Value& s) {
+      // (The page's own video is muted, and stays so.)
+      return Text(*s.Member("hearing")).empty() && !Flag(s, "takeMuted") && Flag(s, "muted");
+    })) << "the lesson as it was";
+
+    // Removed, after asking.
+    Press("shift+t");
+    ASSERT_TRUE(Soon([&](const json::Value& s) { return list(s).size() == 2; }));
+    Press("Down");
+    Press("Delete");
+    ASSERT_TRUE(Soon([](const json::Value& s) { return Flag(*s.Member("takesList"), "asking"); }));
+    Press("Return");
+    EXPECT_TRUE(Soon([&](const json::Value& s) { return list(s).size() == 1; }));
+    EXPECT_EQ(KeptTakes().size(), 1u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              0)
+        << "the take's file went with it";
+    Press("Escape");
+    frmMain->SaveProgress();
+  }
+  ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+  windows.ShowMain();
+  ASSERT_TRUE(Playing(kLongTake));
+  Press("shift+t");
+  EXPECT_TRUE(Soon([](const json::Value& s) {
+    const json::Value* l = s.Member("takesList");
+    return l != nullptr && !l->IsNull() && l->Member("items")->Items()->size() == 1;
+  })) << "kept across a restart";
 }
 
 // A nudge that loads the video anew plays it on once its seek back is

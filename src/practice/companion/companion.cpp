@@ -49,6 +49,17 @@ practice::ClickSounds ClicksAsFiles(const std::string& folder) {
   return practice::EmbeddedClicks(urls[0], urls[1]);
 }
 
+// "0:12–0:20 at 80 %", as the badge and the notes name a take.
+std::string TakeWords(const takes::Take& take) {
+  return takes::TakeSpanText(take) + " at " + std::to_string(take.speed) + " %";
+}
+
+std::int64_t SteadyNowUs() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 }  // namespace
 
 PracticeCompanion::PracticeCompanion(PageView& view, store::CourseStore* store,
@@ -113,6 +124,8 @@ void PracticeCompanion::PageAsked(const std::string& path, bool lesson) {
   tuner_.Stop();
   recorder_.Cancel();
   pageOffsetMs_.reset();
+  hearing_ = Hearing::kOff;
+  player_->Stop();
   tuning_ = tuner::kStandardTuning;
   ++load_;
   page_ = FileUrlFromPath(path);
@@ -171,8 +184,121 @@ bool PracticeCompanion::TakeFullScreenRequest(bool on) {
 
 void PracticeCompanion::CloseOverVideo() {
   if (!hasVideo_) return;
-  Apply({.closeChart = true});
+  practice::Command command{.closeChart = true};
+  StopHearing(command);
+  Apply(command);
   CloseTuner();
+}
+
+std::vector<practice::TakeRow> PracticeCompanion::TakeRows() {
+  std::vector<practice::TakeRow> rows;
+  if (store_ == nullptr) return rows;
+  const std::string folder = store_->TakesFolder();
+  std::vector<takes::Take> all = store_->Takes();
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    if (it->lesson != lesson_) continue;
+    const long seconds = std::lround(it->seconds);
+    std::string length = std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") +
+                         std::to_string(seconds % 60);
+    std::string text = practice::DayText(it->day) + "  " + takes::TakeSpanText(*it) + "  " +
+                       std::to_string(it->speed) + " %  " + length;
+    const takes::FileState state = takes::StateOf(folder, *it);
+    if (state == takes::FileState::kMissing) text += "  (" + std::string("file missing") + ")";
+    if (state == takes::FileState::kDamaged) text += "  (" + std::string("file damaged") + ")";
+    rows.push_back({.id = it->id, .text = std::move(text)});
+  }
+  return rows;
+}
+
+void PracticeCompanion::HearKey() {
+  practice::Command command;
+  if (hearing_ == Hearing::kTake) {
+    hearing_ = Hearing::kInTurn;
+    command.hearing = std::string(practice::texts::kHearingInTurn) + TakeWords(heard_);
+    Apply(command);
+    return;
+  }
+  if (hearing_ == Hearing::kInTurn) {
+    StopHearing(command);
+    Apply(command);
+    return;
+  }
+  // The last take of the section that loops (with none, of the lesson).
+  const LessonProgress& now = session_.Progress();
+  std::optional<practice::Span> looping;
+  if (now.loop.Looping()) {
+    looping = practice::Span{static_cast<int>(std::lround(*now.loop.start * 1000)),
+                             static_cast<int>(std::lround(*now.loop.end * 1000))};
+  }
+  std::optional<takes::Take> last;
+  if (store_ != nullptr) {
+    for (const takes::Take& take : store_->Takes()) {
+      if (take.lesson == lesson_ && take.span && (!looping || take.span == looping)) last = take;
+    }
+  }
+  if (!last) {
+    Apply({.note = std::string(practice::texts::kNoTakeHere)});
+    return;
+  }
+  Hear(*last);
+}
+
+void PracticeCompanion::Hear(const takes::Take& take) {
+  if (!take.span) {
+    // A take begun by hand has no pass: it plays over the video from its
+    // start.
+    if (const std::string why = player_->Play(takes::TakePath(store_->TakesFolder(), take));
+        !why.empty()) {
+      Apply({.note = std::string(practice::texts::kTakeNotKept) + why});
+      return;
+    }
+    Apply({.seekTo = take.fromMs / 1000.0, .play = true});
+    return;
+  }
+  if (const std::string folder = store_ != nullptr ? store_->TakesFolder() : "";
+      takes::StateOf(folder, take) != takes::FileState::kThere) {
+    const bool missing = takes::StateOf(folder, take) == takes::FileState::kMissing;
+    Apply({.note = std::string(missing ? practice::texts::kTakeMissing
+                                       : practice::texts::kTakeDamaged) +
+                   TakeWords(take)});
+    return;
+  }
+  heard_ = take;
+  hearing_ = Hearing::kTake;
+  heardPasses_ = 0;
+  // Its own pass, at its own speed: the pass's start (told by the page)
+  // starts the take.
+  practice::Command command = session_.LoopAt(*take.span, take.speed);
+  command.hearing = std::string(practice::texts::kHearingTake) + TakeWords(take);
+  Apply(command);
+}
+
+void PracticeCompanion::HearPass() {
+  // Every pass the take's, or every other pass in turn, the first the
+  // lesson's.
+  ++heardPasses_;
+  const bool theTakes = hearing_ == Hearing::kTake || heardPasses_ % 2 == 0;
+  player_->Stop();
+  if (!theTakes) {
+    Apply({.muted = false});
+    return;
+  }
+  const std::string why = player_->Play(takes::TakePath(store_->TakesFolder(), heard_));
+  if (!why.empty()) {
+    practice::Command command{.note = std::string(practice::texts::kTakeDamaged) + why};
+    StopHearing(command);
+    Apply(command);
+    return;
+  }
+  Apply({.muted = true});
+}
+
+void PracticeCompanion::StopHearing(practice::Command& command) {
+  if (hearing_ == Hearing::kOff) return;
+  hearing_ = Hearing::kOff;
+  player_->Stop();
+  command.muted = false;
+  command.hearing = "";
 }
 
 void PracticeCompanion::CloseTuner() {
@@ -181,21 +307,6 @@ void PracticeCompanion::CloseTuner() {
   tuner_.Stop();
   Apply({.tunerOn = false});
 }
-
-namespace {
-
-// "0:12–0:20 at 80 %", as the badge and the notes name a take.
-std::string TakeWords(const takes::Take& take) {
-  return takes::TakeSpanText(take) + " at " + std::to_string(take.speed) + " %";
-}
-
-std::int64_t SteadyNowUs() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-}  // namespace
 
 void PracticeCompanion::Calibrate(int tries) {
   if (tries <= 0) return;
@@ -399,6 +510,14 @@ void PracticeCompanion::Message(const std::string& json) {
         practice::Command command = session_.Press(event->key, event->video);
         if (command.tunerOn) TunerTurned(command);
         if (command.take) TakeTurned(command);
+        if (command.hearTake) {
+          command.hearTake = false;
+          HearKey();
+        }
+        if (command.showTakes) {
+          command.showTakes = false;
+          command.takes = TakeRows();
+        }
         if (command.showChart) {
           // The lesson's practice as logged, this run's up to now among it.
           Log();
@@ -418,7 +537,29 @@ void PracticeCompanion::Message(const std::string& json) {
       break;
     case Kind::kPassStart:
       if (event->video.at) PassStarted(*event->video.at);
+      if (hearing_ != Hearing::kOff) HearPass();
       break;
+    case Kind::kHearTake:
+    case Kind::kRemoveTake: {
+      if (store_ == nullptr) break;
+      const std::vector<takes::Take> all = store_->Takes();
+      const auto it = std::find_if(all.begin(), all.end(), [&](const takes::Take& t) {
+        return t.id == event->take && t.lesson == lesson_;
+      });
+      if (it == all.end()) {
+        Apply({.takes = TakeRows()});  // (the list changed meanwhile)
+        break;
+      }
+      if (event->kind == Kind::kHearTake) {
+        Hear(*it);
+        break;
+      }
+      const std::string why = store_->RemoveTake(it->id);
+      Apply({.takes = TakeRows(),
+             .note = why.empty() ? std::string(practice::texts::kTakeRemoved)
+                                 : std::string(practice::texts::kTakeNotKept) + why});
+      break;
+    }
     case Kind::kProgress:
       counter_.Playing(!event->video.paused && !event->video.ended,
                        std::chrono::steady_clock::now());
@@ -479,7 +620,7 @@ void PracticeCompanion::Apply(const practice::Command& command) {
   if (command.watched && watchedChanged) watchedChanged(*command.watched);
   // The note's field and the notes' list take the keyboard: the page does,
   // wherever the focus was in the window.
-  if (command.askNote || command.showNotes) view_.Window()->SetFocus();
+  if (command.askNote || command.showNotes || command.takes) view_.Window()->SetFocus();
   view_.RunScript(practice::CommandScript(command, load_), [](std::optional<std::string>) {});
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pageview/pageview.h"
+#include "platform/sound_player.h"
 #include "practice/lesson_session.h"
 #include "practice/log.h"
 #include "practice/practice_counter.h"
@@ -95,6 +96,14 @@ class PracticeCompanion {
   // an armed take records from there.
   void PassStarted(double pageMs);
   void TakeEnded(const takes::Take& take, const TakeRecorder::Result& result);
+  // Shift+R, the list's Enter: the take heard over its pass, then in turn
+  // with the lesson's, then no more; Esc ends it.
+  void HearKey();
+  void Hear(const takes::Take& take);
+  void StopHearing(practice::Command& command);
+  void HearPass();
+  // The lesson's takes as the list shows them, newest first.
+  std::vector<practice::TakeRow> TakeRows();
   // The page's clock against the steady one, measured by asking the page.
   void Calibrate(int tries);
   std::int64_t SteadyOfPage(double pageMs) const;
@@ -119,6 +128,11 @@ class PracticeCompanion {
   TunerListener tuner_;
   TakeRecorder recorder_;
   takes::Take take_;  // the take armed or recording
+  enum class Hearing { kOff, kTake, kInTurn };
+  Hearing hearing_ = Hearing::kOff;
+  takes::Take heard_;  // the take heard
+  int heardPasses_ = 0;
+  std::unique_ptr<platform::SoundPlayer> player_ = platform::SystemSoundPlayer();
   // The page's clock's milliseconds, less the steady clock's, as the best
   // measurement so far tells (its round trip the shortest).
   std::optional<double> pageOffsetMs_;

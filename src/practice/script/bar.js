@@ -547,7 +547,7 @@
       return;  // read, or about to be clicked: it goes once the pointer leaves
     }
     if (ui && !noteShown() && !countdown && !noteOpen() && !listOpen() && !tunerOpen() &&
-        !badgeShown()) {
+        !badgeShown() && !takesOpen()) {
       hide(ui.host);
     } else if (ui) {
       ui.bar.style.setProperty('visibility', 'hidden', 'important');

@@ -72,6 +72,12 @@
     }
     var to = typeof c.seekTo === 'number' ? c.seekTo :
              typeof c.seekBy === 'number' ? video.currentTime + c.seekBy : null;
+    // A loop played from its start (a section's digit, a take heard): a
+    // pass begins.
+    if (to !== null && c.loop && typeof c.loop.start === 'number' &&
+        Math.abs(to - c.loop.start) < 0.001) {
+      passComing();
+    }
     if (to !== null || typeof c.play === 'boolean' || c.loop) {
       stopCountdown();
     }
@@ -137,9 +143,6 @@
     if (to !== null && video.ended && c.loop && state.loopEnd !== null) {
       play();
     }
-    if (to !== null && c.loop && state.loopStart !== null && Math.abs(to - state.loopStart) < 0.001) {
-      passComing();
-    }
     if (to !== null) {
       if (c.play === true && c.countInFirst && state.countIn.on) {
         // A section started with its digit: counted in from its start.
@@ -191,6 +194,15 @@
     }
     if (typeof c.recording === 'string') {
       setRecording(c.recording);
+    }
+    if (typeof c.hearing === 'string') {
+      setHearing(c.hearing);
+    }
+    if (typeof c.muted === 'boolean') {
+      mute(c.muted);
+    }
+    if (c.takes) {
+      showTakes(c.takes);
     }
     if (c.tuner && tunerWanted) {
       showTuner(c.tuner);
@@ -321,6 +333,10 @@
       chart: chartState(),
       tuner: tunerState(),
       recording: recording,
+      hearing: hearing,
+      muted: video ? video.muted : false,
+      takeMuted: pageMuted !== null,
+      takesList: takesState(),
       recordingRect: badge ? rect(badge) : null,
       chapter: ui && shown(ui.host) && shown(ui.items.chapter) ?
                ui.items.chapter.getAttribute('aria-label') : '',

@@ -59,7 +59,7 @@
     pageAutoplay = video.autoplay;
     document.addEventListener('keydown', function (event) {
       // The note's field and the notes' list take their own keys.
-      if (noteOpen() || listOpen()) {
+      if (noteOpen() || listOpen() || takesOpen()) {
         return;
       }
       // (With Ctrl only the keys of the table that have it: the rest is the
@@ -74,7 +74,7 @@
         return;
       }
       // While the chart shows, i and Esc close it; while the tuner does, Esc.
-      if (chartKey(event, key) || tunerKey(event, key)) {
+      if (chartKey(event, key) || tunerKey(event, key) || hearingKey(event, key)) {
         return;
       }
       // A key that works only in full screen (Esc) is the page's own
@@ -99,6 +99,7 @@
         drawChart();
         drawTuner();
         drawBadge();
+        drawTakes();
       }
     };
     video.addEventListener('mousemove', function (event) {
