@@ -82,7 +82,8 @@ inline constexpr std::string_view kNoTakeHere =
 inline constexpr std::string_view kTakesList = "Your takes of this lesson";
 inline constexpr std::string_view kNoTakes =
     "No takes of this lesson yet: loop a passage and press {key.take}";
-inline constexpr std::string_view kRemoveTake = "Remove this take? Enter removes it, any other key keeps it";
+inline constexpr std::string_view kRemoveTake =
+    "Remove this take? Enter removes it, any other key keeps it";
 inline constexpr std::string_view kTakeRemoved = "Take removed";
 inline constexpr std::string_view kTakeMissing = "This take's file is missing: ";
 inline constexpr std::string_view kTakeDamaged = "This take's file is damaged: ";
