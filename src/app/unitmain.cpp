@@ -42,6 +42,7 @@
 #include "search/course_search.h"
 #include "search_field/search_field.h"
 #include "store/course_store.h"
+#include "takes/take.h"
 
 namespace corvanta {
 
@@ -578,13 +579,15 @@ int TfrmMain::SelectedRow() const {
 void TfrmMain::ShowPracticePage() {
   if (setup_.practicePage.empty()) return;
   practice::CourseLog log{.course = setup_.courseFolder};
+  practice::TakeDays takeDays;
   if (setup_.store != nullptr) {
     practice_->Save();  // this run's practice up to now among it
     log = setup_.store->Log();
+    takeDays = takes::TakeDaysOf(setup_.store->Takes());
   }
   const std::string failed = platform::WriteFileAtomically(
       setup_.practicePage,
-      practice::PracticePage(lessons_, log, setup_.courseFolder, practice::Today()));
+      practice::PracticePage(lessons_, log, setup_.courseFolder, practice::Today(), takeDays));
   if (!failed.empty()) {
     ShowErrorMessage(OpenFailedMessage(setup_.practicePage));
     return;

@@ -74,7 +74,8 @@ LessonSummary SummaryOf(const LessonLog& lesson, Day today) {
   return summary;
 }
 
-Chart ChartOf(const LessonLog& lesson, const CourseLog& course, Day today) {
+Chart ChartOf(const LessonLog& lesson, const CourseLog& course, Day today,
+              const std::map<Span, std::vector<Day>>& takes) {
   Chart chart;
   const Day first = today - kChartDays + 1;
   for (Day day = first; day <= today; ++day) chart.days.push_back(DayText(day));
@@ -109,6 +110,20 @@ Chart ChartOf(const LessonLog& lesson, const CourseLog& course, Day today) {
       summary += "; top speed of " + SpanText(span) + ": " + std::to_string(*top) + " %" +
                  (last != top ? ", lately " + std::to_string(*last) + " %" : std::string());
     }
+  }
+  chart.takes.assign(kChartDays, false);
+  int takeDays = 0;
+  for (const auto& [span, days] : takes) {
+    for (const Day day : days) {
+      if (day < first || day > today) continue;
+      const auto at = static_cast<std::size_t>(day - first);
+      if (!chart.takes[at]) ++takeDays;
+      chart.takes[at] = true;
+    }
+  }
+  if (takeDays > 0) {
+    summary +=
+        "; takes recorded on " + std::to_string(takeDays) + (takeDays == 1 ? " day" : " days");
   }
   chart.summary = summary + ".";
   return chart;

@@ -45,10 +45,15 @@ struct Chart {
   double today = 0;
   int streak = 0;
   std::string summary;
+  std::vector<bool> takes = {};  // per day: the student recorded a take
   bool operator==(const Chart&) const = default;
 };
 inline constexpr int kChartDays = 28;
-Chart ChartOf(const LessonLog& lesson, const CourseLog& course, Day today);
+// The days of the student's takes of each passage, by lesson key: the chart
+// marks them, the practice page names them.
+using TakeDays = std::map<std::string, std::map<Span, std::vector<Day>>>;
+Chart ChartOf(const LessonLog& lesson, const CourseLog& course, Day today,
+              const std::map<Span, std::vector<Day>>& takes = {});
 
 // "1 h 05 min", "12 min", "40 s".
 std::string DurationText(double seconds);

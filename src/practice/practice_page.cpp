@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "core/json.h"
 #include "practice/log_summary.h"
@@ -43,7 +44,7 @@ void Fill(std::string& page, std::string_view name, const std::string& html) {
 }  // namespace
 
 std::string PracticePage(const LessonTable& lessons, const CourseLog& log,
-                         std::string_view courseFolder, Day today) {
+                         std::string_view courseFolder, Day today, const TakeDays& takes) {
   std::string page = PracticePageTemplate();
   const std::vector<double> days = SecondsPerDay(log, today, kChartDays);
   double month = 0, most = 0;
@@ -83,23 +84,42 @@ std::string PracticePage(const LessonTable& lessons, const CourseLog& log,
   std::string rows;
   for (std::size_t row = 0; row < lessons.size(); ++row) {
     const LessonEntry lesson = lessons[row];
-    const auto it = log.lessons.find(LessonKey(lesson.videoPage, courseFolder));
+    const std::string key = LessonKey(lesson.videoPage, courseFolder);
+    const auto it = log.lessons.find(key);
     if (it == log.lessons.end()) continue;
     const LessonSummary s = SummaryOf(it->second, today);
-    std::string speeds;
+    const auto taken = takes.find(key);
+    // Each passage's top speed, and the days of its takes ("takes 2027-01-03,
+    // 2027-01-04"), the same day once.
+    std::map<Span, std::string> passages;
     for (const auto& [span, spanLog] : s.spans) {
-      if (spanLog.topSpeed == 0) continue;
-      speeds +=
-          "<li>" + Html(SpanText(span)) + ": " + std::to_string(spanLog.topSpeed) + "\u00a0%</li>";
+      if (spanLog.topSpeed > 0) passages[span] = std::to_string(spanLog.topSpeed) + "\u00a0%";
+    }
+    if (taken != takes.end()) {
+      for (const auto& [span, takeDays] : taken->second) {
+        std::vector<Day> sorted = takeDays;
+        std::sort(sorted.begin(), sorted.end());
+        sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+        std::string named;
+        for (const Day day : sorted) named += (named.empty() ? "" : ", ") + DayText(day);
+        std::string& text = passages[span];
+        text += (text.empty() ? "" : "; ") + std::string(sorted.size() == 1 ? "take " : "takes ") +
+                named;
+      }
+    }
+    std::string speeds;
+    for (const auto& [span, text] : passages) {
+      speeds += "<li>" + Html(SpanText(span)) + ": " + Html(text) + "</li>";
     }
     // The passages' top speeds under the lesson's title: the page view is
     // narrow.
-    rows += "<tr><td>" + Html(lesson.title) +
-            (speeds.empty() ? std::string()
-                            : "<ul title=\"Top speed of each passage\">" + speeds + "</ul>") +
-            "</td><td class=\"number\">" + DurationText(s.seconds) + "</td><td class=\"number\">" +
-            DurationText(s.lastWeek) + "</td><td class=\"number\">" +
-            (s.last ? DayText(*s.last) : std::string("\u2013")) + "</td></tr>";
+    rows +=
+        "<tr><td>" + Html(lesson.title) +
+        (speeds.empty() ? std::string()
+                        : "<ul title=\"Top speed and takes of each passage\">" + speeds + "</ul>") +
+        "</td><td class=\"number\">" + DurationText(s.seconds) + "</td><td class=\"number\">" +
+        DurationText(s.lastWeek) + "</td><td class=\"number\">" +
+        (s.last ? DayText(*s.last) : std::string("\u2013")) + "</td></tr>";
   }
   const std::string table =
       rows.empty() ? std::string(

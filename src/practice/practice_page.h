@@ -5,6 +5,7 @@
 
 #include "core/catalogue.h"
 #include "practice/log.h"
+#include "practice/log_summary.h"
 
 namespace corvanta::practice {
 
@@ -12,9 +13,10 @@ namespace corvanta::practice {
 // template the program carries: the minutes of each of the last 28 days
 // for the whole course, the streak, and for each lesson practised its
 // time in all, in the last 7 days, the day practised last and each
-// passage's top speed. Every text of the catalogue's is written as text.
+// passage's top speed, with the days of the student's takes of it. Every
+// text of the catalogue's is written as text.
 const char* PracticePageTemplate();
 std::string PracticePage(const LessonTable& lessons, const CourseLog& log,
-                         std::string_view courseFolder, Day today);
+                         std::string_view courseFolder, Day today, const TakeDays& takes = {});
 
 }  // namespace corvanta::practice

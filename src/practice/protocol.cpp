@@ -186,26 +186,28 @@ std::string CommandScript(const Command& c, int load) {
   if (c.chart) {
     const auto text = [](const std::string& t) { return json::Quote(t); };
     const auto number = [](double n) { return json::Number(n); };
-    fields.Add("chart", json::Object()
-                            .Add("days", json::ArrayOf(c.chart->days, text))
-                            .Add("seconds", json::ArrayOf(c.chart->seconds, number))
-                            .Add("spans", json::ArrayOf(c.chart->spans,
-                                                        [](const ChartSpan& span) {
-                                                          return json::Object()
-                                                              .Add("label", json::Quote(span.label))
-                                                              .Add("tops",
-                                                                   json::ArrayOf(
-                                                                       span.tops,
-                                                                       [](std::optional<int> t) {
-                                                                         return t ? json::Number(*t)
-                                                                                  : "null";
-                                                                       }))
-                                                              .Text();
-                                                        }))
-                            .Add("today", json::Number(c.chart->today))
-                            .Add("streak", json::Number(c.chart->streak))
-                            .Add("summary", json::Quote(c.chart->summary))
-                            .Text());
+    fields.Add(
+        "chart",
+        json::Object()
+            .Add("days", json::ArrayOf(c.chart->days, text))
+            .Add("seconds", json::ArrayOf(c.chart->seconds, number))
+            .Add("spans", json::ArrayOf(c.chart->spans,
+                                        [](const ChartSpan& span) {
+                                          return json::Object()
+                                              .Add("label", json::Quote(span.label))
+                                              .Add("tops",
+                                                   json::ArrayOf(span.tops,
+                                                                 [](std::optional<int> t) {
+                                                                   return t ? json::Number(*t)
+                                                                            : "null";
+                                                                 }))
+                                              .Text();
+                                        }))
+            .Add("takes", json::ArrayOf(c.chart->takes, [](bool taken) { return Flag(taken); }))
+            .Add("today", json::Number(c.chart->today))
+            .Add("streak", json::Number(c.chart->streak))
+            .Add("summary", json::Quote(c.chart->summary))
+            .Text());
   }
   if (c.tunerOn) fields.Add("tunerOn", Flag(*c.tunerOn));
   if (c.recording) fields.Add("recording", json::Quote(*c.recording));

@@ -2260,6 +2260,14 @@ TEST_P(PracticeTest, TakesAreHeardListedAndRemoved) {
       for (const json::Value& item : *l->Member("items")->Items()) items.push_back(Text(item));
       return items;
     };
+    // The chart marks the day of the takes.
+    Press("i");
+    EXPECT_TRUE(Soon([](const json::Value& s) {
+      const json::Value* chart = s.Member("chart");
+      return chart != nullptr && !chart->IsNull() && Number(*chart, "takeDays") == 1;
+    })) << Show(PageState());
+    Press("i");
+    ASSERT_TRUE(Soon([](const json::Value& s) { return s.Member("chart")->IsNull(); }));
     Press("shift+t");
     ASSERT_TRUE(Soon([&](const json::Value& s) { return list(s).size() == 2; }))
         << Show(PageState());

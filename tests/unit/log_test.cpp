@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -222,6 +223,41 @@ TEST(PracticeLogTest, TheChartHasTheLast28DaysAndEachPassagesTopSpeed) {
   EXPECT_EQ(none.seconds, std::vector<double>(28, 0.0));
   EXPECT_EQ(none.summary,
             "Practice of this lesson in the last 28 days: 0 s; today: 0 s; streak: 0 days.");
+}
+
+// The student's takes: the chart marks their days (those of its 28), the
+// practice page names them under each passage, each day once, a passage
+// with takes but no whole pass among them.
+TEST(PracticeLogTest, TheChartAndThePracticePageTellTheTakes) {
+  const Day today = DayOfDate(2026, 12, 18);
+  CourseLog log{.course = "/c"};
+  AddTime(log, "data/a.htm", today, 125);
+  AddPass(log, "data/a.htm", today, {12000, 20000}, 90);
+  const std::map<Span, std::vector<Day>> takes = {
+      {{12000, 20000}, {today, today, today - 3, today - 40}}, {{30000, 34000}, {today - 1}}};
+  const Chart chart = ChartOf(log.lessons.at("data/a.htm"), log, today, takes);
+  ASSERT_EQ(chart.takes.size(), 28u);
+  EXPECT_TRUE(chart.takes[27]);
+  EXPECT_TRUE(chart.takes[26]);
+  EXPECT_TRUE(chart.takes[24]);
+  EXPECT_EQ(std::count(chart.takes.begin(), chart.takes.end(), true), 3) << "40 days ago is off it";
+  EXPECT_NE(chart.summary.find("; takes recorded on 3 days."), std::string::npos) << chart.summary;
+  EXPECT_EQ(ChartOf(log.lessons.at("data/a.htm"), log, today).summary.find("takes"),
+            std::string::npos);
+
+  LessonTable lessons;
+  lessons.push_back({.title = "A",
+                     .videoPage = "/c/data/a.htm",
+                     .workbookPage = {},
+                     .document = {},
+                     .fallbackVideo = false});
+  const std::string page =
+      PracticePage(lessons, log, "/c", today, {{"data/a.htm", takes}, {"data/z.htm", takes}});
+  EXPECT_NE(page.find("<li>0:12\u20130:20: 90\u00a0%; takes 2026-11-08, 2026-12-15, "
+                      "2026-12-18</li>"),
+            std::string::npos)
+      << page;
+  EXPECT_NE(page.find("<li>0:30\u20130:34: take 2026-12-17</li>"), std::string::npos);
 }
 
 // Writing while a lesson plays: every 5 s, and a log that takes long to

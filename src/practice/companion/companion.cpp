@@ -524,9 +524,14 @@ void PracticeCompanion::Message(const std::string& json) {
           const practice::CourseLog known =
               store_ != nullptr ? store_->Log() : practice::CourseLog{};
           const auto it = known.lessons.find(lesson_);
-          command.chart =
-              practice::ChartOf(it != known.lessons.end() ? it->second : practice::LessonLog{},
-                                known, practice::Today());
+          const practice::TakeDays takeDays =
+              store_ != nullptr ? takes::TakeDaysOf(store_->Takes()) : practice::TakeDays{};
+          const auto taken = takeDays.find(lesson_);
+          command.chart = practice::ChartOf(
+              it != known.lessons.end() ? it->second : practice::LessonLog{}, known,
+              practice::Today(),
+              taken != takeDays.end() ? taken->second
+                                      : std::map<practice::Span, std::vector<practice::Day>>{});
         }
         Apply(command);
       }

@@ -103,12 +103,19 @@
                           'stroke-width': 1});
     var step = (right - left) / data.seconds.length;
     chart.bars = [];
+    chart.takeDays = 0;
     for (i = 0; i < data.seconds.length; i++) {
       var tall = (bottom - top) * Math.min(1, data.seconds[i] / (mostMinutes * 60));
       svg('rect', picture, {x: left + i * step + step * 0.15, y: bottom - tall,
                             width: step * 0.7, height: tall,
                             fill: i === data.seconds.length - 1 ? '#8fb8ff' : '#4f7fd6'});
       chart.bars.push(Math.round(tall * 10) / 10);
+      // A day with a take of the student's: a red dot under its bar.
+      if (data.takes && data.takes[i]) {
+        svg('circle', picture, {cx: left + i * step + step / 2, cy: bottom + size * 0.45,
+                                r: Math.max(2, size / 5), fill: '#ff5a5a'});
+        chart.takeDays++;
+      }
     }
     // A line for each passage: its top speed from 25 % at the bottom to
     // 200 % at the top; a day without a whole pass leaves a gap.
@@ -157,6 +164,7 @@
 
   function chartState() {
     return chart ? {summary: chart.box.getAttribute('aria-label'), bars: chart.bars,
-                    lines: chart.lines, today: chart.data.today, streak: chart.data.streak,
+                    lines: chart.lines, takeDays: chart.takeDays || 0,
+                    today: chart.data.today, streak: chart.data.streak,
                     rect: rect(chart.box)} : null;
   }

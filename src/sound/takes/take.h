@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "practice/calendar.h"
 #include "practice/log.h"
+#include "practice/log_summary.h"
 
 namespace corvanta::takes {
 
@@ -28,5 +30,15 @@ struct Take {
   std::string file;  // its name in the takes' folder (names.h)
   bool operator==(const Take&) const = default;
 };
+
+// The days of the takes of each passage, by lesson: what the chart and the
+// practice page show of them. (Takes begun by hand belong to no passage.)
+inline practice::TakeDays TakeDaysOf(const std::vector<Take>& takes) {
+  practice::TakeDays days;
+  for (const Take& take : takes) {
+    if (take.span) days[take.lesson][*take.span].push_back(take.day);
+  }
+  return days;
+}
 
 }  // namespace corvanta::takes
