@@ -52,6 +52,13 @@ def description(window, title):
     return cell.description if cell is not None else None
 
 
+def recordings():
+    """How many programs the desktop's sound server records for."""
+    out = subprocess.run(["pactl", "list", "short", "source-outputs"], capture_output=True,
+                         text=True).stdout
+    return sum(1 for line in out.splitlines() if "protocol-native" in line)
+
+
 def key(*keys):
     subprocess.run(["xdotool", "key", "--clearmodifiers", *keys], check=True)
 
@@ -195,6 +202,13 @@ class Practice(unittest.TestCase):
                          "the watched mark of the file was read")
         self.assertTrue(mark_watched(main), "the keys work all the same")
         key("bracketleft")
+        # A take: nothing is kept, so nothing is recorded, and the
+        # microphone stays closed.
+        key("r")
+        deadline = time.monotonic() + 2
+        while time.monotonic() < deadline:
+            self.assertEqual(recordings(), 0, "the microphone was opened")
+            time.sleep(0.1)
         self.end_session(program)
         with open(self.file, "rb") as f:
             self.assertEqual(f.read(), before, "nothing written, no practice logged either")

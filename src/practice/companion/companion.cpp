@@ -383,6 +383,10 @@ void PracticeCompanion::TakeTurned(practice::Command& command) {
       return;
     }
     command.note = failure;
+  } else if (refusal == takes::Refusal::kNotKept && store_ != nullptr) {
+    // (A database of a later version, or one that cannot be written.)
+    command.note =
+        std::string(practice::texts::kTakeNotKept) + "the course's database is not written";
   } else {
     command.note = takes::RefusalText(refusal);
   }
