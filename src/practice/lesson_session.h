@@ -56,7 +56,7 @@ struct CountIn {
 // A take as the list over the video shows it.
 struct TakeRow {
   std::int64_t id = 0;
-  std::string text;  // "2027-01-04  0:12–0:20  80 %  0:08", and "(missing)" if so
+  std::string text;  // "2027-01-04 · 0:12–0:20 · 80 % · 0:08 long", "(file missing)" if so
   bool operator==(const TakeRow&) const = default;
 };
 

@@ -2274,7 +2274,9 @@ TEST_P(PracticeTest, TakesAreHeardListedAndRemoved) {
     {
       const std::vector<std::string> items = list(PageState());
       EXPECT_TRUE(items[0].ends_with("(file missing)")) << items[0] << " (the newest first)";
-      EXPECT_NE(items[1].find("0:10\u20130:12  100 %  0:02"), std::string::npos) << items[1];
+      EXPECT_NE(items[1].find(" \u00b7 0:10\u20130:12 \u00b7 100\u00a0% \u00b7 0:02\u00a0long"),
+                std::string::npos)
+          << items[1];
       EXPECT_EQ(items[1].find("missing"), std::string::npos);
     }
     // The missing one, heard: said, and the video as it was.

@@ -200,11 +200,12 @@ std::vector<practice::TakeRow> PracticeCompanion::TakeRows() {
     const long seconds = std::lround(it->seconds);
     std::string length = std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") +
                          std::to_string(seconds % 60);
-    std::string text = practice::DayText(it->day) + "  " + takes::TakeSpanText(*it) + "  " +
-                       std::to_string(it->speed) + " %  " + length;
+    std::string text = practice::DayText(it->day) + " \u00b7 " + takes::TakeSpanText(*it) +
+                       " \u00b7 " + std::to_string(it->speed) + "\u00a0% \u00b7 " + length +
+                       "\u00a0long";
     const takes::FileState state = takes::StateOf(folder, *it);
-    if (state == takes::FileState::kMissing) text += "  (" + std::string("file missing") + ")";
-    if (state == takes::FileState::kDamaged) text += "  (" + std::string("file damaged") + ")";
+    if (state == takes::FileState::kMissing) text += " (file missing)";
+    if (state == takes::FileState::kDamaged) text += " (file damaged)";
     rows.push_back({.id = it->id, .text = std::move(text)});
   }
   return rows;

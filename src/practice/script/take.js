@@ -49,12 +49,16 @@
     var box = videoBox();
     var size = Math.max(11, Math.min(16, Math.round(box.height / 14)));
     var words = recording || hearing;
+    // Under the bar while it shows, so that neither hides the other.
+    var barBottom = ui && shown(ui.host) && ui.bar.style.visibility !== 'hidden' ?
+                    ui.bar.getBoundingClientRect().bottom : box.top;
+    var top = Math.max(box.top + size * 0.6, Math.min(barBottom + 4, box.top + box.height * 0.5));
     badge.firstChild.nodeValue = recording ? '\u25CF ' + recording : hearing ? '\u25B6 ' + hearing : '';
     badge.setAttribute('aria-label', words);
     style(badge, {display: words ? 'block' : 'none', position: 'fixed',
-                  left: (box.left + size * 0.6) + 'px', top: (box.top + size * 0.6) + 'px',
-                  'max-width': (box.width - size * 1.2) + 'px', overflow: 'hidden',
-                  'text-overflow': 'ellipsis', 'white-space': 'nowrap', color: '#fff',
+                  left: (box.left + size * 0.6) + 'px', top: top + 'px',
+                  'max-width': (box.width - size * 2.2) + 'px', 'white-space': 'normal',
+                  color: '#fff',
                   'font-size': size + 'px', 'line-height': '1.35', padding: '3px 8px',
                   'border-radius': '4px',
                   background: recording ? 'rgba(170, 20, 30, 0.9)' : 'rgba(30, 80, 170, 0.9)',
