@@ -1,6 +1,7 @@
 // The microphone through GStreamer: the desktop's default source (PulseAudio
 // or PipeWire's, else ALSA's), converted to 48 kHz mono floats.
 #include <gst/app/gstappsink.h>
+#include <gst/base/gstbasesrc.h>
 #include <gst/gst.h>
 
 #include <chrono>
@@ -40,6 +41,20 @@ class GstMicrophone final : public Microphone {
     GstClock* system = gst_system_clock_obtain();
     gst_pipeline_use_clock(GST_PIPELINE(pipeline_), system);
     gst_object_unref(system);
+    // The source hands its sound over every 20 ms rather than every 10:
+    // half the wakeups (recording cost a tenth of a core's 3 % more at 10).
+    // Its moments are told to within about a piece's length, so the pieces
+    // stay short: at 40 ms a take lay up to 32 ms off its pass.
+    g_signal_connect(pipeline_, "deep-element-added",
+                     G_CALLBACK(+[](GstBin*, GstBin*, GstElement* element, gpointer) {
+                       if (g_object_class_find_property(G_OBJECT_GET_CLASS(element),
+                                                        "latency-time") != nullptr &&
+                           GST_IS_BASE_SRC(element)) {
+                         g_object_set(element, "latency-time", static_cast<gint64>(20000),
+                                      "buffer-time", static_cast<gint64>(200000), nullptr);
+                       }
+                     }),
+                     nullptr);
     GstElement* sink = gst_bin_get_by_name(GST_BIN(pipeline_), "sink");
     GstAppSinkCallbacks callbacks{};
     callbacks.new_sample = &GstMicrophone::NewSample;
