@@ -53,8 +53,8 @@
 #include "tuner/note.h"
 #include "tuner/pitch.h"
 #include "tuner/view.h"
-#include "unit/click_feeder.h"
 #include "unit/synth.h"
+#include "unit/virtual_microphone.h"
 
 namespace corvanta::testing {
 namespace {

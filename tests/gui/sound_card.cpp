@@ -90,19 +90,6 @@ MicrophonePlayer::~MicrophonePlayer() {
   if (!file_.empty()) std::remove(file_.c_str());
 }
 
-int Recordings() {
-  FILE* pipe = ::popen("pactl list short source-outputs", "r");
-  if (pipe == nullptr) return -1;
-  int count = 0;
-  char line[512];
-  // (The virtual microphone's own reading of its sink is the server's.)
-  while (std::fgets(line, sizeof line, pipe) != nullptr) {
-    if (std::string_view(line).find("protocol-native") != std::string_view::npos) ++count;
-  }
-  ::pclose(pipe);
-  return count;
-}
-
 std::vector<std::int16_t> RawSamples(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -56,9 +56,6 @@ class MicrophonePlayer {
   std::string file_;
 };
 
-// How many programs the desktop's sound server records for now.
-int Recordings();
-
 // A raw file of 16-bit samples; none for a file that cannot be read.
 std::vector<std::int16_t> RawSamples(const std::string& path);
 double Peak(const std::vector<std::int16_t>& samples);

@@ -21,13 +21,13 @@
 #include <thread>
 #include <vector>
 
-#include "click_feeder.h"
 #include "synth.h"
 #include "takes/wav.h"
 #include "test_support.h"
 #include "tuner/note.h"
 #include "tuner/pitch.h"
 #include "tuner/tuning.h"
+#include "virtual_microphone.h"
 
 namespace corvanta {
 namespace {
@@ -76,21 +76,6 @@ void PlayIntoMicrophone(const std::vector<float>& sound) {
       "--latency-msec=20 '" +
       raw + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
-}
-
-// How many programs the server records for: the program's microphone is
-// one while it is open. (The virtual microphone's own reading of its sink
-// is the server's, not a program's.)
-int Recordings() {
-  FILE* pipe = ::popen("pactl list short source-outputs", "r");
-  if (pipe == nullptr) return -1;
-  int lines = 0;
-  char line[512];
-  while (std::fgets(line, sizeof line, pipe) != nullptr) {
-    if (std::strstr(line, "protocol-native") != nullptr) ++lines;
-  }
-  ::pclose(pipe);
-  return lines;
 }
 
 // The index of the first sample louder than -40 dBFS.
@@ -280,21 +265,21 @@ TEST_F(MicrophoneTest, EachSampleComesWithTheMomentItWasHeard) {
 }
 
 TEST_F(MicrophoneTest, ItIsOpenOnlyWhileItIsUsed) {
-  ASSERT_EQ(Recordings(), 0) << "no program here records yet";
+  ASSERT_EQ(testing::Recordings(), 0) << "no program here records yet";
   auto microphone = platform::SystemMicrophone();
   Heard heard;
   std::string detail;
   ASSERT_EQ(microphone->Open(heard.Taker(), detail), "") << detail;
   ASSERT_TRUE(heard.WaitFor([](const auto& s) { return !s.empty(); }));
-  EXPECT_EQ(Recordings(), 1);
+  EXPECT_EQ(testing::Recordings(), 1);
   microphone->Close();
   EXPECT_FALSE(microphone->IsOpen());
-  EXPECT_EQ(Recordings(), 0);
+  EXPECT_EQ(testing::Recordings(), 0);
   // Open again, and closed by its end.
   ASSERT_EQ(microphone->Open(heard.Taker(), detail), "") << detail;
-  EXPECT_EQ(Recordings(), 1);
+  EXPECT_EQ(testing::Recordings(), 1);
   microphone.reset();
-  EXPECT_EQ(Recordings(), 0);
+  EXPECT_EQ(testing::Recordings(), 0);
 }
 
 TEST_F(MicrophoneTest, NoMicrophoneIsToldAsSuch) {

@@ -194,6 +194,19 @@
                   isKey(event, ['Escape', 'Esc']) ? closeNotes : null);
   }
 
+  // A list over the video (the notes', the takes'): under the bar and its
+  // line, so that the marks stay in sight, scrolling when it is long.
+  function placeList(element, box, size) {
+    var barBottom = ui && shown(ui.host) ? ui.host.getBoundingClientRect().bottom : box.top;
+    var top = Math.max(box.top + 4, Math.min(barBottom + 4, box.top + box.height * 0.4));
+    style(element, {display: 'block', position: 'fixed', left: (box.left + box.width * 0.08) + 'px',
+                    width: (box.width * 0.84) + 'px', top: top + 'px',
+                    'max-height': Math.max(40, box.top + box.height * 0.96 - top) + 'px',
+                    'overflow-y': 'auto', padding: '4px', 'border-radius': '6px',
+                    background: GROUND, 'pointer-events': 'auto', 'font-size': size + 'px',
+                    outline: 'none', 'white-space': 'normal'});
+  }
+
   function drawNotesList() {
     if (!notesList) {
       return;
@@ -205,16 +218,7 @@
     }
     list.items = [];
     list.selected = Math.max(0, Math.min(list.selected, state.notes.length - 1));
-    // Under the bar and its line, so that the marks stay in sight.
-    var barBottom = ui && shown(ui.host) ? ui.host.getBoundingClientRect().bottom : box.top;
-    var top = Math.max(box.top + 4, Math.min(barBottom + 4, box.top + box.height * 0.4));
-    style(list.box, {display: 'block', position: 'fixed', left: (box.left + box.width * 0.08) + 'px',
-                     width: (box.width * 0.84) + 'px', top: top + 'px',
-                     'max-height': Math.max(40, box.top + box.height * 0.96 - top) + 'px',
-                     'overflow-y': 'auto',
-                     padding: '4px', 'border-radius': '6px', background: 'rgba(20, 20, 28, 0.92)',
-                     'pointer-events': 'auto', 'font-size': size + 'px', outline: 'none',
-                     'white-space': 'normal'});
+    placeList(list.box, box, size);
     if (state.notes.length === 0) {
       var empty = make('div', list.box);
       empty.appendChild(document.createTextNode(say(texts.noNotes)));

@@ -201,14 +201,7 @@
     }
     list.items = [];
     list.selected = Math.max(0, Math.min(list.selected, list.rows.length - 1));
-    var barBottom = ui && shown(ui.host) ? ui.host.getBoundingClientRect().bottom : box.top;
-    var top = Math.max(box.top + 4, Math.min(barBottom + 4, box.top + box.height * 0.4));
-    style(list.box, {display: 'block', position: 'fixed', left: (box.left + box.width * 0.08) + 'px',
-                     width: (box.width * 0.84) + 'px', top: top + 'px',
-                     'max-height': Math.max(40, box.top + box.height * 0.96 - top) + 'px',
-                     'overflow-y': 'auto', padding: '4px', 'border-radius': '6px',
-                     background: GROUND, 'pointer-events': 'auto', 'font-size': size + 'px',
-                     outline: 'none', 'white-space': 'normal'});
+    placeList(list.box, box, size);
     if (list.rows.length === 0) {
       var empty = make('div', list.box);
       empty.appendChild(document.createTextNode(say(texts.noTakes)));

@@ -1,18 +1,36 @@
 #pragma once
 
-// Clicks into a test desktop's virtual microphone (the sink "mic"), one
-// every 250 ms, each written when its moment comes on the steady clock
-// (10 ms at a time): the moment a click was played is known to within the
-// sound server's short buffer. Linux only (pacat).
+// A test desktop's virtual microphone (scripts/with-desktop.sh): clicks
+// played into it at known moments, and how many programs record from the
+// sound server. Linux only (pacat, pactl).
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 #include <vector>
 
 namespace corvanta::testing {
 
+// How many programs the desktop's sound server records for now. (The
+// virtual microphone's own reading of its sink is the server's.)
+inline int Recordings() {
+  FILE* pipe = ::popen("pactl list short source-outputs", "r");
+  if (pipe == nullptr) return -1;
+  int count = 0;
+  char line[512];
+  while (std::fgets(line, sizeof line, pipe) != nullptr) {
+    if (std::strstr(line, "protocol-native") != nullptr) ++count;
+  }
+  ::pclose(pipe);
+  return count;
+}
+
+// Clicks into the virtual microphone (the sink "mic"), one every 250 ms,
+// each written when its moment comes on the steady clock (10 ms at a
+// time): the moment a click was played is known to within the sound
+// server's short buffer.
 class ClickFeeder {
  public:
   ClickFeeder() {
