@@ -2055,7 +2055,7 @@ TEST_P(PracticeTest, ATakeOfAPassIsRecordedLinedUpAndKept) {
   Press("l");
   ASSERT_TRUE(Soon([](const json::Value& s) { return Number(s, "loopStart").has_value(); }));
   const double start = *Number(PageState(), "loopStart");
-  ASSERT_TRUE(WaitFor([&] { return Now() > start + 1.6; }));
+  ASSERT_TRUE(WaitFor([&] { return Now() > start + 3; }));  // a pass long enough to see
   Press("l");
   ASSERT_TRUE(Soon([](const json::Value& s) { return Number(s, "loopEnd").has_value(); }));
   const double end = *Number(PageState(), "loopEnd");
@@ -2076,6 +2076,10 @@ TEST_P(PracticeTest, ATakeOfAPassIsRecordedLinedUpAndKept) {
   }()))");
 
   // Armed, then disarmed: nothing recorded, the microphone closed again.
+  // (Paused meanwhile, so that no pass begins before the second r, however
+  // slow the machine.)
+  Press("k");
+  ASSERT_TRUE(FlagSoon("paused", true));
   Press("r");
   ASSERT_TRUE(Soon([](const json::Value& s) {
     return Text(*s.Member("recording")).starts_with(practice::texts::kTakeArmed);
@@ -2085,6 +2089,8 @@ TEST_P(PracticeTest, ATakeOfAPassIsRecordedLinedUpAndKept) {
   EXPECT_TRUE(Soon([](const json::Value& s) { return Text(*s.Member("recording")).empty(); }));
   EXPECT_TRUE(WaitFor([] { return testing::Recordings() == 0; }));
   EXPECT_TRUE(KeptTakes().empty());
+  Press("k");
+  ASSERT_TRUE(FlagSoon("paused", false));
 
   // The clicks as the microphone hears them, each with its moment: the
   // take is to hold each where that moment falls after its pass's start.
