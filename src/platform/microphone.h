@@ -5,6 +5,7 @@
 // a thread of the sound system's, each piece with the moment its first
 // sample was heard, on the steady clock, so that a take lines up with the
 // video it was played against.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,6 +18,12 @@ inline constexpr int kMicrophoneRate = 48000;
 
 // The first sample's moment, in microseconds of std::chrono::steady_clock.
 using HeardAt = std::int64_t;
+// Now, on that clock.
+inline HeardAt SteadyNow() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 using OnSamples = std::function<void(std::span<const float> samples, HeardAt firstAt)>;
 
 // What a student reads when there is none, or the system refuses it.

@@ -12,12 +12,6 @@
 namespace corvanta::platform {
 namespace {
 
-std::int64_t SteadyMicroseconds() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
 class GstMicrophone final : public Microphone {
  public:
   ~GstMicrophone() override { Close(); }
@@ -144,7 +138,7 @@ class GstMicrophone final : public Microphone {
   // clock by how long ago that clock's now is; without a time, as long
   // before now as the samples last.
   std::int64_t HeardAtOf(GstBuffer* buffer, std::size_t count) {
-    const std::int64_t now = SteadyMicroseconds();
+    const std::int64_t now = SteadyNow();
     GstClock* clock = gst_element_get_clock(pipeline_);
     const GstClockTime pts = GST_BUFFER_PTS(buffer);
     std::int64_t heard = now - static_cast<std::int64_t>(count) * 1'000'000 / kMicrophoneRate;

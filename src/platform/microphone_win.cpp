@@ -19,12 +19,6 @@ namespace {
 constexpr int kPieceSamples = kMicrophoneRate / 50;
 constexpr int kPieces = 8;
 
-std::int64_t SteadyMicroseconds() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
 class WaveInMicrophone final : public Microphone {
  public:
   ~WaveInMicrophone() override { Close(); }
@@ -105,7 +99,7 @@ class WaveInMicrophone final : public Microphone {
         // (The device's own position is not worth more than this: a piece
         // is handed back as soon as it is full.)
         const std::int64_t heard =
-            SteadyMicroseconds() - static_cast<std::int64_t>(count) * 1'000'000 / kMicrophoneRate;
+            SteadyNow() - static_cast<std::int64_t>(count) * 1'000'000 / kMicrophoneRate;
         if (onSamples_ && count > 0) onSamples_(samples, heard);
         header.dwFlags &= ~WHDR_DONE;
         header.dwBytesRecorded = 0;

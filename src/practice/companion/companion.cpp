@@ -54,12 +54,6 @@ std::string TakeWords(const takes::Take& take) {
   return takes::TakeSpanText(take) + " at " + std::to_string(take.speed) + " %";
 }
 
-std::int64_t SteadyNowUs() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
 }  // namespace
 
 PracticeCompanion::PracticeCompanion(PageView& view, store::CourseStore* store,
@@ -311,13 +305,13 @@ void PracticeCompanion::CloseTuner() {
 
 void PracticeCompanion::Calibrate(int tries) {
   if (tries <= 0) return;
-  const std::int64_t sent = SteadyNowUs();
+  const std::int64_t sent = platform::SteadyNow();
   const int load = load_;
   view_.RunScript(
       "String(window.performance && window.performance.now ? "
       "window.performance.now() : -1)",
       [this, sent, load, tries](std::optional<std::string> answer) {
-        const std::int64_t back = SteadyNowUs();
+        const std::int64_t back = platform::SteadyNow();
         if (load != load_ || !answer) return;
         char* end = nullptr;
         const double page = std::strtod(answer->c_str(), &end);
@@ -334,7 +328,7 @@ void PracticeCompanion::Calibrate(int tries) {
 
 std::int64_t PracticeCompanion::SteadyOfPage(double pageMs) const {
   // Unmeasured yet: the report is taken as just sent.
-  if (!pageOffsetMs_) return SteadyNowUs();
+  if (!pageOffsetMs_) return platform::SteadyNow();
   return static_cast<std::int64_t>(std::llround((pageMs - *pageOffsetMs_) * 1000));
 }
 
@@ -415,7 +409,7 @@ void PracticeCompanion::PassStarted(double pageMs) {
   const std::string error =
       madeFolder.empty()
           ? recorder_.Begin(folder + "/" + take_.file,
-                            byHand ? SteadyNowUs() : SteadyOfPage(pageMs), seconds, byHand,
+                            byHand ? platform::SteadyNow() : SteadyOfPage(pageMs), seconds, byHand,
                             [this, load = load_, take = take_](const TakeRecorder::Result& result) {
                               if (load == load_) TakeEnded(take, result);
                             })
