@@ -87,6 +87,9 @@ inline constexpr std::string_view kRemoveTake =
 inline constexpr std::string_view kTakeRemoved = "Take removed";
 inline constexpr std::string_view kTakeMissing = "This take's file is missing: ";
 inline constexpr std::string_view kTakeDamaged = "This take's file is damaged: ";
+// After a row of the list whose file is not as it was kept.
+inline constexpr std::string_view kTakeFileMissing = " (file missing)";
+inline constexpr std::string_view kTakeFileDamaged = " (file damaged)";
 inline constexpr std::string_view kChartDays = "the last 28 days";
 inline constexpr std::string_view kNoNotes = "No notes yet: press {key.addNote} to add one";
 inline constexpr std::string_view kNoteTooLong =

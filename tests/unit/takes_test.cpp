@@ -14,6 +14,7 @@
 #include "synth.h"
 #include "takes/folder.h"
 #include "takes/limits.h"
+#include "takes/listing.h"
 #include "takes/names.h"
 #include "takes/wav.h"
 #include "test_support.h"
@@ -248,6 +249,70 @@ TEST(TakeFolderTest, ATakesFileThereMissingOrDamaged) {
   EXPECT_EQ(StateOf(folder, take), FileState::kMissing);
   EXPECT_EQ(RemoveTakeFile(folder, take), "");
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "secret.wav"));
+}
+
+TEST(TakeListingTest, EachRowAsTheListShowsAndAScreenReaderReadsIt) {
+  Take byHand = ASectionsTake();
+  byHand.span.reset();
+  byHand.fromMs = 65'000;
+  byHand.seconds = 74.6;
+  struct Case {
+    Take take;
+    FileState state;
+    std::string row;
+  } cases[] = {
+      {ASectionsTake(), FileState::kThere,
+       "2027-01-04 \u00b7 0:12\u20130:20 \u00b7 80\u00a0% \u00b7 0:10\u00a0long"},
+      {ASectionsTake(), FileState::kMissing,
+       "2027-01-04 \u00b7 0:12\u20130:20 \u00b7 80\u00a0% \u00b7 0:10\u00a0long (file missing)"},
+      {ASectionsTake(), FileState::kDamaged,
+       "2027-01-04 \u00b7 0:12\u20130:20 \u00b7 80\u00a0% \u00b7 0:10\u00a0long (file damaged)"},
+      {byHand, FileState::kThere,
+       "2027-01-04 \u00b7 from 1:05 \u00b7 80\u00a0% \u00b7 1:15\u00a0long"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TakeRowText(c.take, c.state), c.row);
+}
+
+TEST(TakeListingTest, TheLessonsTakesNewestFirstAndTheOneShiftRHears) {
+  Take first = ASectionsTake();
+  first.id = 1;
+  Take other = ASectionsTake("data/lesson04.htm");
+  other.id = 2;
+  Take second = ASectionsTake("data/lesson03.htm", {30000, 34000});
+  second.id = 3;
+  Take byHand = ASectionsTake();
+  byHand.id = 4;
+  byHand.span.reset();
+  const std::vector<Take> all = {first, other, second, byHand};
+
+  std::vector<std::int64_t> listed;
+  for (const Take& take : LessonTakesNewestFirst(all, "data/lesson03.htm"))
+    listed.push_back(take.id);
+  EXPECT_EQ(listed, (std::vector<std::int64_t>{4, 3, 1}));
+  EXPECT_TRUE(LessonTakesNewestFirst(all, "data/lesson09.htm").empty());
+
+  struct Case {
+    std::optional<Span> looping;
+    std::optional<std::int64_t> heard;
+  } cases[] = {
+      {std::nullopt, 3},        // none loops: the lesson's newest of a section
+      {Span{12000, 20000}, 1},  // the section that loops, though older
+      {Span{30000, 34000}, 3},
+      {Span{1000, 2000}, std::nullopt},  // a section with no take
+  };
+  for (const Case& c : cases) {
+    const std::optional<Take> heard = LastTakeToHear(all, "data/lesson03.htm", c.looping);
+    EXPECT_EQ(heard ? std::optional(heard->id) : std::nullopt, c.heard);
+  }
+  EXPECT_FALSE(LastTakeToHear({byHand}, "data/lesson03.htm", std::nullopt))
+      << "a take begun by hand has no pass to be heard over";
+}
+
+TEST(TakeListingTest, HeardInTurnTheLessonsPassComesFirst) {
+  for (int pass = 1; pass <= 4; ++pass) {
+    EXPECT_TRUE(PassIsTheTakes(false, pass)) << pass;
+    EXPECT_EQ(PassIsTheTakes(true, pass), pass % 2 == 0) << pass;
+  }
 }
 
 }  // namespace

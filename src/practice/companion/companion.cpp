@@ -18,6 +18,7 @@
 #include "practice/video_file.h"
 #include "takes/folder.h"
 #include "takes/limits.h"
+#include "takes/listing.h"
 #include "takes/names.h"
 
 namespace corvanta {
@@ -188,19 +189,8 @@ std::vector<practice::TakeRow> PracticeCompanion::TakeRows() {
   std::vector<practice::TakeRow> rows;
   if (store_ == nullptr) return rows;
   const std::string folder = store_->TakesFolder();
-  std::vector<takes::Take> all = store_->Takes();
-  for (auto it = all.rbegin(); it != all.rend(); ++it) {
-    if (it->lesson != lesson_) continue;
-    const long seconds = std::lround(it->seconds);
-    std::string length = std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") +
-                         std::to_string(seconds % 60);
-    std::string text = practice::DayText(it->day) + " \u00b7 " + takes::TakeSpanText(*it) +
-                       " \u00b7 " + std::to_string(it->speed) + "\u00a0% \u00b7 " + length +
-                       "\u00a0long";
-    const takes::FileState state = takes::StateOf(folder, *it);
-    if (state == takes::FileState::kMissing) text += " (file missing)";
-    if (state == takes::FileState::kDamaged) text += " (file damaged)";
-    rows.push_back({.id = it->id, .text = std::move(text)});
+  for (const takes::Take& take : takes::LessonTakesNewestFirst(store_->Takes(), lesson_)) {
+    rows.push_back({.id = take.id, .text = takes::TakeRowText(take, takes::StateOf(folder, take))});
   }
   return rows;
 }
@@ -225,12 +215,8 @@ void PracticeCompanion::HearKey() {
     looping = practice::Span{static_cast<int>(std::lround(*now.loop.start * 1000)),
                              static_cast<int>(std::lround(*now.loop.end * 1000))};
   }
-  std::optional<takes::Take> last;
-  if (store_ != nullptr) {
-    for (const takes::Take& take : store_->Takes()) {
-      if (take.lesson == lesson_ && take.span && (!looping || take.span == looping)) last = take;
-    }
-  }
+  const std::optional<takes::Take> last =
+      store_ != nullptr ? takes::LastTakeToHear(store_->Takes(), lesson_, looping) : std::nullopt;
   if (!last) {
     Apply({.note = std::string(practice::texts::kNoTakeHere)});
     return;
@@ -269,10 +255,8 @@ void PracticeCompanion::Hear(const takes::Take& take) {
 }
 
 void PracticeCompanion::HearPass() {
-  // Every pass the take's, or every other pass in turn, the first the
-  // lesson's.
   ++heardPasses_;
-  const bool theTakes = hearing_ == Hearing::kTake || heardPasses_ % 2 == 0;
+  const bool theTakes = takes::PassIsTheTakes(hearing_ == Hearing::kInTurn, heardPasses_);
   player_->Stop();
   if (!theTakes) {
     Apply({.muted = false});
