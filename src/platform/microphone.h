@@ -40,7 +40,8 @@ class Microphone {
   virtual bool IsOpen() const = 0;
 };
 
-// GStreamer's default source on Linux, waveIn's default device on Windows.
+// GStreamer's default source on Linux, WASAPI's default recording device on
+// Windows.
 std::unique_ptr<Microphone> SystemMicrophone();
 
 }  // namespace corvanta::platform

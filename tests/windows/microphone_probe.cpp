@@ -3,11 +3,18 @@
 // passed), then prints the tuner's middle reading from a quarter second
 // after the sound began: "A2 0.31", "no sound", or the microphone's
 // failure ("No microphone found: ...").
+//
+// With "clicks", it tells the moments the microphone gives its sound
+// instead: it answers each "now" on its input with the steady clock's now
+// (so the test can set its own clock beside it), and at "done" prints
+// "click <microseconds>" for each click it heard, by the moment the
+// microphone says its first sample was heard.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -15,8 +22,60 @@
 #include "tuner/note.h"
 #include "tuner/pitch.h"
 
-int main() {
-  using namespace corvanta;
+namespace {
+
+using namespace corvanta;
+
+int TellClicks() {
+  struct Piece {
+    std::size_t first;
+    platform::HeardAt at;
+  };
+  std::mutex mutex;
+  std::vector<float> heard;
+  std::vector<Piece> pieces;
+  auto microphone = platform::SystemMicrophone();
+  std::string detail;
+  const std::string failure = microphone->Open(
+      [&](std::span<const float> samples, platform::HeardAt at) {
+        std::lock_guard lock(mutex);
+        pieces.push_back({heard.size(), at});
+        heard.insert(heard.end(), samples.begin(), samples.end());
+      },
+      detail);
+  if (!failure.empty()) {
+    std::printf("%s: %s\n", failure.c_str(), detail.c_str());
+    return 0;
+  }
+  std::printf("open\n");
+  std::fflush(stdout);
+  char line[64];
+  while (std::fgets(line, sizeof line, stdin) != nullptr && std::string(line) != "done\n") {
+    std::printf("%lld\n", static_cast<long long>(platform::SteadyNow()));
+    std::fflush(stdout);
+  }
+  microphone->Close();
+  // A click is a loud sample after a tenth of a second of quiet.
+  constexpr std::size_t kQuiet = platform::kMicrophoneRate / 10;
+  std::size_t quiet = 0;
+  std::size_t piece = 0;
+  for (std::size_t i = 0; i < heard.size(); ++i) {
+    const bool loud = std::abs(heard[i]) > 0.3f;
+    if (loud && quiet >= kQuiet) {
+      while (piece + 1 < pieces.size() && pieces[piece + 1].first <= i) ++piece;
+      const auto at = pieces[piece].at + static_cast<std::int64_t>(i - pieces[piece].first) *
+                                             1'000'000 / platform::kMicrophoneRate;
+      std::printf("click %lld\n", static_cast<long long>(at));
+    }
+    quiet = std::abs(heard[i]) < 0.05f ? quiet + 1 : 0;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "clicks") return TellClicks();
   constexpr std::size_t kSecond = platform::kMicrophoneRate;
   std::mutex mutex;
   std::vector<float> heard;

@@ -300,9 +300,10 @@ class Wine(unittest.TestCase):
         self.assertEqual(process.wait(timeout=60), 0)
 
     def test_the_microphone_is_the_desktops(self):
-        # Wine records through the desktop's PulseAudio: waveIn's default
-        # device is the virtual microphone, which hears what is played into
-        # the sink "mic". A steady 110 Hz tone reads A2 within a cent.
+        # Wine records through the desktop's PulseAudio: WASAPI's default
+        # recording device is the virtual microphone, which hears what is
+        # played into the sink "mic". A steady 110 Hz tone reads A2 within
+        # a cent.
         tone = tempfile.NamedTemporaryFile(suffix=".raw", delete=False)
         self.addCleanup(os.remove, tone.name)
         import array
@@ -320,6 +321,72 @@ class Wine(unittest.TestCase):
         words = told.stdout.split()
         self.assertEqual(words[:1], ["A2"], told.stdout + told.stderr)
         self.assertLessEqual(abs(float(words[1])), 1.0, told.stdout)
+
+    def test_the_microphone_tells_when_each_sound_was_heard(self):
+        # A take is cut by the moments the microphone gives its sound, laid
+        # along the device's place in its stream: fed a click every quarter
+        # second, each is told as heard the same time after it was played
+        # (whatever the moment each packet came back), and none before it
+        # was played. Wine's own capture hands its sound on a second or so
+        # late and stamps it as it hands it on, so how late is Wine's; on
+        # Windows the device's stamp is the moment the sound was taken.
+        probe = subprocess.Popen([WINE, MICROPHONE_PROBE, "clicks"], env=self.env,
+                                 stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self.addCleanup(lambda: probe.poll() is None and probe.kill())
+        self.assertEqual(probe.stdout.readline(), "open\n")
+        # The probe's steady clock beside ours: the best of a few round trips.
+        best = None
+        for _ in range(10):
+            sent = time.monotonic_ns()
+            probe.stdin.write("now\n")
+            probe.stdin.flush()
+            theirs = int(probe.stdout.readline())
+            back = time.monotonic_ns()
+            if best is None or back - sent < best[0]:
+                best = (back - sent, theirs - (sent + back) / 2000)
+        trip_ns, offset_us = best
+        self.assertLess(trip_ns, 20e6)
+        player = subprocess.Popen(["pacat", "--playback", "--device=mic", "--format=float32le",
+                                   "--rate=48000", "--channels=1", "--latency-msec=10",
+                                   "--process-time-msec=5", "--verbose"],
+                                  stdin=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.addCleanup(lambda: player.poll() is None and player.kill())
+        # Paced from when the sound server takes the stream: what is written
+        # before would wait in the pipe and be played that much later.
+        while b"Stream successfully created" not in player.stderr.readline():
+            self.assertIsNone(player.poll(), "pacat ended")
+        import array
+        chunk_samples = 480  # 10 ms
+        start = time.monotonic_ns() + 100e6
+        played = []
+        for k in range(400):  # 4 s, paced by the clock as a sound card is
+            delay = (start + k * 10e6 - time.monotonic_ns()) / 1e9
+            if delay > 0:
+                time.sleep(delay)
+            chunk = array.array("f", [0.0] * chunk_samples)
+            if k % 25 == 0 and k > 0:
+                for i in range(24):  # half a millisecond
+                    chunk[i] = -0.8 if i % 2 else 0.8
+                played.append((start + k * 10e6) / 1000)
+            player.stdin.write(chunk.tobytes())
+            player.stdin.flush()
+        player.stdin.close()
+        player.wait(timeout=60)
+        # The last click's sound still on its way.
+        time.sleep(0.3)
+        probe.stdin.write("done\n")
+        probe.stdin.flush()
+        told = probe.stdout.read()
+        probe.wait(timeout=60)
+        heard = [int(line.split()[1]) - offset_us for line in told.splitlines()
+                 if line.startswith("click ")]
+        # Heard in the order played: the first after the quiet is the first.
+        self.assertEqual(len(heard), len(played), told)
+        lateness = [(h - p) / 1000 for h, p in zip(heard, played)]
+        print("lateness (ms):", " ".join(f"{late:.1f}" for late in lateness))
+        for late in lateness:
+            self.assertGreaterEqual(late, -2, lateness)
+            self.assertLessEqual(abs(late - lateness[0]), 3, lateness)
 
     def test_no_microphone_is_told_as_such(self):
         env = dict(self.env, PULSE_SERVER="unix:/nonexistent/native")
