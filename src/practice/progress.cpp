@@ -60,6 +60,10 @@ LessonProgress AsKept(LessonProgress lesson, std::string* clamped) {
     const std::string name = practice::SectionName(s.name);
     if (name != s.name) section = true;
     s.name = name;
+    if (const int target = practice::ClampSpeed(s.target); target != s.target) {
+      s.target = target;
+      section = true;
+    }
     if (s.number < 1 || s.number > practice::kMostSections || !(s.start < s.end) ||
         (!sections.empty() && sections.back().number >= s.number)) {
       section = true;

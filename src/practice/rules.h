@@ -60,6 +60,9 @@ struct Section {
   double end = 0;
   // A chapter saved as a section keeps the chapter's title; "" otherwise.
   std::string name = {};
+  // The speed the student drills it up to (percent): the plan for today
+  // suggests no more.
+  int target = 100;
   bool operator==(const Section&) const = default;
 };
 using Sections = std::vector<Section>;  // by number

@@ -115,11 +115,19 @@ CREATE TRIGGER at_most_50_takes_a_section BEFORE INSERT ON takes
   BEGIN SELECT RAISE(ABORT, 'this section has 50 takes'); END;
 )sql";
 
+// Version 3: each section's target speed, which the plan for today
+// suggests no more than.
+constexpr const char* kVersion3 = R"sql(
+ALTER TABLE sections ADD COLUMN target INTEGER NOT NULL DEFAULT 100
+  CHECK (target BETWEEN 25 AND 200);
+)sql";
+
 }  // namespace
 
 void UpgradeSchema(sqlite::Database& db, int from) {
   if (from < 1) db.Execute(kVersion1);
   if (from < 2) db.Execute(kVersion2);
+  if (from < 3) db.Execute(kVersion3);
   db.Execute("PRAGMA user_version = " + std::to_string(kSchemaVersion));
 }
 

@@ -7,7 +7,7 @@
 
 namespace corvanta::store {
 
-inline constexpr int kSchemaVersion = 2;
+inline constexpr int kSchemaVersion = 3;
 
 // Brings a database of version `from` (0: new) to kSchemaVersion, inside
 // the caller's transaction.

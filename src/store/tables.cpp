@@ -31,14 +31,15 @@ void ReadLessons(sqlite::Database& db, CourseProgress& progress) {
     l.beats = static_cast<int>(lessons.Int(14));
     progress.lessons[lessons.Text(0)] = l;
   }
-  sqlite::Statement sections =
-      db.Prepare("SELECT lesson, number, start, end, name FROM sections ORDER BY lesson, number");
+  sqlite::Statement sections = db.Prepare(
+      "SELECT lesson, number, start, end, name, target FROM sections ORDER BY lesson, number");
   while (sections.Step()) {
     progress.lessons[sections.Text(0)].sections.push_back(
         {.number = static_cast<int>(sections.Int(1)),
          .start = sections.Real(2),
          .end = sections.Real(3),
-         .name = sections.Text(4)});
+         .name = sections.Text(4),
+         .target = static_cast<int>(sections.Int(5))});
   }
   sqlite::Statement notes =
       db.Prepare("SELECT lesson, time, text FROM notes ORDER BY lesson, time, id");
@@ -77,12 +78,14 @@ void ReadLog(sqlite::Database& db, practice::CourseLog& log) {
 
 void WriteSection(sqlite::Database& db, const std::string& lesson, const practice::Section& s) {
   db.Prepare(
-        "INSERT OR REPLACE INTO sections (lesson, number, start, end, name) VALUES (?, ?, ?, ?, ?)")
+        "INSERT OR REPLACE INTO sections (lesson, number, start, end, name, target) "
+        "VALUES (?, ?, ?, ?, ?, ?)")
       .Bind(1, lesson)
       .Bind(2, s.number)
       .Bind(3, s.start)
       .Bind(4, s.end)
       .Bind(5, s.name)
+      .Bind(6, s.target)
       .Run();
 }
 

@@ -425,13 +425,35 @@ TEST_F(StoreTest, ADatabaseOfTheFirstVersionGainsTakesAndKeepsItsProgress) {
     ASSERT_TRUE(store->Save());
   }
   // As the first version left it.
-  Sql("DROP TABLE takes; PRAGMA user_version = 1");
+  Sql("DROP TABLE takes; ALTER TABLE sections DROP COLUMN target; PRAGMA user_version = 1");
   auto store = Open();
   EXPECT_TRUE(warnings_.empty());
   EXPECT_EQ(store->Progress().lessons.at("a").position, 5);
   std::string error;
   EXPECT_GT(store->AddTake(ATake(1), error), 0) << error;
   EXPECT_EQ(store->Takes().size(), 1u);
+}
+
+TEST_F(StoreTest, ADatabaseOfTheSecondVersionGainsSectionTargetsAndKeepsItsSections) {
+  const practice::Section section{.number = 2, .start = 12, .end = 20, .name = "Riff"};
+  {
+    auto store = Open();
+    store->Update("a", {.sections = {section}});
+    ASSERT_TRUE(store->Save());
+  }
+  // As the second version left it.
+  Sql("ALTER TABLE sections DROP COLUMN target; PRAGMA user_version = 2");
+  {
+    auto store = Open();
+    EXPECT_TRUE(warnings_.empty());
+    ASSERT_EQ(store->Progress().lessons.at("a").sections, practice::Sections{section})
+        << "a target of 100 %";
+    practice::Section aimed = section;
+    aimed.target = 85;
+    store->Update("a", {.sections = {aimed}});
+    ASSERT_TRUE(store->Save());
+  }
+  EXPECT_EQ(Open()->Progress().lessons.at("a").sections.at(0).target, 85);
 }
 
 TEST_F(StoreTest, NoTakesAreKeptWhereNothingIsKept) {
