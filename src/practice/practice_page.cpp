@@ -11,7 +11,16 @@
 namespace corvanta::practice {
 namespace {
 
-std::string Html(std::string_view text) {
+void Fill(std::string& page, std::string_view name, const std::string& html) {
+  const std::string mark = "{{" + std::string(name) + "}}";
+  for (std::size_t at = page.find(mark); at != std::string::npos;
+       at = page.find(mark, at + html.size())) {
+    page.replace(at, mark.size(), html);
+  }
+}
+}  // namespace
+
+std::string HtmlText(std::string_view text) {
   std::string out;
   for (const char c : text) {
     switch (c) {
@@ -34,17 +43,9 @@ std::string Html(std::string_view text) {
   return out;
 }
 
-void Fill(std::string& page, std::string_view name, const std::string& html) {
-  const std::string mark = "{{" + std::string(name) + "}}";
-  for (std::size_t at = page.find(mark); at != std::string::npos;
-       at = page.find(mark, at + html.size())) {
-    page.replace(at, mark.size(), html);
-  }
-}
-}  // namespace
-
 std::string PracticePage(const LessonTable& lessons, const CourseLog& log,
-                         std::string_view courseFolder, Day today, const TakeDays& takes) {
+                         std::string_view courseFolder, Day today, const TakeDays& takes,
+                         std::string_view plan) {
   std::string page = PracticePageTemplate();
   const std::vector<double> days = SecondsPerDay(log, today, kChartDays);
   double month = 0, most = 0;
@@ -62,14 +63,14 @@ std::string PracticePage(const LessonTable& lessons, const CourseLog& log,
   constexpr int kWidth = 560, kHeight = 100, kBar = kWidth / kChartDays;
   // The bars stretch to the page view's width (the view is narrow); the
   // axis' amount stands above them as text.
-  std::string chart = "<p class=\"axis\">" + json::Number(mostMinutes) +
-                      " min</p><svg class=\"chart\" width=\"100%\" height=\"" +
-                      std::to_string(kHeight) + "\" viewBox=\"0 0 " + std::to_string(kWidth) + " " +
-                      std::to_string(kHeight) +
-                      "\" preserveAspectRatio=\"none\" role=\"img\" aria-label=\"" +
-                      Html("Minutes of practice a day, the last 28 days: " + DurationText(month) +
-                           " in all, up to " + json::Number(mostMinutes) + " min a day") +
-                      "\">";
+  std::string chart =
+      "<p class=\"axis\">" + json::Number(mostMinutes) +
+      " min</p><svg class=\"chart\" width=\"100%\" height=\"" + std::to_string(kHeight) +
+      "\" viewBox=\"0 0 " + std::to_string(kWidth) + " " + std::to_string(kHeight) +
+      "\" preserveAspectRatio=\"none\" role=\"img\" aria-label=\"" +
+      HtmlText("Minutes of practice a day, the last 28 days: " + DurationText(month) +
+               " in all, up to " + json::Number(mostMinutes) + " min a day") +
+      "\">";
   for (std::size_t i = 0; i < days.size(); ++i) {
     const double tall = (kHeight - 1) * std::min(1.0, days[i] / (mostMinutes * 60));
     chart += "<rect x=\"" + std::to_string(static_cast<int>(i) * kBar + 2) + "\" y=\"" +
@@ -109,12 +110,12 @@ std::string PracticePage(const LessonTable& lessons, const CourseLog& log,
     }
     std::string speeds;
     for (const auto& [span, text] : passages) {
-      speeds += "<li>" + Html(SpanText(span)) + ": " + Html(text) + "</li>";
+      speeds += "<li>" + HtmlText(SpanText(span)) + ": " + HtmlText(text) + "</li>";
     }
     // The passages' top speeds under the lesson's title: the page view is
     // narrow.
     rows +=
-        "<tr><td>" + Html(lesson.title) +
+        "<tr><td>" + HtmlText(lesson.title) +
         (speeds.empty() ? std::string()
                         : "<ul title=\"Top speed and takes of each passage\">" + speeds + "</ul>") +
         "</td><td class=\"number\">" + DurationText(s.seconds) + "</td><td class=\"number\">" +
@@ -130,9 +131,10 @@ std::string PracticePage(const LessonTable& lessons, const CourseLog& log,
                      "<tbody>" +
                          rows + "</tbody></table>";
   Fill(page, "title", "Your practice");
-  Fill(page, "summary", Html(summary));
+  Fill(page, "summary", HtmlText(summary));
   Fill(page, "chart", chart);
-  Fill(page, "days", Html(DayText(today - kChartDays + 1) + " to " + DayText(today)));
+  Fill(page, "days", HtmlText(DayText(today - kChartDays + 1) + " to " + DayText(today)));
+  Fill(page, "plan", std::string(plan));
   Fill(page, "lessons", table);
   return page;
 }

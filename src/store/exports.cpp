@@ -5,10 +5,8 @@
 #include "store/course_store.h"
 
 namespace corvanta::store {
-namespace {
 
-template <typename Print>
-Export Exported(const std::string& stateFolder, Print print) {
+Export ExportOf(const std::string& stateFolder, const PrintCourse& print) {
   practice::CourseHere here = practice::CourseInWorkingDirectory();
   if (!here.lessons) return {.status = 2, .out = {}, .error = here.error};
   if (here.course.empty() || stateFolder.empty()) {
@@ -20,17 +18,15 @@ Export Exported(const std::string& stateFolder, Print print) {
       .status = 0, .out = print(*here.lessons, reading, here.course), .error = reading.warnings};
 }
 
-}  // namespace
-
 Export ExportNotes(const std::string& stateFolder) {
-  return Exported(stateFolder, [](const LessonTable& lessons, const CourseReading& reading,
+  return ExportOf(stateFolder, [](const LessonTable& lessons, const CourseReading& reading,
                                   const std::string& course) {
     return practice::NotesMarkdown(lessons, reading.progress, course);
   });
 }
 
 Export ExportLog(const std::string& stateFolder, bool json, practice::Day today) {
-  return Exported(stateFolder,
+  return ExportOf(stateFolder,
                   [json, today](const LessonTable& lessons, const CourseReading& reading,
                                 const std::string& course) {
                     return json ? practice::LogJson(lessons, reading.log, course, today)
