@@ -122,7 +122,8 @@ endif()
 
 # End-to-end: the real program started in course folders.
 foreach(module test_startup test_workbook test_commands test_pageview test_keyboard
-               test_command_line test_package test_practice test_notes test_log)
+               test_command_line test_package test_practice test_notes test_log
+               test_plan)
   add_test(NAME e2e.${module}
            COMMAND ${on_desktop} /usr/bin/python3 -m unittest -v ${module}
            WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/e2e)

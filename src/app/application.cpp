@@ -18,6 +18,7 @@
 #include "core/messages.h"
 #include "forms/desktop_session.h"
 #include "forms/frames.h"
+#include "plan/export.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/startup.h"
@@ -307,6 +308,16 @@ int PrintLog(const CommandLine& line) {
   return log.status;
 }
 
+// --plan: the plan for today on stdout, with the checker's exit statuses.
+int PrintPlan(const CommandLine& line) {
+  if (!EnterCourse(line)) return 2;
+  const store::Export plan =
+      plan::ExportPlan(platform::UserStateFolder(COURSEWARE_APP_ID), line.json, practice::Today());
+  std::cout << plan.out << std::flush;
+  if (!plan.error.empty()) std::cerr << "corvanta-courseware: " << plan.error << std::endl;
+  return plan.status;
+}
+
 }  // namespace
 
 int RunProgram(int argc, char** argv, PageViewFactory pageViews) {
@@ -325,6 +336,8 @@ int RunProgram(int argc, char** argv, PageViewFactory pageViews) {
       return PrintNotes(line);
     case CommandLine::Action::kLog:
       return PrintLog(line);
+    case CommandLine::Action::kPlan:
+      return PrintPlan(line);
     case CommandLine::Action::kRun:
       break;
   }

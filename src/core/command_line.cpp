@@ -27,6 +27,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       line.action = CommandLine::Action::kNotes;
     } else if (!optionsEnd && arg == "--log") {
       line.action = CommandLine::Action::kLog;
+    } else if (!optionsEnd && arg == "--plan") {
+      line.action = CommandLine::Action::kPlan;
     } else if (!optionsEnd && arg == "--json") {
       line.json = true;
     } else if (!optionsEnd && arg.size() > 1 && arg.front() == '-') {
@@ -41,9 +43,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       line.course = arg;
     }
   }
-  if (line.json && line.action != CommandLine::Action::kLog) {
+  if (line.json && line.action != CommandLine::Action::kLog &&
+      line.action != CommandLine::Action::kPlan) {
     line.action = CommandLine::Action::kUsageError;
-    line.error = "--json goes with --log";
+    line.error = "--json goes with --log or --plan";
   }
   return line;
 }

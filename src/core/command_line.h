@@ -14,14 +14,15 @@ class FileSystem;
 // What the command line asks for: corvanta-courseware [OPTIONS] [COURSE].
 struct CommandLine {
   // kNotes: print the course's notes as Markdown (--notes) and end; kLog:
-  // its practice log (--log, with --json for tools) and end.
-  enum class Action { kRun, kHelp, kVersion, kUsageError, kNotes, kLog };
+  // its practice log (--log, with --json for tools) and end; kPlan: the
+  // plan for today (--plan, with --json too).
+  enum class Action { kRun, kHelp, kVersion, kUsageError, kNotes, kLog, kPlan };
   Action action = Action::kRun;
   // With no COURSE and no course in the working directory, ask for one.
   bool ask = false;
   // --no-progress: no progress is read or written (a shared computer).
   bool keepProgress = true;
-  // --json, with --log.
+  // --json, with --log or --plan.
   bool json = false;
   std::optional<std::string> course;
   // For kUsageError: what was wrong, for the line before the usage.

@@ -97,6 +97,9 @@ inline constexpr std::string_view kUsageText =
     "  --log          print how long you practised each lesson, the last 7 days and\n"
     "                 the top speed of each passage you looped, and exit; with\n"
     "                 --json, as JSON for tools\n"
+    "  --plan         print the saved sections to practise today, the most overdue\n"
+    "                 first, each with its last top speed and the speed to aim at,\n"
+    "                 and exit; with --json, as JSON for tools\n"
     "  --help         show this help and exit\n"
     "  --version      show the version and exit\n";
 

@@ -85,7 +85,7 @@ class LogCommandTest(unittest.TestCase):
             self.assertEqual(result.returncode, 2, result.stderr)
             self.assertEqual(result.stdout, "")
         result = subprocess.run([BIN, "--json"], capture_output=True, text=True, timeout=60)
-        self.assertEqual(result.returncode, 2, "--json goes with --log")
+        self.assertEqual(result.returncode, 2, "--json goes with --log or --plan")
 
     def test_a_damaged_database_is_an_error_and_is_left_as_it_is(self):
         with open(self.database, "wb") as f:

@@ -31,8 +31,15 @@ TEST(CommandLineTest, OptionsAndTheCourse) {
       {{"--bogus"}, Action::kUsageError, false, std::nullopt, "unknown option --bogus"},
       {{"-x", "course"}, Action::kUsageError, false, std::nullopt, "unknown option -x"},
       {{"one", "two"}, Action::kUsageError, false, "one", "more than one course: one and two"},
-      {{"--json"}, Action::kUsageError, false, std::nullopt, "--json goes with --log"},
-      {{"--notes", "--json"}, Action::kUsageError, false, std::nullopt, "--json goes with --log"},
+      {{"--json"}, Action::kUsageError, false, std::nullopt, "--json goes with --log or --plan"},
+      {{"--notes", "--json"},
+       Action::kUsageError,
+       false,
+       std::nullopt,
+       "--json goes with --log or --plan"},
+      {{"--plan"}, Action::kPlan, false, std::nullopt},
+      {{"--plan", "--json", "course"}, Action::kPlan, false, std::nullopt},
+      {{"--json", "--plan"}, Action::kPlan, false, std::nullopt},
   };
   for (const auto& c : cases) {
     const CommandLine line = ParseCommandLine(c.args);
