@@ -42,6 +42,9 @@ constexpr std::array kRows = {
            "that section looped from its start; the same digit ends the loop"},
     KeyRow{Action::kRemoveSection, "\x7f", "removeSection", "",
            "the section that loops removed; the others keep their numbers"},
+    KeyRow{Action::kSetTarget, "g", "setTarget", "",
+           "the speed now as the target of the section that loops: the plan for today aims no "
+           "higher"},
     KeyRow{Action::kPauseBeforeRepeat, "p", "pause", "Pause before each repeat",
            "a pause before each repeat of the loop: none, 1 s, 2 s, 4 s"},
     KeyRow{Action::kZoom, "z", "zoom", "Zoom",

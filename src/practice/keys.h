@@ -32,6 +32,7 @@ enum class Action {
   kSaveSection,
   kSection,
   kRemoveSection,
+  kSetTarget,
   kPauseBeforeRepeat,
   kZoom,
   kWholePicture,

@@ -185,6 +185,18 @@ Command Session::Pressed(const KeyRow& row, char key, const VideoReport& video) 
       progress_.sections = WithSection(progress_.sections, *number, loop, name);
       return {.sections = progress_.sections};
     }
+    case Action::kSetTarget: {
+      const Section* looping = LoopingSection(progress_.sections, progress_.loop);
+      if (looping == nullptr) return {.note = std::string(texts::kNoSectionForTarget)};
+      const int number = looping->number;
+      for (Section& s : progress_.sections) {
+        if (s.number == number) s.target = progress_.speed;
+      }
+      Command command = Numbered(
+          std::string(texts::kTargetSet) + std::to_string(progress_.speed) + "\u00a0%", number);
+      command.sections = progress_.sections;
+      return command;
+    }
     case Action::kAddNote:
       if (progress_.notes.size() >= kMostNotes) {
         return {.note = std::string(texts::kNotesFull), .noteMost = static_cast<int>(kMostNotes)};

@@ -102,6 +102,11 @@ inline constexpr std::string_view kSectionsFull =
 inline constexpr std::string_view kNoSuchSection =
     "There is no section {number}: save a loop with {key.saveSection}";
 inline constexpr std::string_view kAlreadySection = "This loop is section {number} already";
+inline constexpr std::string_view kNoSectionForTarget =
+    "No section loops: start one with its number, then {key.setTarget} makes the speed now its "
+    "target";
+// The speed follows it.
+inline constexpr std::string_view kTargetSet = "Section {number}'s target speed: ";
 inline constexpr std::string_view kNoChapters = "This video has no chapters";
 inline constexpr std::string_view kNotesFull =
     "{most} notes are kept for a lesson: remove one from the list ({key.showNotes}) first";

@@ -314,6 +314,27 @@ TEST(PracticeSessionTest, ALessonPicksUpWhereItWasLeftAndIsMarkedWatched) {
       << "from the end it plays again";
 }
 
+TEST(PracticeSessionTest, TheSpeedNowBecomesTheLoopingSectionsTarget) {
+  Session session;
+  const VideoReport at{.position = 12, .paused = false};
+  EXPECT_EQ(session.Press('g', at), (Command{.note = std::string(texts::kNoSectionForTarget)}));
+  session.Press('l', {.position = 10});
+  session.Press('l', {.position = 14});
+  session.Press('s', at);
+  session.Press('[', at);
+  session.Press('[', at);
+  ASSERT_EQ(session.Progress().speed, 90);
+  Sections aimed{{.number = 1, .start = 10, .end = 14, .name = {}, .target = 90}};
+  EXPECT_EQ(session.Press('g', at), (Command{.sections = aimed,
+                                             .looping = 1,
+                                             .note = std::string(texts::kTargetSet) + "90\u00a0%",
+                                             .noteNumber = 1}));
+  EXPECT_EQ(session.Progress().sections, aimed) << "kept with the lesson";
+  session.Press('l', at);  // the loop ends: no section loops
+  EXPECT_EQ(session.Press('g', at).note, texts::kNoSectionForTarget);
+  EXPECT_EQ(session.Progress().sections, aimed);
+}
+
 TEST(PracticeSessionTest, SectionsAreSavedLoopedAndRemoved) {
   Session session;
   const VideoReport at{.position = 12, .paused = false};
