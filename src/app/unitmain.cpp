@@ -5,6 +5,7 @@
 #include <wx/dataview.h>
 #include <wx/dialog.h>
 #include <wx/fontenum.h>
+#include <wx/hyperlink.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/srchctrl.h>
@@ -34,6 +35,7 @@
 #include "forms/pictures.h"
 #include "forms/typed_key.h"
 #include "forms/work_area.h"
+#include "plan/print.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "practice/keys.h"
@@ -102,6 +104,7 @@ void TfrmMain::Construct(MainWindowSetup setup) {
     if (action == practice::Action::kPracticePage) CallAfter([this] { ShowPracticePage(); });
     if (action == practice::Action::kKeyList) CallAfter([this] { ShowKeyList(); });
   };
+  practice_->sectionsChanged = [this] { CallAfter([this] { TellPlan(); }); };
   // The engine's full screen shows the video alone; a lesson's video fills
   // the window instead, with its practice bar over it.
   WbBrwsrVideo->OnFullScreen([this](bool on) {
@@ -322,6 +325,32 @@ void TfrmMain::LessonsRead() {
   for (const std::size_t row : rows.watched) MarkWatched(row, true);
   lastPlayedRow_ = rows.lastPlayed;
   if (focused_) RestFocusOnLastPlayed();
+  TellPlan();
+}
+
+void TfrmMain::TellPlan() {
+  if (setup_.store == nullptr) return;
+  practice_->Save();  // this run's practice and sections among it
+  plan_ = plan::PlanFor(lessons_, setup_.store->Progress(), setup_.store->Log(),
+                        setup_.courseFolder, practice::Today());
+  const std::string line = plan::DueLine(plan_);
+  if (!line.empty()) planLine_->SetLabel(Text(line));
+  planLine_->Show(!line.empty() && !Searching());
+}
+
+void TfrmMain::DrillFromPlan(std::size_t index) {
+  if (index >= pagePlan_.size()) return;
+  const plan::PlanItem item = pagePlan_[index];
+  if (item.row >= lessons_.size()) return;
+  // A lesson that search hides is shown again to be chosen.
+  if (!lessonList_->RowOf(item.row)) CloseSearch();
+  const std::optional<unsigned> shown = lessonList_->RowOf(item.row);
+  if (!shown) return;
+  drillAt_ = item;
+  const wxDataViewItem listed = lessonList_->GetItem(*shown);
+  LstVwLessons->Select(listed);
+  LstVwLessons->EnsureVisible(listed);
+  TakeChoice(static_cast<int>(item.row));
 }
 
 void TfrmMain::RestFocusOnLastPlayed() {
@@ -424,6 +453,13 @@ void TfrmMain::BuildLayout() {
     event.Skip();
     PlayFoundMoment(SelectedRow());
   });
+  planLine_ = new wxHyperlinkCtrl(Panel1, wxID_ANY, " ", "", wxDefaultPosition, wxDefaultSize,
+                                  wxHL_ALIGN_LEFT);
+  planLine_->SetFont(LstVwLessons->GetFont());
+  at(planLine_, layout::kLblPlan);
+  planLine_->Hide();
+  // The practice page, not a browser.
+  planLine_->Bind(wxEVT_HYPERLINK, [this](wxHyperlinkEvent&) { ShowPracticePage(); });
 
   // Each button has an access key, none two alike in the window.
   auto button = [&](wxWindow* parent, std::string_view caption, char key, const Rect& r,
@@ -466,6 +502,17 @@ void TfrmMain::BuildLayout() {
   WbBrwsrVideo = setup_.pageViews(Panel3);
   at(WbBrwsrVideo->Window(), layout::kWbBrwsrVideo);
   WbBrwsrVideo->OnNewWindow([this](const std::string& url) { OpenWebPage(*setup_.shell, url); });
+  // The plan's rows on the practice page drill their sections; such a link
+  // on any other page leads nowhere.
+  WbBrwsrVideo->OnLinkFollowed([this](const std::string& url) {
+    const std::optional<std::size_t> index = plan::DrillOf(url);
+    if (!index) return false;
+    if (!setup_.practicePage.empty() &&
+        SamePage(WbBrwsrVideo->CurrentUrl(), FileUrlFromPath(setup_.practicePage))) {
+      CallAfter([this, at = *index] { DrillFromPlan(at); });
+    }
+    return true;
+  });
   Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
     event.Skip();
     if (!hiddenForVideo_.empty()) FillWithPageView();
@@ -581,13 +628,15 @@ void TfrmMain::ShowPracticePage() {
   practice::CourseLog log{.course = setup_.courseFolder};
   practice::TakeDays takeDays;
   if (setup_.store != nullptr) {
-    practice_->Save();  // this run's practice up to now among it
+    TellPlan();  // this run's practice up to now among it, saved
     log = setup_.store->Log();
     takeDays = takes::TakeDaysOf(setup_.store->Takes());
   }
+  pagePlan_ = plan_.due;
   const std::string failed = platform::WriteFileAtomically(
       setup_.practicePage,
-      practice::PracticePage(lessons_, log, setup_.courseFolder, practice::Today(), takeDays));
+      practice::PracticePage(lessons_, log, setup_.courseFolder, practice::Today(), takeDays,
+                             plan::PlanHtml(plan_)));
   if (!failed.empty()) {
     ShowErrorMessage(OpenFailedMessage(setup_.practicePage));
     return;
@@ -677,6 +726,7 @@ void TfrmMain::PlaceList(bool searching) {
     w->SetSize(r.left, r.top, r.width, r.height);
   };
   at(LstVwLessons, searching ? layout::kLstVwLessonsSearching : layout::kLstVwLessons);
+  planLine_->Show(!searching && plan_.sections > 0);
   if (search_ == nullptr) return;
   at(search_->Field(), layout::kEdtSearch);
   at(search_->Status(), layout::kLblSearch);
@@ -802,6 +852,10 @@ void TfrmMain::SendLessonPages() {
     practice_->PlayFrom(startAt_->second);
   }
   startAt_.reset();
+  if (drillAt_ && drillAt_->row == static_cast<std::size_t>(row)) {
+    practice_->Drill(plan::SpanOf(drillAt_->section), drillAt_->suggestedSpeed);
+  }
+  drillAt_.reset();
   WbBrwsrVideo->Navigate(lesson.videoPage);
   if (workbook_ != nullptr) workbook_->ShowPage(lesson.workbookPage);
   BBtnOpenInWord->Enable(!lesson.document.empty());

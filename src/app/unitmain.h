@@ -17,6 +17,7 @@
 #include "core/pacing.h"
 #include "core/type_ahead.h"
 #include "pageview/pageview.h"
+#include "plan/plan.h"
 #include "platform/shell_open.h"
 #include "practice/log.h"
 #include "practice/rules.h"
@@ -24,6 +25,7 @@
 class wxButton;
 class wxKeyEvent;
 class wxDataViewCtrl;
+class wxHyperlinkCtrl;
 class wxPanel;
 class wxStaticBitmap;
 class wxStaticLine;
@@ -158,6 +160,16 @@ class TfrmMain : public wxFrame {
   // the tests' way in.
   wxStaticLine* Bevel1 = nullptr;
   wxStaticLine* Bevel2 = nullptr;
+  // Under the list: how many saved sections are due today; the practice
+  // page at a click. Hidden while no section is saved, and while searching.
+  wxHyperlinkCtrl* planLine_ = nullptr;
+
+  // The plan for today anew, from what the store keeps: the line under
+  // the list tells it.
+  void TellPlan();
+  // The practice page's row `index` of the plan was clicked: its lesson is
+  // chosen and drills its section.
+  void DrillFromPlan(std::size_t index);
 
   // Alt and a button's access key, from anywhere in the window: the
   // button's command, or the list's focus for the list's label.
@@ -241,6 +253,9 @@ class TfrmMain : public wxFrame {
   bool filtering_ = false;  // the list is being filtered: its reports are no choice
   // A lesson chosen at a moment search found: it plays from there.
   std::optional<std::pair<std::size_t, double>> startAt_;
+  plan::Plan plan_;                        // as the line under the list tells it
+  std::vector<plan::PlanItem> pagePlan_;   // the rows of the practice page shown
+  std::optional<plan::PlanItem> drillAt_;  // a lesson chosen from them: it drills
   wxTimer pagePace_;
   double scale_ = 1.0;
   bool focused_ = false;

@@ -25,6 +25,9 @@ inline constexpr Rect kLstVwLessons{8, 28, 153, 181};
 inline constexpr Rect kEdtSearch{8, 28, 153, 24};
 inline constexpr Rect kLstVwLessonsSearching{8, 55, 153, 154};
 inline constexpr Rect kLblSearch{8, 211, 153, 27};
+// Where that line is while the student does not search, and has saved
+// sections: how many are due today, a link to the practice page.
+inline constexpr Rect kLblPlan{8, 213, 153, 22};
 inline constexpr Rect kBBtnAbout{24, 240, 121, 25};
 inline constexpr Rect kBevel2{32, 267, 105, 7};
 inline constexpr Rect kBBtnWebsite{24, 280, 121, 25};

@@ -42,6 +42,13 @@ class PageView {
     newWindow_ = std::move(handler);
   }
 
+  // A link of the page leads to `url` in the view itself: `handler` answers
+  // true when the program takes it (the page stays as it is and the engine
+  // goes nowhere), false to let the engine follow it.
+  void OnLinkFollowed(std::function<bool(const std::string& url)> handler) {
+    linkFollowed_ = std::move(handler);
+  }
+
   // A page's video goes to full screen (true) or comes back (false). The
   // handler answers true when the program shows the page's full screen in
   // a way of its own: the engine then leaves the window as it is (and the
@@ -97,6 +104,8 @@ class PageView {
   void NewWindowRequested(const std::string& url) const {
     if (newWindow_) newWindow_(url);
   }
+  // True when the program takes the link itself.
+  bool LinkFollowed(const std::string& url) const { return linkFollowed_ && linkFollowed_(url); }
   // True when the program takes the full screen itself.
   bool FullScreenChanged(bool fullScreen) const { return fullScreen_ && fullScreen_(fullScreen); }
   // A new page was asked for: it has not loaded yet.
@@ -117,6 +126,7 @@ class PageView {
 
  private:
   std::function<void(const std::string&)> newWindow_;
+  std::function<bool(const std::string&)> linkFollowed_;
   std::function<bool(bool)> fullScreen_;
   std::vector<std::function<void(const std::string&)>> loaded_;
   std::vector<std::function<std::string()>> pageScripts_;

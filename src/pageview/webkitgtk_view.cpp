@@ -300,13 +300,22 @@ class WebKitPageView final : public EnginePageView {
   }
 
   // A link that asks for a new window goes to whoever handles new windows,
-  // and the page stays as it is.
+  // and the page stays as it is; so does a link the program takes.
   static gboolean DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                WebKitPolicyDecisionType type, WebKitPageView* self) {
-    if (type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) return FALSE;
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION &&
+        type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+      return FALSE;
+    }
     const std::string uri =
         RequestUri(WebKit().webkit_navigation_policy_decision_get_navigation_action(
             AsNavigationDecision(decision)));
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+      // A link the program takes leaves the page as it is.
+      if (!self->LinkFollowed(uri)) return FALSE;
+      WebKit().webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
     WebKit().webkit_policy_decision_ignore(decision);
     self->NewWindowRequested(uri);
     return TRUE;

@@ -30,6 +30,9 @@ class WebPageView final : public EnginePageView {
     view_->Bind(wxEVT_WEBVIEW_NEWWINDOW, [this](wxWebViewEvent& event) {
       NewWindowRequested(event.GetURL().utf8_string());
     });
+    view_->Bind(wxEVT_WEBVIEW_NAVIGATING, [this](wxWebViewEvent& event) {
+      if (LinkFollowed(event.GetURL().utf8_string())) event.Veto();
+    });
     view_->Bind(wxEVT_WEBVIEW_LOADED, [this](wxWebViewEvent&) {
       OneAtATime([this] {
         // The engine has no scripts of its own for every page: they run as

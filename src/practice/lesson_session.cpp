@@ -295,6 +295,14 @@ Command Session::LoopAt(Span span, int speed) {
                       .play = true});
 }
 
+Command Session::Drill(Span span, int speed, bool trainer) {
+  trainer_ = trainer;
+  Command command = LoopAt(span, speed);
+  command.trainer = trainer_;
+  FollowPass(command);
+  return WithCountIn(command);
+}
+
 Command Session::Panned(PicturePoint centre) {
   const std::optional<PicturePoint> point = PointOfPicture(centre);
   progress_.centre = ClampCentre(point.value_or(progress_.centre), progress_.zoom);

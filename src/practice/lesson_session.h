@@ -165,6 +165,9 @@ class Session {
   // The loop held on `span` at `speed`, played from its start: a take
   // heard over its own pass.
   Command LoopAt(Span span, int speed);
+  // A section of the plan for today drilled: looped from its start at
+  // `speed`, the trainer on or off as the student last had it.
+  Command Drill(Span span, int speed, bool trainer);
   // A take is armed or records (the companion says when it ends).
   bool TakeOn() const { return take_; }
   void TakeEnded() { take_ = false; }

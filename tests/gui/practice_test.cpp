@@ -8,6 +8,7 @@
 #include <wx/button.h>
 #include <wx/dataview.h>
 #include <wx/dialog.h>
+#include <wx/hyperlink.h>
 #include <wx/panel.h>
 #include <wx/srchctrl.h>
 #include <wx/stattext.h>
@@ -1247,6 +1248,85 @@ TEST_P(PracticeTest, PlayIsLoggedAsItsTimeAndATrainerRunAsItsTopSpeed) {
   })) << shown;
   EXPECT_EQ(frmMain->SelectedRow(), -1);
   EXPECT_TRUE(Choose(kLongTake)) << "chosen from the practice page as ever";
+}
+
+// The plan for today: with sections saved, the line under the list says
+// how many are due and opens the practice page, which lists them, the most
+// overdue first, with their last top speeds and the speeds to aim at; a
+// click on one chooses its lesson and loops the section from its start at
+// that speed, with the trainer on as the student had it.
+TEST_P(PracticeTest, ThePlanForTodayDrillsASectionAtItsSuggestedSpeed) {
+  {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    ASSERT_NE(state, nullptr);
+    store::CourseStore store(std::string(state) + "/" + COURSEWARE_APP_ID,
+                             platform::RealPath(COURSEWARE_PRACTICE_COURSE),
+                             [](const std::string&) {});
+    // The riff: 80 % two days ago (due yesterday); the solo never practised.
+    store.Update("data/take.htm",
+                 {.sections = {{.number = 1, .start = 12, .end = 15, .name = "Riff"},
+                               {.number = 2, .start = 20, .end = 23, .name = {}}}});
+    store.AddPass("data/take.htm", practice::Today() - 2, {12000, 15000}, 80);
+    ASSERT_TRUE(store.Save());
+  }
+  ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+  windows.ShowMain();
+  const auto line = [] {
+    for (wxWindow* w : frmMain->Panel1->GetChildren()) {
+      if (auto* link = dynamic_cast<wxHyperlinkCtrl*>(w); link != nullptr && link->IsShown()) {
+        return link;
+      }
+    }
+    return static_cast<wxHyperlinkCtrl*>(nullptr);
+  };
+  ASSERT_TRUE(WaitFor(
+      [&] { return line() != nullptr && line()->GetLabel() == "2 sections to practise today"; }));
+  // Its place is the gap under the list, over no button.
+  const wxRect shown = line()->GetRect();
+  EXPECT_GE(shown.GetTop(), frmMain->LstVwLessons->GetRect().GetBottom());
+  EXPECT_LE(shown.GetBottom(), frmMain->BBtnAbout->GetRect().GetTop());
+
+  // The trainer on in a lesson, then the plan.
+  ASSERT_TRUE(Playing(kLongTake));
+  Press("t");
+  ASSERT_TRUE(FlagSoon("trainer", true));
+  wxHyperlinkEvent click(line(), line()->GetId(), line()->GetURL());
+  line()->GetEventHandler()->ProcessEvent(click);
+  std::string page;
+  ASSERT_TRUE(WaitFor([&] {
+    page = RunInPage("document.title + '|' + document.body.innerText").value_or("");
+    return page.starts_with("Your practice|");
+  })) << page;
+  EXPECT_NE(page.find("Today"), std::string::npos) << page;
+  EXPECT_NE(page.find("The Long Take\tRiff (0:12\u20130:15)\t80\u00a0%\t85\u00a0%"),
+            std::string::npos)
+      << page;
+  EXPECT_NE(page.find("The Long Take\t0:20\u20130:23\t\u2013\t100\u00a0%"), std::string::npos)
+      << page;
+  EXPECT_LT(page.find("Riff"), page.find("0:20")) << "the most overdue first";
+
+  RunInPage("document.querySelector('table.plan a').click()");
+  EXPECT_TRUE(Soon([](const json::Value& s) {
+    return std::abs(Number(s, "loopStart").value_or(-1) - 12) < 0.01 &&
+           std::abs(Number(s, "loopEnd").value_or(-1) - 15) < 0.01 &&
+           std::abs(Number(s, "playbackRate").value_or(0) - 0.85) < 0.001 && Flag(s, "trainer") &&
+           !Flag(s, "paused");
+  })) << Show(PageState());
+  EXPECT_EQ(frmMain->SelectedRow(), kLongTake);
+  EXPECT_TRUE(Soon([](const json::Value& s) {
+    const double now = Number(s, "currentTime").value_or(-1);
+    return now >= 12 && now <= 15.5;
+  })) << "from the section's start: "
+      << Show(PageState());
+  // Such a link on a lesson's own page leads nowhere.
+  const std::string before = frmMain->WbBrwsrVideo->CurrentUrl();
+  RunInPage(
+      "var a = document.createElement('a'); a.href = 'courseware-drill:1'; "
+      "document.body.appendChild(a); a.click()");
+  EXPECT_TRUE(Soon([](const json::Value& s) {
+    return std::abs(Number(s, "loopStart").value_or(-1) - 12) < 0.01;
+  }));
+  EXPECT_EQ(frmMain->WbBrwsrVideo->CurrentUrl(), before);
 }
 
 // Search across the course (Ctrl+F): the field above the list (the

@@ -109,6 +109,8 @@ PracticeCompanion::~PracticeCompanion() {
 }
 
 void PracticeCompanion::PageAsked(const std::string& path, bool lesson) {
+  if (hasVideo_) trainerWasOn_ = session_.Trainer();
+  drill_.reset();
   // The lesson left is logged as far as it went.
   Log();
   counter_.Playing(false, std::chrono::steady_clock::now());
@@ -155,6 +157,11 @@ bool PracticeCompanion::WindowKey(char key) {
   // if it had been pressed there.
   view_.RunScript(practice::KeyScript(key, load_), [](std::optional<std::string>) {});
   return true;
+}
+
+void PracticeCompanion::Drill(practice::Span span, int speed) {
+  if (lesson_.empty()) return;
+  drill_ = Drilled{span, speed};
 }
 
 void PracticeCompanion::PlayFrom(double seconds) {
@@ -479,6 +486,9 @@ void PracticeCompanion::Message(const std::string& json) {
       }
       restored_ = session_.Restore(std::exchange(playFrom_, std::nullopt));
       Apply(restored_);
+      if (const std::optional<Drilled> drill = std::exchange(drill_, std::nullopt)) {
+        Apply(session_.Drill(drill->span, drill->speed, trainerWasOn_));
+      }
       Apply(session_.Chapters(ReadChaptersOf(event->chapters)));
       if (store_ != nullptr) store_->SetLastPlayed(lesson_);
       for (const char key : std::exchange(keptKeys_, {})) WindowKey(key);
@@ -516,7 +526,9 @@ void PracticeCompanion::Message(const std::string& json) {
               taken != takeDays.end() ? taken->second
                                       : std::map<practice::Span, std::vector<practice::Day>>{});
         }
+        const bool sections = command.sections.has_value();
         Apply(command);
+        if (sections && sectionsChanged) sectionsChanged();
       }
       break;
     case Kind::kPass:

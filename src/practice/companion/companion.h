@@ -66,6 +66,10 @@ class PracticeCompanion {
   // search found) rather than where it was left: now, if the page asked
   // for last has its video, or as soon as it reports it.
   void PlayFrom(double seconds);
+  // The lesson asked for next loops `span` from its start at `speed` once
+  // its video is there (a section of the plan for today), with the
+  // trainer as the student last had it.
+  void Drill(practice::Span span, int speed);
 
   // The lesson's watched mark changed (or was restored with the lesson).
   std::function<void(bool watched)> watchedChanged;
@@ -75,6 +79,8 @@ class PracticeCompanion {
   // The page's video fills the window now, or gives it back: the window
   // goes full screen with the page view alone in it, or back.
   std::function<void(bool on)> fullScreenChanged;
+  // The student saved, removed or aimed a section of the lesson.
+  std::function<void()> sectionsChanged;
 
  private:
   void Message(const std::string& json);
@@ -121,9 +127,15 @@ class PracticeCompanion {
   practice::Session session_;
   practice::ClickSounds clicks_;
   bool hasVideo_ = false;
-  bool awaitingVideo_ = false;      // a lesson's page that has not reported its video yet
-  std::vector<char> keptKeys_;      // keys pressed meanwhile, for that video
-  std::optional<double> playFrom_;  // where that video is to start, once
+  bool awaitingVideo_ = false;  // a lesson's page that has not reported its video yet
+  std::vector<char> keptKeys_;  // keys pressed meanwhile, for that video
+  struct Drilled {
+    practice::Span span;
+    int speed;
+  };
+  std::optional<Drilled> drill_;
+  bool trainerWasOn_ = false;                      // in the last lesson left
+  std::optional<double> playFrom_;                 // where that video is to start, once
   tuner::Tuning tuning_ = tuner::kStandardTuning;  // as the lesson's page names it
   TunerListener tuner_;
   TakeRecorder recorder_;
