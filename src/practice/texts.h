@@ -95,6 +95,17 @@ inline constexpr std::string_view kNoNotes = "No notes yet: press {key.addNote} 
 inline constexpr std::string_view kNoteTooLong =
     "A note holds at most {most} characters: this one has {count}";
 
+// A keys file's line that is no binding, told on stderr after the file's
+// name and the line's number.
+inline constexpr std::string_view kBindingIsTwoWords =
+    "a binding is a key and an action, as \"PageDown playPause\"";
+inline constexpr std::string_view kBindingNoKey = " is no key the program knows";
+inline constexpr std::string_view kBindingNoAction =
+    " is no action of the key table (--keys names them)";
+// The keys file's bindings, before the key table's keys.
+inline constexpr std::string_view kYourKeysHeading = "Your keys (keys.conf):";
+inline constexpr std::string_view kIgnoredKey = "nothing: the page's own key";
+
 // What the bar says when a key cannot do what it asks.
 inline constexpr std::string_view kSetLoopFirst = "Set a loop with {key.loop} first";
 inline constexpr std::string_view kSectionsFull =

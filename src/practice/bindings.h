@@ -1,0 +1,57 @@
+#pragma once
+
+// The student's own keys: a keys file in the manner of mpv's input.conf,
+// one binding a line ("PageDown playPause", "hold:PageDown nextChapter",
+// "x ignore"), '#' starting a comment. A key held down (a foot pedal
+// pressed and kept down) is a binding of its own; a key bound to "ignore"
+// is the page's again. A line that names no key or no action is told with
+// its number and left out; the rest holds.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "practice/keys.h"
+
+namespace corvanta::practice {
+
+// A key of the keyboard as a page's keyboard events name it.
+struct BoundKey {
+  std::vector<std::string> names;  // the `key` values (Internet Explorer's older ones too)
+  int code = 0;                    // the legacy key code
+  bool shift = false;
+  bool ctrl = false;
+  std::string shown;  // as the file and the lists write it: "PageDown", "Shift+F5", "R"
+  bool operator==(const BoundKey&) const = default;
+};
+
+// The key a keys file names ("PageDown", "Ctrl+Up", "F5", "r", "R",
+// "Space"); none for a name it does not know. Named keys are read in any
+// letter case; a letter is small or capital as written (R is Shift+r).
+std::optional<BoundKey> KeyNamed(std::string_view name);
+
+// How long a key is down before it is held, not tapped.
+inline constexpr int kHoldMs = 500;
+
+struct Binding {
+  BoundKey key;
+  bool hold = false;
+  std::optional<Action> action;  // none: "ignore", the key is the page's
+  int line = 0;
+  bool operator==(const Binding&) const = default;
+};
+
+struct Bindings {
+  std::vector<Binding> bindings;      // one a key and press (tap or hold); a later line holds
+  std::vector<std::string> problems;  // "keys.conf:3: ...", for stderr
+  bool operator==(const Bindings&) const = default;
+};
+
+// `text` as the keys file `fileName` holds it.
+Bindings ReadBindings(std::string_view text, std::string_view fileName = "keys.conf");
+
+// The bindings of the file and the key table they change, as --keys and
+// the key list show them: the file's first, then the table's.
+std::string KeysInForce(const Bindings& bindings);
+
+}  // namespace corvanta::practice

@@ -1,0 +1,119 @@
+// The student's own keys: the keys file's lines read (every kind of line
+// that is no binding told and left out), the keys it names as a page's
+// keyboard events name them, and the keys in force as --keys tells them.
+#include "practice/bindings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "practice/keys.h"
+
+namespace corvanta::practice {
+namespace {
+
+TEST(BindingsTest, EachKeyAsAPageNamesIt) {
+  struct Case {
+    const char* written;
+    std::vector<std::string> names;
+    int code;
+    bool shift, ctrl;
+    const char* shown;
+  } cases[] = {
+      {"PageDown", {"PageDown"}, 34, false, false, "PageDown"},
+      {"pagedown", {"PageDown"}, 34, false, false, "PageDown"},
+      {"PageUp", {"PageUp"}, 33, false, false, "PageUp"},
+      {"Space", {" ", "Spacebar"}, 32, false, false, "Space"},
+      {"Enter", {"Enter"}, 13, false, false, "Enter"},
+      {"Escape", {"Escape", "Esc"}, 27, false, false, "Esc"},
+      {"Up", {"ArrowUp", "Up"}, 38, false, false, "Up"},
+      {"Down", {"ArrowDown", "Down"}, 40, false, false, "Down"},
+      {"F5", {"F5"}, 116, false, false, "F5"},
+      {"F12", {"F12"}, 123, false, false, "F12"},
+      {"Shift+F5", {"F5"}, 116, true, false, "Shift+F5"},
+      {"ctrl+shift+Right", {"ArrowRight", "Right"}, 39, true, true, "Ctrl+Shift+Right"},
+      {"r", {"r"}, 82, false, false, "r"},
+      {"R", {"R"}, 82, true, false, "R"},
+      {"Ctrl+j", {"j", "J"}, 74, false, true, "Ctrl+j"},
+      {"7", {"7"}, 55, false, false, "7"},
+      {"[", {"["}, 219, false, false, "["},
+      {"?", {"?"}, 191, true, false, "?"},
+  };
+  for (const Case& c : cases) {
+    const std::optional<BoundKey> key = KeyNamed(c.written);
+    ASSERT_TRUE(key) << c.written;
+    EXPECT_EQ(key->names, c.names) << c.written;
+    EXPECT_EQ(key->code, c.code) << c.written;
+    EXPECT_EQ(key->shift, c.shift) << c.written;
+    EXPECT_EQ(key->ctrl, c.ctrl) << c.written;
+    EXPECT_EQ(key->shown, c.shown) << c.written;
+  }
+  for (const char* none : {"", "PgDn", "F13", "F0", "Shift+r", "Shift+", "Ctrl+", "\xc3\xa9",
+                           "hold:x", "Super+a", "#", "PageDownX", "ab"}) {
+    EXPECT_FALSE(KeyNamed(none)) << none;
+  }
+}
+
+TEST(BindingsTest, AFileOfBindingsCommentsAndEveryKindOfBadLine) {
+  const Bindings read = ReadBindings(
+      "# Two pedals\n"
+      "PageDown playPause\n"
+      "hold:PageDown nextChapter   # held: the next chapter\n"
+      "\n"
+      "   \t\n"
+      "PageUp previousChapter\r\n"
+      "x ignore\n"
+      "PgDn playPause\n"
+      "PageUp jump\n"
+      "F5\n"
+      "F5 playPause extra\n"
+      "hold: playPause\n"
+      "k ignore\n"
+      "PageUp loop\n",
+      "/home/s/.config/keys.conf");
+  ASSERT_EQ(read.bindings.size(), 5u);
+  const auto key = [](const char* name) { return *KeyNamed(name); };
+  EXPECT_EQ(
+      read.bindings[0],
+      (Binding{.key = key("PageDown"), .hold = false, .action = Action::kPlayPause, .line = 2}));
+  EXPECT_EQ(
+      read.bindings[1],
+      (Binding{.key = key("PageDown"), .hold = true, .action = Action::kNextChapter, .line = 3}));
+  EXPECT_EQ(read.bindings[2], (Binding{.key = key("x"), .hold = false, .action = {}, .line = 7}));
+  EXPECT_EQ(read.bindings[3], (Binding{.key = key("k"), .hold = false, .action = {}, .line = 13}));
+  EXPECT_EQ(read.bindings[4],
+            (Binding{.key = key("PageUp"), .hold = false, .action = Action::kLoop, .line = 14}))
+      << "a later line for the same key holds";
+  EXPECT_EQ(read.problems,
+            (std::vector<std::string>{
+                "/home/s/.config/keys.conf:8: \"PgDn\" is no key the program knows",
+                "/home/s/.config/keys.conf:9: \"jump\" is no action of the key table (--keys "
+                "names them)",
+                "/home/s/.config/keys.conf:10: a binding is a key and an action, as \"PageDown "
+                "playPause\"",
+                "/home/s/.config/keys.conf:11: a binding is a key and an action, as \"PageDown "
+                "playPause\"",
+                "/home/s/.config/keys.conf:12: \"hold:\" is no key the program knows",
+            }));
+  EXPECT_EQ(ReadBindings(""), Bindings{});
+  EXPECT_EQ(ReadBindings("PageDown playPause").bindings.size(), 1u) << "no newline at the end";
+  EXPECT_EQ(ReadBindings("\xef\xbb\xbfPageDown playPause\n").problems.size(), 1u)
+      << "a byte-order mark is no key";
+}
+
+TEST(BindingsTest, TheKeysInForceTheFilesFirst) {
+  const Bindings read = ReadBindings("PageDown playPause\nhold:PageDown nextChapter\nx ignore\n");
+  const std::string told = KeysInForce(read);
+  EXPECT_EQ(told.find("Your keys (keys.conf):\n"
+                      "  PageDown       play or pause\n"
+                      "  hold PageDown  the start of the next chapter\n"
+                      "  x              nothing: the page's own key\n\n"),
+            0u)
+      << told;
+  EXPECT_NE(told.find(KeysHelp()), std::string::npos) << "then the key table";
+  EXPECT_EQ(KeysInForce({}), KeysHelp()) << "no file: the table alone";
+}
+
+}  // namespace
+}  // namespace corvanta::practice
