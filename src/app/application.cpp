@@ -165,6 +165,7 @@ void TApplication::CreateWindows() {
                     .searchIndex = cache.empty() ? "" : cache + "/" + search::IndexFileName(course),
                     .soundFolder = std::filesystem::path(practicePage).parent_path().string(),
                     .courseFolder = course,
+                    .bindings = launch_.bindings,
                     .windowsPageEngine = windowsPageEngine_});
   TfrmMain* main = frmMain;
   CreateWorkbookWindow({main, [main](std::function<void()> then) { main->AfterPlaced(then); },
@@ -308,6 +309,28 @@ int PrintLog(const CommandLine& line) {
   return log.status;
 }
 
+// The student's keys file, from the settings folder; its bad lines are
+// told on stderr, and no file is no binding.
+practice::Bindings ReadKeysFile() {
+  const std::string folder = platform::UserConfigFolder(COURSEWARE_APP_ID);
+  if (folder.empty()) return {};
+  const std::string path =
+      folder + (folder.find('\\') != std::string::npos ? "\\" : "/") + "keys.conf";
+  if (platform::KindOf(path) == platform::EntryKind::kMissing) return {};
+  constexpr std::size_t kLargest = 1 << 20;
+  const platform::FileContents file = platform::ReadRegularFile(path, kLargest);
+  if (file.status != platform::FileContents::Status::kRead) {
+    std::cerr << "corvanta-courseware: " << path << ": not read, no keys of your own" << std::endl;
+    return {};
+  }
+  practice::Bindings bindings = practice::ReadBindings(file.bytes, path);
+  for (const std::string& problem : bindings.problems) {
+    std::cerr << "corvanta-courseware: " << problem << "\n";
+  }
+  std::cerr << std::flush;
+  return bindings;
+}
+
 // --plan: the plan for today on stdout, with the checker's exit statuses.
 int PrintPlan(const CommandLine& line) {
   if (!EnterCourse(line)) return 2;
@@ -338,11 +361,15 @@ int RunProgram(int argc, char** argv, PageViewFactory pageViews) {
       return PrintLog(line);
     case CommandLine::Action::kPlan:
       return PrintPlan(line);
+    case CommandLine::Action::kKeys:
+      std::cout << practice::KeysInForce(ReadKeysFile()) << std::flush;
+      return 0;
     case CommandLine::Action::kRun:
       break;
   }
   Launch launch;
   launch.keepProgress = line.keepProgress;
+  launch.bindings = ReadKeysFile();
   platform::RealFileSystem fs;
   if (line.course) {
     // Every rule of the course (relative paths, the missing catalogue, the

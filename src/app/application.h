@@ -10,6 +10,7 @@
 
 #include "pageview/pageview.h"
 #include "platform/shell_open.h"
+#include "practice/bindings.h"
 #include "store/course_store.h"
 
 namespace corvanta {
@@ -26,6 +27,8 @@ struct Launch {
   // Each lesson's place, mark and practice settings are kept (not with
   // --no-progress).
   bool keepProgress = true;
+  // The student's own keys, from the keys file.
+  practice::Bindings bindings;
 };
 
 class TApplication : public wxApp {
@@ -55,6 +58,9 @@ class TApplication : public wxApp {
   // The page views and the desktop of windows made from now on (the tests
   // use views that fail on purpose, and a desktop that records).
   void SetPageViewFactory(PageViewFactory pageViews) { pageViews_ = std::move(pageViews); }
+  // The student's own keys for windows made from now on (the keys file's
+  // are given at the launch).
+  void SetBindings(practice::Bindings bindings) { launch_.bindings = std::move(bindings); }
   // Whether those views show pages as Windows' engine does (the tests of
   // that path on Linux).
   void SetWindowsPageEngine(bool windows) { windowsPageEngine_ = windows; }

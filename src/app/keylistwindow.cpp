@@ -9,15 +9,16 @@
 
 #include "forms/typed_key.h"
 #include "forms/work_area.h"
+#include "practice/bindings.h"
 #include "practice/keys.h"
 #include "practice/texts.h"
 
 namespace corvanta {
 
-KeyListWindow::KeyListWindow(wxWindow* owner)
+KeyListWindow::KeyListWindow(wxWindow* owner, const practice::Bindings& bindings)
     : wxDialog(owner, wxID_ANY, wxString::FromUTF8(std::string(practice::texts::kKeyListTitle)),
                wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
-  const wxString text = wxString::FromUTF8(practice::KeysHelp());
+  const wxString text = wxString::FromUTF8(practice::KeysInForce(bindings));
   auto* list = new wxTextCtrl(this, wxID_ANY, text, wxDefaultPosition, wxDefaultSize,
                               wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxBORDER_THEME);
   list->SetFont(wxFont(wxFontInfo(GetFont().GetPointSize()).Family(wxFONTFAMILY_TELETYPE)));

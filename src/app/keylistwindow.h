@@ -10,12 +10,15 @@
 
 class wxTextCtrl;
 
+#include "practice/bindings.h"
+
 namespace corvanta {
 
 class KeyListWindow final : public wxDialog {
  public:
   // Hidden until shown; `owner` destroys it with itself.
-  explicit KeyListWindow(wxWindow* owner);
+  // The keys of `bindings` (the keys file's) first, then the table's.
+  explicit KeyListWindow(wxWindow* owner, const practice::Bindings& bindings = {});
   // Shows the list over its owner (where it shows already, in front) with
   // the focus in it, so that its keys close it.
   void Open();

@@ -94,7 +94,8 @@ void TfrmMain::Construct(MainWindowSetup setup) {
          wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX);
   BuildLayout();
   practice_ = std::make_unique<PracticeCompanion>(*WbBrwsrVideo, setup_.store, setup_.courseFolder,
-                                                  setup_.windowsPageEngine, setup_.soundFolder);
+                                                  setup_.windowsPageEngine, setup_.soundFolder,
+                                                  setup_.bindings);
   practice_->watchedChanged = [this](bool watched) {
     if (playingRow_ >= 0) MarkWatched(static_cast<std::size_t>(playingRow_), watched);
   };
@@ -654,7 +655,7 @@ void TfrmMain::ShowPracticePage() {
 }
 
 void TfrmMain::ShowKeyList() {
-  if (keyList_ == nullptr) keyList_ = new KeyListWindow(this);
+  if (keyList_ == nullptr) keyList_ = new KeyListWindow(this, setup_.bindings);
   keyList_->Open();
 }
 

@@ -19,6 +19,7 @@
 #include "pageview/pageview.h"
 #include "plan/plan.h"
 #include "platform/shell_open.h"
+#include "practice/bindings.h"
 #include "practice/log.h"
 #include "practice/rules.h"
 
@@ -76,6 +77,8 @@ struct MainWindowSetup {
   std::string soundFolder;
   // The course folder, against which a lesson's progress is named.
   std::string courseFolder;
+  // The student's own keys (the keys file).
+  practice::Bindings bindings;
   // The page views show pages with Windows' engine (as pageViews' views do,
   // or a view that works as it does): the practice room asks the page for
   // its reports and tells the student what that engine plays.

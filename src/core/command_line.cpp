@@ -27,6 +27,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       line.action = CommandLine::Action::kNotes;
     } else if (!optionsEnd && arg == "--log") {
       line.action = CommandLine::Action::kLog;
+    } else if (!optionsEnd && arg == "--keys") {
+      line.action = CommandLine::Action::kKeys;
+      return line;
     } else if (!optionsEnd && arg == "--plan") {
       line.action = CommandLine::Action::kPlan;
     } else if (!optionsEnd && arg == "--json") {

@@ -16,7 +16,8 @@ struct CommandLine {
   // kNotes: print the course's notes as Markdown (--notes) and end; kLog:
   // its practice log (--log, with --json for tools) and end; kPlan: the
   // plan for today (--plan, with --json too).
-  enum class Action { kRun, kHelp, kVersion, kUsageError, kNotes, kLog, kPlan };
+  // kKeys: the keys in force (the key table with the keys file applied).
+  enum class Action { kRun, kHelp, kVersion, kUsageError, kNotes, kLog, kPlan, kKeys };
   Action action = Action::kRun;
   // With no COURSE and no course in the working directory, ask for one.
   bool ask = false;

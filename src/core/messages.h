@@ -100,6 +100,9 @@ inline constexpr std::string_view kUsageText =
     "  --plan         print the saved sections to practise today, the most overdue\n"
     "                 first, each with its last top speed and the speed to aim at,\n"
     "                 and exit; with --json, as JSON for tools\n"
+    "  --keys         print the keys in force: those of your keys file\n"
+    "                 (keys.conf in the settings folder), then the program's own, and\n"
+    "                 exit\n"
     "  --help         show this help and exit\n"
     "  --version      show the version and exit\n";
 

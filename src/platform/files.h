@@ -46,6 +46,11 @@ std::string MakeFolders(const std::string& folder);
 // Linux, %LOCALAPPDATA%\<appId> on Windows; "" when neither can be told.
 std::string UserStateFolder(const std::string& appId);
 
+// Where the student's own settings are (the keys file):
+// $XDG_CONFIG_HOME/<appId> (by default ~/.config/<appId>) on Linux,
+// %APPDATA%\<appId> on Windows; "" when neither can be told.
+std::string UserConfigFolder(const std::string& appId);
+
 // Where the program keeps what it can make again (the search's index):
 // $XDG_CACHE_HOME/<appId> (by default ~/.cache/<appId>) on Linux,
 // %LOCALAPPDATA%\<appId>\cache on Windows; "" when neither can be told.

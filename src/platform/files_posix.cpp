@@ -132,6 +132,10 @@ std::string UserStateFolder(const std::string& appId) {
   return XdgFolder("XDG_STATE_HOME", ".local/state", appId);
 }
 
+std::string UserConfigFolder(const std::string& appId) {
+  return XdgFolder("XDG_CONFIG_HOME", ".config", appId);
+}
+
 std::string UserCacheFolder(const std::string& appId) {
   return XdgFolder("XDG_CACHE_HOME", ".cache", appId);
 }

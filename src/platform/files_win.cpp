@@ -114,13 +114,24 @@ std::string MakeFolders(const std::string& folder) {
              : LastError("cannot make " + folder);
 }
 
-std::string UserStateFolder(const std::string& appId) {
-  const DWORD n = GetEnvironmentVariableW(L"LOCALAPPDATA", nullptr, 0);
+namespace {
+
+// `variable`'s folder and the program's in it; "" without the variable.
+std::string KnownFolder(const wchar_t* variable, const std::string& appId) {
+  const DWORD n = GetEnvironmentVariableW(variable, nullptr, 0);
   if (n == 0) return "";
   std::wstring folder(n, L'\0');
-  folder.resize(GetEnvironmentVariableW(L"LOCALAPPDATA", folder.data(), n));
+  folder.resize(GetEnvironmentVariableW(variable, folder.data(), n));
   return Narrow(folder) + "\\" + appId;
 }
+
+}  // namespace
+
+std::string UserStateFolder(const std::string& appId) {
+  return KnownFolder(L"LOCALAPPDATA", appId);
+}
+
+std::string UserConfigFolder(const std::string& appId) { return KnownFolder(L"APPDATA", appId); }
 
 std::string UserCacheFolder(const std::string& appId) {
   const std::string state = UserStateFolder(appId);

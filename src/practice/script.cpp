@@ -8,7 +8,31 @@
 namespace corvanta::practice {
 namespace {
 
-std::string Setup(int load, const std::string& pageUrl, const ClickSounds& clicks) {
+// Each binding of the keys file as the page looks its key up: by the names
+// its keyboard events give the key (after "Ctrl+", and "Shift+" for a key
+// with a name of more than one letter), or by the legacy code.
+std::string BoundKeys(const Bindings& bindings) {
+  return json::ArrayOf(bindings.bindings, [](const Binding& b) {
+    std::vector<std::string> lookups;
+    for (const std::string& name : b.key.names) {
+      lookups.push_back(std::string(b.key.ctrl ? "Ctrl+" : "") +
+                        (b.key.shift && name.size() > 1 ? "Shift+" : "") + name);
+    }
+    const std::string code =
+        std::string(b.key.ctrl ? "c" : "") + std::to_string(b.key.code) + (b.key.shift ? "s" : "");
+    return json::Object()
+        .Add("lookups", json::ArrayOf(lookups, json::Quote))
+        .Add("code", json::Quote(code))
+        .Add("hold", b.hold ? "true" : "false")
+        // The key the action is pressed with: the page reports it as if
+        // that had been pressed. None: the key is the page's own.
+        .Add("key", b.action ? json::Quote(std::string(1, RowOf(*b.action).keys.front())) : "null")
+        .Text();
+  });
+}
+
+std::string Setup(int load, const std::string& pageUrl, const ClickSounds& clicks,
+                  const Bindings& bindings) {
   std::string keys;
   for (const KeyRow& row : KeyTable()) {
     for (const char key : row.keys) {
@@ -82,6 +106,8 @@ std::string Setup(int load, const std::string& pageUrl, const ClickSounds& click
       .Add("load", json::Number(load))
       .Add("page", json::Quote(pageUrl))
       .Add("keys", "[" + keys + "]")
+      .Add("bound", BoundKeys(bindings))
+      .Add("holdMs", json::Number(kHoldMs))
       .Add("bar", bar)
       .Add("texts", textList)
       .Add("longestNote", json::Number(static_cast<double>(kLongestNote)))
@@ -96,8 +122,9 @@ std::string Setup(int load, const std::string& pageUrl, const ClickSounds& click
 
 }  // namespace
 
-std::string PageScript(int load, const std::string& page, const ClickSounds& clicks) {
-  return std::string(PageScriptText()) + "(" + Setup(load, page, clicks) + ");\n";
+std::string PageScript(int load, const std::string& page, const ClickSounds& clicks,
+                       const Bindings& bindings) {
+  return std::string(PageScriptText()) + "(" + Setup(load, page, clicks, bindings) + ");\n";
 }
 
 }  // namespace corvanta::practice

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "practice/bindings.h"
 #include "practice/sounds.h"
 
 namespace corvanta::practice {
@@ -11,7 +12,9 @@ namespace corvanta::practice {
 // is for: the number the program gave it, which its reports carry, and the
 // page's address. A page at any other address (one a link led to) leaves
 // the script asleep. The count-in plays `clicks`.
-std::string PageScript(int load, const std::string& page, const ClickSounds& clicks = {});
+// The student's own keys (`bindings`) come before the table's.
+std::string PageScript(int load, const std::string& page, const ClickSounds& clicks = {},
+                       const Bindings& bindings = {});
 
 // practice.js as it stands, carried in the program: a function of its
 // setup.

@@ -38,6 +38,8 @@ TEST(CommandLineTest, OptionsAndTheCourse) {
        std::nullopt,
        "--json goes with --log or --plan"},
       {{"--plan"}, Action::kPlan, false, std::nullopt},
+      {{"--keys"}, Action::kKeys, false, std::nullopt},
+      {{"--keys", "--bogus"}, Action::kKeys, false, std::nullopt},
       {{"--plan", "--json", "course"}, Action::kPlan, false, std::nullopt},
       {{"--json", "--plan"}, Action::kPlan, false, std::nullopt},
   };

@@ -59,15 +59,16 @@ std::string TakeWords(const takes::Take& take) {
 
 PracticeCompanion::PracticeCompanion(PageView& view, store::CourseStore* store,
                                      std::string courseFolder, bool windowsEngine,
-                                     const std::string& soundFolder)
+                                     const std::string& soundFolder, practice::Bindings bindings)
     : view_(view),
       store_(store),
       course_(std::move(courseFolder)),
       windowsEngine_(windowsEngine),
-      clicks_(windowsEngine ? ClicksAsFiles(soundFolder) : practice::EmbeddedClicks()) {
+      clicks_(windowsEngine ? ClicksAsFiles(soundFolder) : practice::EmbeddedClicks()),
+      bindings_(std::move(bindings)) {
   // Made for each page asked for, so that the page's reports say which
   // page load they come from.
-  view_.AddPageScript([this] { return practice::PageScript(load_, page_, clicks_); });
+  view_.AddPageScript([this] { return practice::PageScript(load_, page_, clicks_, bindings_); });
   view_.OnScriptMessage([this](const std::string& json) { Message(json); });
   view_.OnLoaded([this](const std::string& shown) {
     // A page the student went to from the lesson's (a link) is not the

@@ -11,6 +11,7 @@
 
 #include "pageview/pageview.h"
 #include "platform/sound_player.h"
+#include "practice/bindings.h"
 #include "practice/lesson_session.h"
 #include "practice/log.h"
 #include "practice/practice_counter.h"
@@ -32,8 +33,10 @@ class PracticeCompanion {
   // no messages (the page's reports are asked for on a timer), plays
   // other formats and has no Web Audio: the count-in's clicks are written
   // to `soundFolder` for its pages to play.
+  // `bindings`: the student's own keys, which the page's script hears.
   PracticeCompanion(PageView& view, store::CourseStore* store, std::string courseFolder,
-                    bool windowsEngine, const std::string& soundFolder = {});
+                    bool windowsEngine, const std::string& soundFolder = {},
+                    practice::Bindings bindings = {});
   ~PracticeCompanion();
   PracticeCompanion(const PracticeCompanion&) = delete;
   PracticeCompanion& operator=(const PracticeCompanion&) = delete;
@@ -126,6 +129,7 @@ class PracticeCompanion {
   std::string page_;    // that page's address
   practice::Session session_;
   practice::ClickSounds clicks_;
+  practice::Bindings bindings_;
   bool hasVideo_ = false;
   bool awaitingVideo_ = false;  // a lesson's page that has not reported its video yet
   std::vector<char> keptKeys_;  // keys pressed meanwhile, for that video

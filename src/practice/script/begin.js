@@ -44,6 +44,22 @@
     }
   }());
 
+  // The student's own keys (the keys file), by the page's name of the key
+  // and by its code: each key's tap and hold, the table key each presses
+  // (null: the key is the page's own; undefined: not bound).
+  var boundByName = {}, boundByCode = {};
+  (function () {
+    for (var i = 0; i < setup.bound.length; i++) {
+      var b = setup.bound[i];
+      var entry = boundByCode[b.code] || {tap: undefined, hold: undefined};
+      entry[b.hold ? 'hold' : 'tap'] = b.key;
+      boundByCode[b.code] = entry;
+      for (var j = 0; j < b.lookups.length; j++) {
+        boundByName[b.lookups[j]] = entry;
+      }
+    }
+  }());
+
   var video = null;
   var state = {speed: 100, loopStart: null, loopEnd: null, trainer: false, mirrored: false,
                watched: false, fill: false, restored: false, sections: [], looping: 0, chapters: [], notes: [], pause: 0,

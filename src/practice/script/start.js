@@ -45,6 +45,70 @@
     return byCode[(event.ctrlKey ? 'c' : '') + event.keyCode + (event.shiftKey ? 's' : '')] || null;
   }
 
+  function boundKeyOf(event) {
+    var name = event.key;
+    if (name && name.length === 1 && name.toLowerCase() !== name.toUpperCase()) {
+      name = event.shiftKey ? name.toUpperCase() : name.toLowerCase();
+    }
+    var prefix = (event.ctrlKey ? 'Ctrl+' : '') +
+        (event.shiftKey && name && name.length > 1 ? 'Shift+' : '');
+    if (name && boundByName.hasOwnProperty(prefix + name)) {
+      return boundByName[prefix + name];
+    }
+    var code = (event.ctrlKey ? 'c' : '') + event.keyCode + (event.shiftKey ? 's' : '');
+    return boundByCode.hasOwnProperty(code) ? boundByCode[code] : null;
+  }
+
+  // A bound key down: its tap's key pressed at once where it has no hold;
+  // where it has, the hold's once it has been down holdMs, or else the
+  // tap's as it comes up (the file's tap, or the key's own in the table).
+  // Its repeats while it is down are nothing. False: the page's own.
+  var boundDown = null;
+  function boundKeyDown(event, entry) {
+    if (boundDown && boundDown.code === event.keyCode) {
+      event.preventDefault();
+      event.stopPropagation();
+      return true;
+    }
+    if (entry.hold === undefined && entry.tap === null) {
+      return false;
+    }
+    event.preventDefault();
+    event.stopPropagation();
+    var table = keyOf(event);
+    var down = {code: event.keyCode, held: false, timer: 0,
+                tap: entry.tap !== undefined ? entry.tap
+                    : (table && !(table.onlyInFullScreen && !state.fill) ? table.key : null)};
+    boundDown = down;
+    if (entry.hold === undefined) {
+      press(down.tap);
+      return true;
+    }
+    down.timer = setTimeout(function () {
+      down.held = true;
+      if (entry.hold !== null) {
+        press(entry.hold);
+      }
+    }, setup.holdMs);
+    return true;
+  }
+
+  function boundKeyUp(event) {
+    var down = boundDown;
+    if (!down || down.code !== event.keyCode) {
+      return;
+    }
+    boundDown = null;
+    event.preventDefault();
+    if (!down.timer) {
+      return;
+    }
+    clearTimeout(down.timer);
+    if (!down.held && down.tap) {
+      press(down.tap);
+    }
+  }
+
   function start() {
     video = mainVideo();
     if (!video) {
@@ -67,6 +131,10 @@
       if (event.altKey || event.metaKey || editable(typedIn(event))) {
         return;
       }
+      var bound = boundKeyOf(event);
+      if (bound && boundKeyDown(event, bound)) {
+        return;
+      }
       var key = keyOf(event);
       // Space and the arrows on a button or a link of the page are its own.
       if (key && (key.key === ' ' || key.key === '\x13' || key.key === '\x14') &&
@@ -86,6 +154,7 @@
       event.stopPropagation();
       press(key.key);
     }, true);
+    document.addEventListener('keyup', boundKeyUp, true);
     var redraw = function () {
       if (pin) {
         pinned(true);
