@@ -4,6 +4,7 @@
 #include <wx/button.h>
 #include <wx/dataview.h>
 #include <wx/dialog.h>
+#include <wx/eventfilter.h>
 #include <wx/fontenum.h>
 #include <wx/hyperlink.h>
 #include <wx/panel.h>
@@ -82,7 +83,69 @@ class PictureStrip final : public wxPanel {
   bool AcceptsFocusFromKeyboard() const override { return false; }
 };
 
+// A key as a page's keyboard events code it (the keys file's keys are
+// told by those codes); none for one the file cannot name.
+std::optional<int> PageKeyCode(const wxKeyEvent& event) {
+  const int code = event.GetKeyCode();
+  if (code >= WXK_F1 && code <= WXK_F12) return 112 + (code - WXK_F1);
+  switch (code) {
+    case WXK_PAGEUP:
+      return 33;
+    case WXK_PAGEDOWN:
+      return 34;
+    case WXK_END:
+      return 35;
+    case WXK_HOME:
+      return 36;
+    case WXK_LEFT:
+      return 37;
+    case WXK_UP:
+      return 38;
+    case WXK_RIGHT:
+      return 39;
+    case WXK_DOWN:
+      return 40;
+    case WXK_INSERT:
+      return 45;
+    case WXK_DELETE:
+      return 46;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+      return 13;
+    case WXK_SPACE:
+      return 32;
+    case WXK_ESCAPE:
+      return 27;
+    case WXK_BACK:
+      return 8;
+    default:
+      break;
+  }
+  const wxChar c = event.GetUnicodeKey();
+  if (c > ' ' && c < 0x7f) return practice::KeyCodeOf(static_cast<char>(c));
+  return std::nullopt;
+}
+
 }  // namespace
+
+// Hears every key that comes up, wherever in the program, before its
+// window does, and leaves it to that window.
+class TfrmMain::KeyUpWatch final : public wxEventFilter {
+ public:
+  explicit KeyUpWatch(std::function<void(const wxKeyEvent&)> up) : up_(std::move(up)) {
+    wxEvtHandler::AddFilter(this);
+  }
+  ~KeyUpWatch() override { wxEvtHandler::RemoveFilter(this); }
+  KeyUpWatch(const KeyUpWatch&) = delete;
+  KeyUpWatch& operator=(const KeyUpWatch&) = delete;
+  int FilterEvent(wxEvent& event) override {
+    if (event.GetEventType() == wxEVT_KEY_UP) up_(static_cast<wxKeyEvent&>(event));
+    return Event_Skip;
+  }
+
+ private:
+  std::function<void(const wxKeyEvent&)> up_;
+};
 
 TfrmMain::TfrmMain() = default;
 TfrmMain::~TfrmMain() = default;
@@ -119,6 +182,23 @@ void TfrmMain::Construct(MainWindowSetup setup) {
     // the window stays until the message loop has stopped.
     setup_.requestQuit();
   });
+  // The keys file's held keys: the hold once it has been down long enough,
+  // and a tap as it comes up, wherever the focus is in the window.
+  holdTimer_.SetOwner(this);
+  Bind(
+      wxEVT_TIMER,
+      [this](wxTimerEvent&) {
+        if (const std::optional<char> key = keyPresses_.HoldTimeUp()) practice_->WindowKey(*key);
+      },
+      holdTimer_.GetId());
+  keyPresses_ = practice::KeyPresses(setup_.bindings);
+  if (!setup_.bindings.bindings.empty()) {
+    keyUps_ = std::make_unique<KeyUpWatch>([this](const wxKeyEvent& event) {
+      const std::optional<int> code = PageKeyCode(event);
+      if (!code) return;
+      if (const std::optional<char> key = keyPresses_.KeyUp(*code)) practice_->WindowKey(*key);
+    });
+  }
   pagePace_.SetOwner(this);
   Bind(
       wxEVT_TIMER, [this](wxTimerEvent&) { SendLessonPages(); }, pagePace_.GetId());
@@ -153,8 +233,9 @@ void TfrmMain::Construct(MainWindowSetup setup) {
   // the page's own script hears them); the list's type-ahead never sees
   // them when the page has a video.
   Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-    if (!TakeWindowKey(event) && !TakeAccessKey(event) && !TakePracticeKey(event) &&
-        !TakeListTyping(event)) {
+    bool givenBack = false;
+    if (!TakeBoundKey(event, givenBack) && !TakeWindowKey(event) && !TakeAccessKey(event) &&
+        (givenBack || !TakePracticeKey(event)) && !TakeListTyping(event)) {
       event.Skip();
     }
   });
@@ -213,6 +294,26 @@ bool TfrmMain::TakeWindowKey(const wxKeyEvent& event) {
     }
   }
   return false;
+}
+
+bool TfrmMain::TakeBoundKey(const wxKeyEvent& event, bool& givenBack) {
+  if (setup_.bindings.bindings.empty() || FocusInPage()) return false;
+  if (search_ != nullptr && search_->HasFocus()) return false;
+  const std::optional<int> code = PageKeyCode(event);
+  if (!code) return false;
+  const bool shift = event.ShiftDown(), ctrl = event.ControlDown();
+  if (event.AltDown() || event.MetaDown()) return false;
+  // The key table's own key for it: a tap of a key the file only holds.
+  const wxChar c = event.GetUnicodeKey();
+  char table =
+      c > ' ' && c < 0x7f ? static_cast<char>(shift ? c : static_cast<wxChar>(wxTolower(c))) : '\0';
+  if (practice::KeyOf(table) == nullptr) table = '\0';
+  const practice::KeyPresses::Down down = keyPresses_.KeyDown(*code, shift, ctrl, table);
+  givenBack = down.givenBack;
+  if (!down.taken) return false;
+  if (down.press) practice_->WindowKey(*down.press);
+  if (down.waitForHold) holdTimer_.StartOnce(practice::kHoldMs);
+  return true;
 }
 
 bool TfrmMain::TakePracticeKey(const wxKeyEvent& event) {

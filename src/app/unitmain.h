@@ -178,6 +178,10 @@ class TfrmMain : public wxFrame {
   // button's command, or the list's focus for the list's label.
   bool TakeAccessKey(const wxKeyEvent& event);
   bool TakePracticeKey(const wxKeyEvent& event);
+  // A key of the keys file's, outside the page (whose script hears its
+  // own); `givenBack` when the file binds it to nothing, so that it is
+  // the focus's own and no practice key.
+  bool TakeBoundKey(const wxKeyEvent& event, bool& givenBack);
   bool TakeListTyping(const wxKeyEvent& event);
   bool PlayerKeysArePractice(bool space) const;
   // The focus is in the page view's page (not on its empty box); in the
@@ -260,6 +264,12 @@ class TfrmMain : public wxFrame {
   std::vector<plan::PlanItem> pagePlan_;   // the rows of the practice page shown
   std::optional<plan::PlanItem> drillAt_;  // a lesson chosen from them: it drills
   wxTimer pagePace_;
+  practice::KeyPresses keyPresses_{{}};
+  wxTimer holdTimer_;
+  // Keys coming up anywhere in the program (the window hears only their
+  // going down).
+  class KeyUpWatch;
+  std::unique_ptr<KeyUpWatch> keyUps_;
   double scale_ = 1.0;
   bool focused_ = false;
   std::vector<wxWindow*> hiddenForVideo_;

@@ -53,8 +53,9 @@ bool SameLetters(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The legacy key code of a character key, as US keyboards give it.
-std::optional<int> CodeOf(char c) {
+}  // namespace
+
+std::optional<int> KeyCodeOf(char c) {
   if (c >= 'a' && c <= 'z') return c - 'a' + 65;
   if (c >= 'A' && c <= 'Z') return c - 'A' + 65;
   if (c >= '0' && c <= '9') return c;
@@ -82,6 +83,8 @@ std::optional<int> CodeOf(char c) {
       return std::nullopt;
   }
 }
+
+namespace {
 
 std::vector<std::string_view> Words(std::string_view line) {
   std::vector<std::string_view> words;
@@ -125,7 +128,7 @@ std::optional<BoundKey> KeyNamed(std::string_view name) {
   }
   if (name.size() == 1) {
     const char c = name[0];
-    const std::optional<int> code = CodeOf(c);
+    const std::optional<int> code = KeyCodeOf(c);
     // Shift is written in the letter or the character itself.
     if (!code || key.shift) return std::nullopt;
     key.names = {std::string(1, c)};
@@ -185,6 +188,51 @@ Bindings ReadBindings(std::string_view text, std::string_view fileName) {
     out.bindings.push_back({.key = *key, .hold = hold, .action = action, .line = number});
   }
   return out;
+}
+
+const Binding* KeyPresses::Find(int code, bool shift, bool ctrl, bool hold) const {
+  for (const Binding& b : bindings_.bindings) {
+    if (b.key.code == code && b.key.shift == shift && b.key.ctrl == ctrl && b.hold == hold) {
+      return &b;
+    }
+  }
+  return nullptr;
+}
+
+KeyPresses::Down KeyPresses::KeyDown(int code, bool shift, bool ctrl, char tableKey) {
+  if (down_ && down_->code == code) return {.taken = true, .press = {}};  // a repeat
+  const Binding* tap = Find(code, shift, ctrl, false);
+  const Binding* hold = Find(code, shift, ctrl, true);
+  if (tap == nullptr && hold == nullptr) return {};
+  if (hold == nullptr && !tap->action) {
+    return {.taken = false, .press = {}, .waitForHold = false, .givenBack = true};
+  }
+  const auto keyOf = [](const Binding* b) -> std::optional<char> {
+    if (b == nullptr || !b->action) return std::nullopt;
+    return RowOf(*b->action).keys.front();
+  };
+  const std::optional<char> tapKey =
+      tap != nullptr ? keyOf(tap) : (tableKey != '\0' ? std::optional(tableKey) : std::nullopt);
+  if (hold == nullptr) {
+    down_ = Held{code, tapKey, std::nullopt, false};
+    return {.taken = true, .press = tapKey};
+  }
+  down_ = Held{code, tapKey, keyOf(hold), true};
+  return {.taken = true, .press = {}, .waitForHold = true};
+}
+
+std::optional<char> KeyPresses::HoldTimeUp() {
+  if (!down_ || !down_->waiting) return std::nullopt;
+  down_->waiting = false;
+  down_->tap.reset();
+  return down_->hold;
+}
+
+std::optional<char> KeyPresses::KeyUp(int code) {
+  if (!down_ || down_->code != code) return std::nullopt;
+  const Held was = *down_;
+  down_.reset();
+  return was.waiting ? was.tap : std::nullopt;
 }
 
 std::string KeysInForce(const Bindings& bindings) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "practice/keys.h"
@@ -49,6 +50,41 @@ struct Bindings {
 
 // `text` as the keys file `fileName` holds it.
 Bindings ReadBindings(std::string_view text, std::string_view fileName = "keys.conf");
+
+// The legacy key code of a key that types `c`, as US keyboards give it.
+std::optional<int> KeyCodeOf(char c);
+
+// A bound key pressed where the window hears it (outside the page, whose
+// script does the same): a key with no hold presses its tap's key at once;
+// a key with a hold presses the hold's once it has been down kHoldMs, or
+// else the tap's as it comes up (the file's tap, or the key's own in the
+// key table). Its repeats while down are nothing.
+class KeyPresses {
+ public:
+  explicit KeyPresses(Bindings bindings) : bindings_(std::move(bindings)) {}
+  struct Down {
+    bool taken = false;         // false: not bound, or given back to whoever has the focus
+    std::optional<char> press;  // the table's key to press now
+    bool waitForHold = false;   // HoldTimeUp() after kHoldMs, unless it comes up
+    bool givenBack = false;     // bound to nothing: the focus's own, not the table's
+    bool operator==(const Down&) const = default;
+  };
+  // `tableKey`: the key table's own key for it ('\0' for none).
+  Down KeyDown(int code, bool shift, bool ctrl, char tableKey);
+  std::optional<char> HoldTimeUp();
+  std::optional<char> KeyUp(int code);
+
+ private:
+  const Binding* Find(int code, bool shift, bool ctrl, bool hold) const;
+  Bindings bindings_;
+  struct Held {
+    int code;
+    std::optional<char> tap;
+    std::optional<char> hold;  // none once held (or for a key without one)
+    bool waiting;
+  };
+  std::optional<Held> down_;
+};
 
 // The bindings of the file and the key table they change, as --keys and
 // the key list show them: the file's first, then the table's.

@@ -1329,6 +1329,74 @@ TEST_P(PracticeTest, ThePlanForTodayDrillsASectionAtItsSuggestedSpeed) {
   EXPECT_EQ(frmMain->WbBrwsrVideo->CurrentUrl(), before);
 }
 
+// A keys file of a two-pedal set-up: PageDown's tap plays or pauses, its
+// hold goes to the next chapter (and plays or pauses nothing), k is the
+// page's again; in the page and with the focus in the lesson list alike.
+// PageUp, which the file does not take, still scrolls the page.
+TEST_P(PracticeTest, AKeysFileBindsAPedalsTapAndItsHold) {
+  Application().SetBindings(
+      practice::ReadBindings("PageDown playPause\nhold:PageDown nextChapter\nk ignore\n"));
+  struct Unbind {
+    ~Unbind() { Application().SetBindings({}); }
+  } unbind;
+  ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+  windows.ShowMain();
+  ASSERT_TRUE(PlayingFrom(kChaptered, 2, 2.5));
+  const auto tap = [] { RunTool({"xdotool", "key", "--clearmodifiers", "Next"}); };
+  const auto hold = [] {
+    RunTool({"xdotool", "keydown", "Next"});
+    // Until the chapter's start is reached: the hold took.
+    const bool moved = WaitFor([] { return Now() >= 10; });
+    RunTool({"xdotool", "keyup", "Next"});
+    return moved;
+  };
+  for (const bool inPage : {true, false}) {
+    SCOPED_TRACE(inPage ? "the focus in the page" : "the focus in the list");
+    RunInPage("document.querySelector('video').currentTime = 2");
+    ASSERT_TRUE(WaitFor([] { return Now() >= 2 && Now() < 9; }));
+    if (inPage) {
+      RunInPage("document.querySelector('video').focus()");
+      frmMain->WbBrwsrVideo->Window()->SetFocus();
+    } else {
+      frmMain->LstVwLessons->SetFocus();
+      ASSERT_TRUE(WaitFor([] { return frmMain->LstVwLessons->HasFocus(); }));
+    }
+    RunTool({"xdotool", "windowactivate", "--sync", XWindowId(frmMain)});
+    const bool wasPaused = Flag(PageState(), "paused");
+    tap();
+    ASSERT_TRUE(FlagSoon("paused", !wasPaused)) << "the tap";
+    tap();
+    ASSERT_TRUE(FlagSoon("paused", wasPaused)) << "again";
+    EXPECT_TRUE(hold()) << Show(PageState());
+    Settle(800);  // time for a tap that should not come
+    EXPECT_EQ(Flag(PageState(), "paused"), wasPaused) << "a hold is no tap";
+    EXPECT_LT(Now(), 25) << "one chapter on, not two";
+    EXPECT_EQ(frmMain->SelectedRow(), kChaptered) << "the list's own PageDown never came";
+    // k is the page's again: the video plays on.
+    Press("k");
+    Settle(500);
+    EXPECT_EQ(Flag(PageState(), "paused"), wasPaused) << "k given back";
+  }
+  // PageUp is the page's own still: it scrolls a page taller than the view.
+  RunInPage("document.body.style.height = '4000px'; window.scrollTo(0, 2000)");
+  RunInPage("document.querySelector('video').blur(); document.body.focus()");
+  frmMain->WbBrwsrVideo->Window()->SetFocus();
+  ASSERT_TRUE(WaitFor([] { return RunInPage("String(window.scrollY)") == "2000"; }));
+  RunTool({"xdotool", "windowactivate", "--sync", XWindowId(frmMain)});
+  RunTool({"xdotool", "key", "--clearmodifiers", "Prior"});
+  EXPECT_TRUE(WaitFor([] {
+    const std::optional<std::string> y = RunInPage("String(window.scrollY)");
+    return y && std::stod(*y) < 2000;
+  })) << RunInPage("String(window.scrollY)").value_or("");
+  // The key list names the file's keys before the table's.
+  Press("F1");
+  ASSERT_TRUE(WaitFor([] { return KeyList() != nullptr; }));
+  EXPECT_EQ(KeyListText(KeyList()).find("Your keys (keys.conf):\n  PageDown       play or pause\n"),
+            0u)
+      << KeyListText(KeyList());
+  PressIn(KeyList(), "Escape");
+}
+
 // Search across the course (Ctrl+F): the field above the list (the
 // toolkit's search control, its grey text saying what it searches), the
 // list filtered as the student types, by a lesson's title, a word only its

@@ -115,5 +115,88 @@ TEST(BindingsTest, TheKeysInForceTheFilesFirst) {
   EXPECT_EQ(KeysInForce({}), KeysHelp()) << "no file: the table alone";
 }
 
+TEST(BindingsTest, LongPressesAndTapsWhereTheWindowHearsThem) {
+  const Bindings read = ReadBindings(
+      "PageDown playPause\nhold:PageDown nextChapter\nhold:PageUp previousChapter\n"
+      "F5 loop\nk ignore\nhold:Enter ignore\n");
+  constexpr int kPageDown = 34, kPageUp = 33, kF5 = 116, kK = 75, kEnter = 13, kF6 = 117;
+  using Down = KeyPresses::Down;
+  // One event after another as the window hears them, and what each presses.
+  struct Step {
+    enum { kDown, kHoldTime, kUp } kind;
+    int code;
+    char tableKey;
+    Down down;                    // for kDown
+    std::optional<char> pressed;  // for kHoldTime and kUp
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"a tap of a key with a hold: its tap as it comes up",
+       {{Step::kDown, kPageDown, '\0', {.taken = true, .press = {}, .waitForHold = true}, {}},
+        {Step::kUp, kPageDown, '\0', {}, 'k'}}},
+      {"held: the hold's key, and nothing as it comes up",
+       {{Step::kDown, kPageDown, '\0', {.taken = true, .press = {}, .waitForHold = true}, {}},
+        {Step::kDown, kPageDown, '\0', {.taken = true, .press = {}, .waitForHold = false}, {}},
+        {Step::kHoldTime, 0, '\0', {}, '\x12'},
+        {Step::kDown, kPageDown, '\0', {.taken = true, .press = {}, .waitForHold = false}, {}},
+        {Step::kUp, kPageDown, '\0', {}, std::nullopt}}},
+      {"a hold alone: a tap is the key's own in the table",
+       {{Step::kDown, kPageUp, 'x', {.taken = true, .press = {}, .waitForHold = true}, {}},
+        {Step::kUp, kPageUp, '\0', {}, 'x'}}},
+      {"a hold alone, and the key nothing of the table's: a tap is nothing",
+       {{Step::kDown, kPageUp, '\0', {.taken = true, .press = {}, .waitForHold = true}, {}},
+        {Step::kUp, kPageUp, '\0', {}, std::nullopt}}},
+      {"a tap alone: at once, its repeats nothing",
+       {{Step::kDown, kF5, '\0', {.taken = true, .press = 'l', .waitForHold = false}, {}},
+        {Step::kDown, kF5, '\0', {.taken = true, .press = {}, .waitForHold = false}, {}},
+        {Step::kHoldTime, 0, '\0', {}, std::nullopt},
+        {Step::kUp, kF5, '\0', {}, std::nullopt},
+        {Step::kDown, kF5, '\0', {.taken = true, .press = 'l', .waitForHold = false}, {}}}},
+      {"ignored: the focus's own",
+       {{Step::kDown,
+         kK,
+         'k',
+         {.taken = false, .press = {}, .waitForHold = false, .givenBack = true},
+         {}},
+        {Step::kUp, kK, '\0', {}, std::nullopt}}},
+      {"a hold ignored: held, nothing",
+       {{Step::kDown, kEnter, '\0', {.taken = true, .press = {}, .waitForHold = true}, {}},
+        {Step::kHoldTime, 0, '\0', {}, std::nullopt},
+        {Step::kUp, kEnter, '\0', {}, std::nullopt}}},
+      {"not bound", {{Step::kDown, kF6, '\0', {}, {}}, {Step::kUp, kF6, '\0', {}, std::nullopt}}},
+      {"another key's coming up ends nothing",
+       {{Step::kDown, kPageDown, '\0', {.taken = true, .press = {}, .waitForHold = true}, {}},
+        {Step::kUp, kF5, '\0', {}, std::nullopt},
+        {Step::kHoldTime, 0, '\0', {}, '\x12'}}},
+  };
+  for (const Case& c : cases) {
+    KeyPresses presses(read);
+    int n = 0;
+    for (const Step& step : c.steps) {
+      ++n;
+      switch (step.kind) {
+        case Step::kDown:
+          EXPECT_EQ(presses.KeyDown(step.code, false, false, step.tableKey), step.down)
+              << c.what << ", step " << n;
+          break;
+        case Step::kHoldTime:
+          EXPECT_EQ(presses.HoldTimeUp(), step.pressed) << c.what << ", step " << n;
+          break;
+        case Step::kUp:
+          EXPECT_EQ(presses.KeyUp(step.code), step.pressed) << c.what << ", step " << n;
+          break;
+      }
+    }
+  }
+  // Shift and Ctrl are part of the key.
+  KeyPresses presses(ReadBindings("Shift+F5 loop\nCtrl+Up trainer\n"));
+  EXPECT_FALSE(presses.KeyDown(kF5, false, false, '\0').taken);
+  EXPECT_EQ(presses.KeyDown(kF5, true, false, '\0').press, 'l');
+  presses.KeyUp(kF5);
+  EXPECT_EQ(presses.KeyDown(38, false, true, '\0').press, 't');
+}
+
 }  // namespace
 }  // namespace corvanta::practice

@@ -62,16 +62,17 @@
   // A bound key down: its tap's key pressed at once where it has no hold;
   // where it has, the hold's once it has been down holdMs, or else the
   // tap's as it comes up (the file's tap, or the key's own in the table).
-  // Its repeats while it is down are nothing. False: the page's own.
+  // Its repeats while it is down are nothing. A key the file gives back
+  // (ignore) is the page's own, not the table's either.
   var boundDown = null;
   function boundKeyDown(event, entry) {
     if (boundDown && boundDown.code === event.keyCode) {
       event.preventDefault();
       event.stopPropagation();
-      return true;
+      return;
     }
     if (entry.hold === undefined && entry.tap === null) {
-      return false;
+      return;
     }
     event.preventDefault();
     event.stopPropagation();
@@ -82,7 +83,7 @@
     boundDown = down;
     if (entry.hold === undefined) {
       press(down.tap);
-      return true;
+      return;
     }
     down.timer = setTimeout(function () {
       down.held = true;
@@ -90,7 +91,6 @@
         press(entry.hold);
       }
     }, setup.holdMs);
-    return true;
   }
 
   function boundKeyUp(event) {
@@ -132,7 +132,8 @@
         return;
       }
       var bound = boundKeyOf(event);
-      if (bound && boundKeyDown(event, bound)) {
+      if (bound) {
+        boundKeyDown(event, bound);
         return;
       }
       var key = keyOf(event);
