@@ -38,6 +38,32 @@ class Options(unittest.TestCase):
                 self.assertTrue(done.stdout.startswith(expected), done.stdout)
                 self.assertEqual(done.stderr, "")
 
+    def test_keys_prints_the_keys_file_before_the_table(self):
+        config = tempfile.mkdtemp(prefix="courseware-keys-")
+        self.addCleanup(shutil.rmtree, config)
+        env = dict(without_desktop(), XDG_CONFIG_HOME=config)
+        told = run(["--help"], env=env).stdout
+        table = told[told.index("Practice keys"):]  # --help's keys, after its options
+        done = run(["--keys"], env=env)
+        self.assertEqual((done.returncode, done.stdout, done.stderr), (0, table, ""),
+                         "no keys file: the table alone")
+        folder = os.path.join(config, "example.corvanta.Courseware")
+        os.makedirs(folder)
+        keys = os.path.join(folder, "keys.conf")
+        with open(keys, "w", encoding="utf-8") as f:
+            f.write("# two pedals\nPageDown playPause\nhold:PageDown nextChapter\n"
+                    "PgDn loop\nPageUp jump\n")
+        done = run(["--keys"], env=env)
+        self.assertEqual(done.returncode, 0)
+        self.assertEqual(done.stdout,
+                         "Your keys (keys.conf):\n"
+                         "  PageDown       play or pause\n"
+                         "  hold PageDown  the start of the next chapter\n\n" + table)
+        self.assertEqual(done.stderr.splitlines(), [
+            f"corvanta-courseware: {keys}:4: \"PgDn\" is no key the program knows",
+            f"corvanta-courseware: {keys}:5: \"jump\" is no action of the key table (--keys "
+            "names them)"])
+
     def test_unknown_options_print_a_line_of_usage_and_show_no_window(self):
         for args in (["--bogus"], ["-x"], ["one", "two"]):
             with self.subTest(args):
