@@ -250,9 +250,10 @@ class Wine(unittest.TestCase):
         self.assertEqual(told.returncode, 0)
         self.assertEqual(process.wait(timeout=60), 0)
 
-    def local_app_data(self):
-        """The Wine prefix's %LOCALAPPDATA%, as a Linux path."""
-        folder = subprocess.run([WINE, "cmd", "/c", "echo", "%LOCALAPPDATA%"], env=self.env,
+    def local_app_data(self, variable="LOCALAPPDATA"):
+        """The Wine prefix's %LOCALAPPDATA% (or another such folder), as a
+        Linux path."""
+        folder = subprocess.run([WINE, "cmd", "/c", "echo", f"%{variable}%"], env=self.env,
                                 capture_output=True, text=True).stdout.strip()
         return subprocess.run([WINE, "winepath", "-u", folder], env=self.env,
                               capture_output=True, text=True).stdout.strip()
@@ -423,6 +424,25 @@ class Wine(unittest.TestCase):
         self.assertFalse(os.path.exists(log))
         with open(log + ".imported", encoding="utf-8") as f:
             self.assertEqual(f.read(), text)
+
+    def test_the_keys_file_is_read_from_app_data(self):
+        # The same keys file as on Linux, in %APPDATA%, its CRLF lines and
+        # a bad one told with its number.
+        folder = os.path.join(self.local_app_data("APPDATA"), APP_ID)
+        os.makedirs(folder, exist_ok=True)
+        keys = os.path.join(folder, "keys.conf")
+        self.addCleanup(os.remove, keys)
+        with open(keys, "w", encoding="utf-8", newline="") as f:
+            f.write("# two pedals\r\nPageDown playPause\r\nhold:PageDown nextChapter\r\n"
+                    "PgDn loop\r\n")
+        told = subprocess.run([WINE, EXE, "--keys"], env=self.env, capture_output=True,
+                              text=True, timeout=120)
+        self.assertEqual(told.returncode, 0, told.stderr)
+        self.assertTrue(told.stdout.replace("\r\n", "\n").startswith(
+            "Your keys (keys.conf):\n  PageDown       play or pause\n"
+            "  hold PageDown  the start of the next chapter\n\nPractice keys"), told.stdout)
+        self.assertIn(":4: \"PgDn\" is no key the program knows", told.stderr)
+        self.assertIn("\\keys.conf:4:", told.stderr, "the file's Windows path")
 
     def emulation_setting(self):
         """The program's value under the page engine's emulation key, as
