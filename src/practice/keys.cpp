@@ -70,6 +70,9 @@ constexpr std::array kRows = {
     KeyRow{Action::kTapTempo, "b", "tapTempo", "",
            "tapped 2 to 8 times on the beat: the count-in's tempo, as heard at this speed (with "
            "none, a click a second)"},
+    KeyRow{Action::kMetronome, "m", "metronome", "",
+           "the metronome on, and off: a click on each beat of the tempo while the video plays, "
+           "the first of each bar accented"},
     KeyRow{Action::kTake, "r", "take", "",
            "a take of the loop's next pass recorded through the microphone (r again before it "
            "starts: none); with no loop, recording from now until r again (10 minutes at most)"},

@@ -44,6 +44,7 @@ enum class Action {
   kCountIn,
   kCountInBeats,
   kTapTempo,
+  kMetronome,
   kTuner,
   kTake,
   kHearTake,

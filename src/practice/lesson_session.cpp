@@ -83,6 +83,7 @@ Command Session::Restore(std::optional<double> from) const {
                   .notes = progress_.notes,
                   .pause = progress_.pause,
                   .countIn = CountInNow(),
+                  .metronome = progress_.metronome,
                   .view = View{.zoom = progress_.zoom, .centre = progress_.centre},
                   .restore = true};
   if (from) {
@@ -266,6 +267,12 @@ Command Session::Pressed(const KeyRow& row, char key, const VideoReport& video) 
     case Action::kCountIn:
       progress_.countIn = !progress_.countIn;
       return {.countIn = CountInNow()};
+    case Action::kMetronome:
+      progress_.metronome = !progress_.metronome;
+      return {
+          .countIn = CountInNow(),
+          .metronome = progress_.metronome,
+          .note = std::string(progress_.metronome ? texts::kMetronomeOn : texts::kMetronomeOff)};
     case Action::kCountInBeats:
       progress_.beats = NextBeats(progress_.beats);
       return {.countIn = CountInNow()};

@@ -102,6 +102,7 @@ struct Command {
   std::optional<int> looping = {};
   std::optional<int> pause = {};  // seconds before each repeat of the loop
   std::optional<CountIn> countIn = {};
+  std::optional<bool> metronome = {};
   // Count in before the play this command starts (a section started with
   // its digit while the count-in is on).
   bool countInFirst = false;

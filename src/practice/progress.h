@@ -31,6 +31,8 @@ struct LessonProgress {
   bool countIn = false;
   std::optional<int> tempo = {};
   int beats = practice::kDefaultBeats;
+  // The metronome: clicks on each beat of that tempo while the video plays.
+  bool metronome = false;
   bool operator==(const LessonProgress&) const = default;
 };
 

@@ -245,6 +245,7 @@ std::string CommandScript(const Command& c, int load) {
                    .Text());
   }
   if (c.countInFirst) fields.Add("countInFirst", "true");
+  if (c.metronome) fields.Add("metronome", Flag(*c.metronome));
   if (c.view) {
     // The page keeps a dragged view inside the range the rules give.
     const CentreRange range = CentreRangeAt(c.view->zoom);

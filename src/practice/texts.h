@@ -106,6 +106,11 @@ inline constexpr std::string_view kBindingNoAction =
 inline constexpr std::string_view kYourKeysHeading = "Your keys (keys.conf):";
 inline constexpr std::string_view kIgnoredKey = "nothing: the page's own key";
 
+// The metronome turned on and off.
+inline constexpr std::string_view kMetronomeOn =
+    "Metronome on: a click a beat while the video plays ({key.tapTempo} taps the tempo)";
+inline constexpr std::string_view kMetronomeOff = "Metronome off";
+
 // What the bar says when a key cannot do what it asks.
 inline constexpr std::string_view kSetLoopFirst = "Set a loop with {key.loop} first";
 inline constexpr std::string_view kSectionsFull =

@@ -116,10 +116,12 @@ CREATE TRIGGER at_most_50_takes_a_section BEFORE INSERT ON takes
 )sql";
 
 // Version 3: each section's target speed, which the plan for today
-// suggests no more than.
+// suggests no more than; each lesson's metronome, on or off.
 constexpr const char* kVersion3 = R"sql(
 ALTER TABLE sections ADD COLUMN target INTEGER NOT NULL DEFAULT 100
   CHECK (target BETWEEN 25 AND 200);
+ALTER TABLE lessons ADD COLUMN metronome INTEGER NOT NULL DEFAULT 0
+  CHECK (metronome IN (0, 1));
 )sql";
 
 }  // namespace

@@ -12,7 +12,7 @@ using practice::Day;
 void ReadLessons(sqlite::Database& db, CourseProgress& progress) {
   sqlite::Statement lessons = db.Prepare(
       "SELECT lesson, position, duration, watched, speed, loop_start, loop_end, mirrored, pause, "
-      "zoom, centre_x, centre_y, count_in, tempo, beats FROM lessons");
+      "zoom, centre_x, centre_y, count_in, tempo, beats, metronome FROM lessons");
   while (lessons.Step()) {
     LessonProgress l;
     l.position = lessons.Real(1);
@@ -29,6 +29,7 @@ void ReadLessons(sqlite::Database& db, CourseProgress& progress) {
     l.countIn = lessons.Int(12) != 0;
     if (!lessons.IsNull(13)) l.tempo = static_cast<int>(lessons.Int(13));
     l.beats = static_cast<int>(lessons.Int(14));
+    l.metronome = lessons.Int(15) != 0;
     progress.lessons[lessons.Text(0)] = l;
   }
   sqlite::Statement sections = db.Prepare(
@@ -170,6 +171,8 @@ void WriteLessonChange(sqlite::Database& db, const std::string& lesson,
        [&](sqlite::Statement& s, int at) { s.Bind(at, after.tempo); }},
       {"beats", before.beats != after.beats,
        [&](sqlite::Statement& s, int at) { s.Bind(at, after.beats); }},
+      {"metronome", before.metronome != after.metronome,
+       [&](sqlite::Statement& s, int at) { s.Bind(at, flag(after.metronome)); }},
   };
   std::string set;
   for (const Column& c : columns) {

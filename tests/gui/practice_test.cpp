@@ -1930,6 +1930,133 @@ TEST_P(PracticeTest, TheCountInClicksOnTheBeatAndTheVideoComesInOnTheNext) {
   }
 }
 
+// m: the metronome clicks on each beat of the tapped tempo at the speed the
+// video plays, the first of each bar accented, on the page's clock and as
+// heard on the card; it stands while the video is paused and clicks again
+// as it plays; m again stops it; it is kept with the lesson.
+TEST_P(PracticeTest, TheMetronomeClicksOnTheBeatWhileTheVideoPlays) {
+  const char* sound = std::getenv("COURSEWARE_SOUND_SERVER");
+  ASSERT_NE(sound, nullptr) << "no sound server: run the tests in scripts/with-desktop.sh";
+  ::setenv("PULSE_SERVER", sound, 1);
+  ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+  windows.ShowMain();
+  ASSERT_TRUE(PlayingFrom(kLongTake, 1, 1.5));
+  RunInPage(kCountInWatch);
+  // A tempo tapped (about 150), then played at 80 %.
+  RunInPage(
+      "var p = window.__corvantaPractice; window.__taps = 0;"
+      " [0, 400, 800, 1200].forEach(function (t) { setTimeout(function () {"
+      " p.key('b', p.load); window.__taps++; }, t); })");
+  ASSERT_TRUE(WaitFor([] { return RunInPage("String(window.__taps)") == "4"; }));
+  ASSERT_TRUE(Soon([](const json::Value& s) {
+    const json::Value* countIn = s.Member("countIn");
+    return countIn != nullptr && Number(*countIn, "tempo").has_value();
+  }));
+  for (int i = 0; i < 4; ++i) Press("bracketleft");
+  ASSERT_TRUE(NumberSoon("playbackRate", 0.8));
+  const auto clicks = [] {
+    std::vector<std::pair<double, json::Value>> times;
+    const json::Value seen =
+        json::Parse(RunInPage("JSON.stringify(window.__countIn.clicks)").value_or("[]"))
+            .value_or(json::Value{});
+    if (seen.Items() == nullptr) return times;
+    for (const json::Value& r : *seen.Items()) {
+      if (const std::optional<double> at = Number(r, "started")) times.emplace_back(*at, r);
+    }
+    return times;
+  };
+  // (The taps click too, each as it is reported.)
+  std::size_t tapped = 0;
+  ASSERT_TRUE(WaitFor([&] {
+    const std::size_t now = clicks().size();
+    const bool settled = now == tapped;
+    tapped = now;
+    return settled && !Flag(PageState(), "counting");
+  }));
+  // The video's own sound off: the card hears the clicks alone.
+  RunInPage("document.querySelector('video').muted = true");
+  SoundCardRecording card;
+  ASSERT_TRUE(card.Recording()) << "parec could not record the sound card";
+  Press("m");
+  ASSERT_TRUE(Soon([](const json::Value& s) {
+    const json::Value* m = s.Member("metronome");
+    return m != nullptr && Flag(*m, "on") && Flag(*m, "clicking");
+  })) << Show(PageState());
+  const json::Value now = PageState();
+  const json::Value* told = now.Member("metronome");
+  const double beat = Number(*told, "beat").value_or(0);
+  const double tempo = Number(*now.Member("countIn"), "tempo").value_or(0);
+  EXPECT_NEAR(beat, 60.0 / (tempo * 0.8), 1e-6) << "the tempo, at the speed";
+  EXPECT_EQ(Number(*told, "beats"), 4.0);
+
+  ASSERT_TRUE(WaitFor([&] { return clicks().size() >= tapped + 9; }, 60000)) << Show(PageState());
+  const auto all = clicks();
+  const std::vector<std::pair<double, json::Value>> set(all.begin() + static_cast<long>(tapped),
+                                                        all.end());
+  const bool webAudio = GetParam() == Engine::kWebKit;
+  for (std::size_t k = 0; k < 9; ++k) {
+    EXPECT_NEAR(set[k].first - set[0].first, static_cast<double>(k) * beat * 1000, 20)
+        << "click " << k << " on its beat";
+    // The accent's sound is the first click's, and every fourth's.
+    if (webAudio) {
+      EXPECT_EQ(Number(set[k].second, "buffer") == Number(set[0].second, "buffer"), k % 4 == 0)
+          << "click " << k << ": the first of each bar accented";
+    } else {
+      EXPECT_EQ(Flag(set[k].second, "accent"), k % 4 == 0) << "click " << k;
+    }
+  }
+  if (HasFailure()) {
+    std::cout << RunInPage("JSON.stringify(window.__countIn.clicks)").value_or("") << std::endl;
+  }
+
+  // Paused: it stands; played: it clicks again.
+  Press("k");
+  ASSERT_TRUE(FlagSoon("paused", true));
+  ASSERT_TRUE(Soon([](const json::Value& s) { return !Flag(*s.Member("metronome"), "clicking"); }));
+  const std::size_t before = clicks().size();
+  Settle(1500);
+  const std::vector<std::int16_t> heard = card.Stop();
+  // (Clicks set ahead of the pause are stopped unheard.)
+  EXPECT_LE(clicks().size(), before) << "no click while the video is paused";
+  Press("k");
+  ASSERT_TRUE(FlagSoon("paused", false));
+  EXPECT_TRUE(WaitFor([&] { return clicks().size() >= before + 2; })) << "clicking again";
+
+  // As heard on the card: a beat apart, the accent first of each bar.
+  std::vector<HeardSound> heardClicks;
+  std::ostringstream sounds;
+  for (const HeardSound& h : HeardSounds(heard)) {
+    if (h.crossings >= 15) heardClicks.push_back(h);  // not the video's 440 Hz
+    sounds << "\n  at " << h.at << " s, peak " << h.peak << ", " << h.crossings << " crossings";
+  }
+  ASSERT_GE(heardClicks.size(), 8u) << heard.size() << " samples:" << sounds.str();
+  for (std::size_t k = 1; k < 8; ++k) {
+    const double gap = (heardClicks[k].at - heardClicks[k - 1].at) * 1000;
+    // (Web Audio sets each click on the audio clock; <audio> plays as the
+    // engine's player starts, which here is WebKitGTK's, not Windows'.)
+    EXPECT_NEAR(gap, beat * 1000, webAudio ? 20 : 70) << "heard click " << k;
+  }
+  int accents = 0;
+  for (std::size_t k = 0; k < 8; ++k) accents += heardClicks[k].crossings > 32;
+  EXPECT_EQ(accents, 2) << "one in four accented";
+
+  // Off, and kept with the lesson as it was left on.
+  Press("m");
+  EXPECT_TRUE(Soon([](const json::Value& s) {
+    return !Flag(*s.Member("metronome"), "on") && !Flag(*s.Member("metronome"), "clicking") &&
+           Text(*s.Member("note")) == "Metronome off";
+  })) << Show(PageState());
+  Press("m");
+  ASSERT_TRUE(Soon([](const json::Value& s) { return Flag(*s.Member("metronome"), "on"); }));
+  frmMain->SaveProgress();
+  const char* state = std::getenv("XDG_STATE_HOME");
+  ASSERT_NE(state, nullptr);
+  store::CourseStore store(std::string(state) + "/" + COURSEWARE_APP_ID,
+                           platform::RealPath(COURSEWARE_PRACTICE_COURSE),
+                           [](const std::string&) {});
+  EXPECT_TRUE(store.Progress().lessons.at("data/take.htm").metronome);
+}
+
 // A player that stands while its video says it plays, as WebKitGTK's can:
 // the video's place reads the same from the moment it is frozen, and only
 // what frees it (a seek to another place, or the video loaded anew, as

@@ -314,6 +314,19 @@ TEST(PracticeSessionTest, ALessonPicksUpWhereItWasLeftAndIsMarkedWatched) {
       << "from the end it plays again";
 }
 
+TEST(PracticeSessionTest, TheMetronomeIsOnAndOffAndKeptWithTheLesson) {
+  Session session({.speed = 80, .tempo = 120, .beats = 3});
+  const Command on = session.Press('m', {});
+  EXPECT_EQ(on.metronome, true);
+  ASSERT_TRUE(on.countIn) << "the page gets the beat it clicks on";
+  EXPECT_DOUBLE_EQ(on.countIn->beat, 60.0 / (120 * 0.8)) << "the tempo, at the speed";
+  EXPECT_EQ(on.countIn->beats, 3);
+  EXPECT_TRUE(session.Progress().metronome);
+  EXPECT_EQ(Session(session.Progress()).Restore().metronome, true) << "kept with the lesson";
+  EXPECT_EQ(session.Press('m', {}).metronome, false);
+  EXPECT_EQ(Session().Restore().metronome, false);
+}
+
 TEST(PracticeSessionTest, TheSpeedNowBecomesTheLoopingSectionsTarget) {
   Session session;
   const VideoReport at{.position = 12, .paused = false};

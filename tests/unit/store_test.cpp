@@ -46,22 +46,24 @@ class StoreTest : public ::testing::Test {
   std::vector<std::string> warnings_;
 };
 
-const LessonProgress kLesson{.position = 73.25,
-                             .duration = 80,
-                             .watched = true,
-                             .speed = 75,
-                             .loop = {.start = 3.5, .end = 8},
-                             .mirrored = true,
-                             .pause = 2,
-                             .zoom = 1.5,
-                             .centre = {.x = 0.4, .y = 0.6},
-                             .sections = {{.number = 1, .start = 3.5, .end = 8},
-                                          {.number = 5, .start = 40, .end = 52.5, .name = "Verse"}},
-                             .notes = {{.time = 1.5, .text = "thumb behind the neck"},
-                                       {.time = 1.5, .text = "\u05d0\u05d1 \U0001F3B8 <b>"}},
-                             .countIn = true,
-                             .tempo = 96,
-                             .beats = 3};
+const LessonProgress kLesson{
+    .position = 73.25,
+    .duration = 80,
+    .watched = true,
+    .speed = 75,
+    .loop = {.start = 3.5, .end = 8},
+    .mirrored = true,
+    .pause = 2,
+    .zoom = 1.5,
+    .centre = {.x = 0.4, .y = 0.6},
+    .sections = {{.number = 1, .start = 3.5, .end = 8},
+                 {.number = 5, .start = 40, .end = 52.5, .name = "Verse", .target = 85}},
+    .notes = {{.time = 1.5, .text = "thumb behind the neck"},
+              {.time = 1.5, .text = "\u05d0\u05d1 \U0001F3B8 <b>"}},
+    .countIn = true,
+    .tempo = 96,
+    .beats = 3,
+    .metronome = true};
 
 TEST_F(StoreTest, WhatIsSavedReadsBackInTheNextRun) {
   const Day today = DayOfDate(2027, 1, 3);
@@ -425,7 +427,8 @@ TEST_F(StoreTest, ADatabaseOfTheFirstVersionGainsTakesAndKeepsItsProgress) {
     ASSERT_TRUE(store->Save());
   }
   // As the first version left it.
-  Sql("DROP TABLE takes; ALTER TABLE sections DROP COLUMN target; PRAGMA user_version = 1");
+  Sql("DROP TABLE takes; ALTER TABLE sections DROP COLUMN target; "
+      "ALTER TABLE lessons DROP COLUMN metronome; PRAGMA user_version = 1");
   auto store = Open();
   EXPECT_TRUE(warnings_.empty());
   EXPECT_EQ(store->Progress().lessons.at("a").position, 5);
@@ -442,7 +445,8 @@ TEST_F(StoreTest, ADatabaseOfTheSecondVersionGainsSectionTargetsAndKeepsItsSecti
     ASSERT_TRUE(store->Save());
   }
   // As the second version left it.
-  Sql("ALTER TABLE sections DROP COLUMN target; PRAGMA user_version = 2");
+  Sql("ALTER TABLE sections DROP COLUMN target; ALTER TABLE lessons DROP COLUMN metronome; "
+      "PRAGMA user_version = 2");
   {
     auto store = Open();
     EXPECT_TRUE(warnings_.empty());

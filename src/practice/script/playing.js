@@ -77,6 +77,7 @@
     stopClicks();
     countdown = null;
     drawCountdown();
+    followMetronome();
   }
 
   // Not before the first picture is there: WebKitGTK's player can lose a

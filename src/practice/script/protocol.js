@@ -116,6 +116,13 @@
     if (c.countIn) {
       state.countIn = c.countIn;
     }
+    if (typeof c.metronome === 'boolean') {
+      metronome.on = c.metronome;
+    }
+    if (metronome.on) {
+      prepareSound();  // decoded before its first beat
+      wakeSound();
+    }
     if (state.countIn.on) {
       prepareSound();  // decoded before the first bar
       wakeSound();
@@ -214,6 +221,7 @@
         showChart(c.chart);
       }
     }
+    followMetronome();
     return 'ok';
   };
 
@@ -312,6 +320,8 @@
       watched: state.watched,
       pause: state.pause,
       countIn: state.countIn,
+      metronome: {on: metronome.on, clicking: !!metronome.timer, start: metronome.start,
+                  beat: metronome.beat, beats: metronome.beats},
       counting: !!countdown && countdown.kind === 'count',
       // How often a video that stood while it played was nudged on.
       nudges: stand.total,

@@ -156,6 +156,7 @@
       press(key.key);
     }, true);
     document.addEventListener('keyup', boundKeyUp, true);
+    watchMetronome();
     var redraw = function () {
       if (pin) {
         pinned(true);
