@@ -18,7 +18,7 @@ namespace corvanta {
 KeyListWindow::KeyListWindow(wxWindow* owner, const practice::Bindings& bindings)
     : wxDialog(owner, wxID_ANY, wxString::FromUTF8(std::string(practice::texts::kKeyListTitle)),
                wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
-  const wxString text = wxString::FromUTF8(practice::KeysInForce(bindings));
+  const wxString text = wxString::FromUTF8(practice::KeyList(bindings));
   auto* list = new wxTextCtrl(this, wxID_ANY, text, wxDefaultPosition, wxDefaultSize,
                               wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxBORDER_THEME);
   list->SetFont(wxFont(wxFontInfo(GetFont().GetPointSize()).Family(wxFONTFAMILY_TELETYPE)));

@@ -557,7 +557,6 @@ void TfrmMain::BuildLayout() {
   });
   planLine_ = new wxHyperlinkCtrl(Panel1, wxID_ANY, " ", "", wxDefaultPosition, wxDefaultSize,
                                   wxHL_ALIGN_LEFT);
-  planLine_->SetFont(LstVwLessons->GetFont());
   at(planLine_, layout::kLblPlan);
   planLine_->Hide();
   // The practice page, not a browser.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "practice/rules.h"
 #include "practice/texts.h"
 
 namespace corvanta::practice {
@@ -235,21 +236,50 @@ std::optional<char> KeyPresses::KeyUp(int code) {
   return was.waiting ? was.tap : std::nullopt;
 }
 
-std::string KeysInForce(const Bindings& bindings) {
-  std::string out;
-  if (!bindings.bindings.empty()) {
-    std::size_t width = 0;
-    for (const Binding& b : bindings.bindings) width = std::max(width, Shown(b).size());
-    out += std::string(texts::kYourKeysHeading) + "\n";
-    for (const Binding& b : bindings.bindings) {
-      const std::string shown = Shown(b);
-      out += "  " + shown + std::string(width + 2 - shown.size(), ' ') +
-             (b.action ? std::string(RowOf(*b.action).help) : std::string(texts::kIgnoredKey)) +
-             "\n";
-    }
-    out += "\n";
+namespace {
+
+// The file's keys and then the table's, each with its action's name
+// (`withTable`), or the table as --help tells it.
+std::string KeysListed(const Bindings& bindings, bool withTable) {
+  // Three columns: the key, the action's name (what a keys file binds),
+  // what it does. The file's keys first: they hold over the table's.
+  struct Row {
+    std::string key, name, help;
+  };
+  std::vector<Row> yours, table;
+  for (const Binding& b : bindings.bindings) {
+    yours.push_back(
+        {Shown(b), b.action ? std::string(RowOf(*b.action).name) : "ignore",
+         b.action ? std::string(RowOf(*b.action).help) : std::string(texts::kIgnoredKey)});
   }
-  return out + KeysHelp();
+  for (const KeyRow& row : KeyTable()) {
+    table.push_back({KeyShown(row), std::string(row.name), std::string(row.help)});
+  }
+  std::size_t keyWidth = 0, nameWidth = 0;
+  for (const std::vector<Row>* rows : {&yours, &table}) {
+    for (const Row& r : *rows) {
+      keyWidth = std::max(keyWidth, CharactersIn(r.key));
+      nameWidth = std::max(nameWidth, r.name.size());
+    }
+  }
+  const auto lines = [&](const std::vector<Row>& rows) {
+    std::string out;
+    for (const Row& r : rows) {
+      out += "  " + r.key + std::string(keyWidth + 2 - CharactersIn(r.key), ' ') + r.name +
+             std::string(nameWidth + 2 - r.name.size(), ' ') + r.help + "\n";
+    }
+    return out;
+  };
+  std::string out;
+  if (!yours.empty()) out += std::string(texts::kYourKeysHeading) + "\n" + lines(yours) + "\n";
+  if (!withTable) return out + KeysHelp();
+  return out + std::string(texts::kTableKeysHeading) + "\n" + lines(table);
 }
+
+}  // namespace
+
+std::string KeysInForce(const Bindings& bindings) { return KeysListed(bindings, true); }
+
+std::string KeyList(const Bindings& bindings) { return KeysListed(bindings, false); }
 
 }  // namespace corvanta::practice

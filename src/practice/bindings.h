@@ -86,8 +86,12 @@ class KeyPresses {
   std::optional<Held> down_;
 };
 
-// The bindings of the file and the key table they change, as --keys and
-// the key list show them: the file's first, then the table's.
+// The keys in force, as --keys prints them: the file's first, then the
+// table's, each with its action's name (what a keys file binds) and what
+// it does.
 std::string KeysInForce(const Bindings& bindings);
+// The list of keys over the video (F1): the file's keys, then the table's
+// as --help tells them.
+std::string KeyList(const Bindings& bindings);
 
 }  // namespace corvanta::practice

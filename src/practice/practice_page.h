@@ -16,8 +16,8 @@ namespace corvanta::practice {
 // passage's top speed, with the days of the student's takes of it. Every
 // text of the catalogue's is written as text.
 const char* PracticePageTemplate();
-// `plan` is the plan for today's part, written as HTML (plan/print.h), put
-// before the lessons.
+// `plan` is the plan for today's part, written as HTML (plan/print.h): the
+// page opens with it.
 std::string PracticePage(const LessonTable& lessons, const CourseLog& log,
                          std::string_view courseFolder, Day today, const TakeDays& takes = {},
                          std::string_view plan = {});

@@ -104,6 +104,8 @@ inline constexpr std::string_view kBindingNoAction =
     " is no action of the key table (--keys names them)";
 // The keys file's bindings, before the key table's keys.
 inline constexpr std::string_view kYourKeysHeading = "Your keys (keys.conf):";
+inline constexpr std::string_view kTableKeysHeading =
+    "The program's keys (a keys file names an action as here):";
 inline constexpr std::string_view kIgnoredKey = "nothing: the page's own key";
 
 // The metronome turned on and off.

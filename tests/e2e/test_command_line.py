@@ -42,11 +42,12 @@ class Options(unittest.TestCase):
         config = tempfile.mkdtemp(prefix="courseware-keys-")
         self.addCleanup(shutil.rmtree, config)
         env = dict(without_desktop(), XDG_CONFIG_HOME=config)
-        told = run(["--help"], env=env).stdout
-        table = told[told.index("Practice keys"):]  # --help's keys, after its options
         done = run(["--keys"], env=env)
-        self.assertEqual((done.returncode, done.stdout, done.stderr), (0, table, ""),
-                         "no keys file: the table alone")
+        self.assertEqual((done.returncode, done.stderr), (0, ""))
+        table = done.stdout
+        self.assertTrue(table.startswith(
+            "The program's keys (a keys file names an action as here):\n"), table)
+        self.assertIn("\n  k Space     playPause        play or pause\n", table)
         folder = os.path.join(config, "example.corvanta.Courseware")
         os.makedirs(folder)
         keys = os.path.join(folder, "keys.conf")
@@ -55,10 +56,12 @@ class Options(unittest.TestCase):
                     "PgDn loop\nPageUp jump\n")
         done = run(["--keys"], env=env)
         self.assertEqual(done.returncode, 0)
-        self.assertEqual(done.stdout,
-                         "Your keys (keys.conf):\n"
-                         "  PageDown       play or pause\n"
-                         "  hold PageDown  the start of the next chapter\n\n" + table)
+        yours = ("Your keys (keys.conf):\n"
+                 "  PageDown       playPause        play or pause\n"
+                 "  hold PageDown  nextChapter      the start of the next chapter\n\n")
+        self.assertTrue(done.stdout.startswith(yours), done.stdout)
+        # Then the table, its columns as wide as the file's keys need.
+        self.assertEqual(done.stdout[len(yours):].split(), table.split())
         self.assertEqual(done.stderr.splitlines(), [
             f"corvanta-courseware: {keys}:4: \"PgDn\" is no key the program knows",
             f"corvanta-courseware: {keys}:5: \"jump\" is no action of the key table (--keys "

@@ -1391,7 +1391,8 @@ TEST_P(PracticeTest, AKeysFileBindsAPedalsTapAndItsHold) {
   // The key list names the file's keys before the table's.
   Press("F1");
   ASSERT_TRUE(WaitFor([] { return KeyList() != nullptr; }));
-  EXPECT_EQ(KeyListText(KeyList()).find("Your keys (keys.conf):\n  PageDown       play or pause\n"),
+  EXPECT_EQ(KeyListText(KeyList()).find(
+                "Your keys (keys.conf):\n  PageDown       playPause        play or pause\n"),
             0u)
       << KeyListText(KeyList());
   PressIn(KeyList(), "Escape");

@@ -106,13 +106,21 @@ TEST(BindingsTest, TheKeysInForceTheFilesFirst) {
   const Bindings read = ReadBindings("PageDown playPause\nhold:PageDown nextChapter\nx ignore\n");
   const std::string told = KeysInForce(read);
   EXPECT_EQ(told.find("Your keys (keys.conf):\n"
-                      "  PageDown       play or pause\n"
-                      "  hold PageDown  the start of the next chapter\n"
-                      "  x              nothing: the page's own key\n\n"),
+                      "  PageDown       playPause        play or pause\n"
+                      "  hold PageDown  nextChapter      the start of the next chapter\n"
+                      "  x              ignore           nothing: the page's own key\n\n"
+                      "The program's keys (a keys file names an action as here):\n"
+                      "  [              slower           slower or faster by 5 points"),
             0u)
       << told;
-  EXPECT_NE(told.find(KeysHelp()), std::string::npos) << "then the key table";
-  EXPECT_EQ(KeysInForce({}), KeysHelp()) << "no file: the table alone";
+  // Every action of the table by its name.
+  for (const KeyRow& row : KeyTable()) {
+    EXPECT_NE(told.find("  " + std::string(row.name) + " "), std::string::npos) << row.name;
+  }
+  EXPECT_EQ(KeysInForce({}).find("The program's keys"), 0u) << "no file: the table alone";
+  // Over the video, the file's keys and then the table as --help has it.
+  EXPECT_EQ(KeyList(read), told.substr(0, told.find("The program's keys")) + KeysHelp());
+  EXPECT_EQ(KeyList({}), KeysHelp());
 }
 
 TEST(BindingsTest, LongPressesAndTapsWhereTheWindowHearsThem) {

@@ -439,8 +439,9 @@ class Wine(unittest.TestCase):
                               text=True, timeout=120)
         self.assertEqual(told.returncode, 0, told.stderr)
         self.assertTrue(told.stdout.replace("\r\n", "\n").startswith(
-            "Your keys (keys.conf):\n  PageDown       play or pause\n"
-            "  hold PageDown  the start of the next chapter\n\nPractice keys"), told.stdout)
+            "Your keys (keys.conf):\n  PageDown       playPause        play or pause\n"
+            "  hold PageDown  nextChapter      the start of the next chapter\n\n"
+            "The program's keys"), told.stdout)
         self.assertIn(":4: \"PgDn\" is no key the program knows", told.stderr)
         self.assertIn("\\keys.conf:4:", told.stderr, "the file's Windows path")
 
