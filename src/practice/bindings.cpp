@@ -252,8 +252,24 @@ std::string KeysListed(const Bindings& bindings, bool withTable) {
         {Shown(b), b.action ? std::string(RowOf(*b.action).name) : "ignore",
          b.action ? std::string(RowOf(*b.action).help) : std::string(texts::kIgnoredKey)});
   }
+  // A key of the table that the file takes (its tap) is the file's now.
+  const auto taken = [&](char key) {
+    const std::optional<PageKey> page = PageKeyOf(key);
+    return page &&
+           std::any_of(bindings.bindings.begin(), bindings.bindings.end(), [&](const Binding& b) {
+             return !b.hold && b.key.code == page->code && b.key.shift == page->shift &&
+                    b.key.ctrl == page->ctrl;
+           });
+  };
   for (const KeyRow& row : KeyTable()) {
-    table.push_back({KeyShown(row), std::string(row.name), std::string(row.help)});
+    std::string left;
+    for (const char key : row.keys) {
+      if (!taken(key)) left += key;
+    }
+    KeyRow shown = row;
+    shown.keys = left;
+    table.push_back({left.empty() ? std::string(texts::kKeyTakenByFile) : KeyShown(shown),
+                     std::string(row.name), std::string(row.help)});
   }
   std::size_t keyWidth = 0, nameWidth = 0;
   for (const std::vector<Row>* rows : {&yours, &table}) {

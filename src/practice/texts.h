@@ -107,6 +107,8 @@ inline constexpr std::string_view kYourKeysHeading = "Your keys (keys.conf):";
 inline constexpr std::string_view kTableKeysHeading =
     "The program's keys (a keys file names an action as here):";
 inline constexpr std::string_view kIgnoredKey = "nothing: the page's own key";
+// In --keys, for an action whose every key the keys file took.
+inline constexpr std::string_view kKeyTakenByFile = "(none)";
 
 // The metronome turned on and off.
 inline constexpr std::string_view kMetronomeOn =

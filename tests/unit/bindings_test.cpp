@@ -118,6 +118,22 @@ TEST(BindingsTest, TheKeysInForceTheFilesFirst) {
     EXPECT_NE(told.find("  " + std::string(row.name) + " "), std::string::npos) << row.name;
   }
   EXPECT_EQ(KeysInForce({}).find("The program's keys"), 0u) << "no file: the table alone";
+  // The table's keys that the file takes are the file's.
+  const std::string taken = KeysInForce(ReadBindings("k ignore\nw loop\nhold:h trainer\n"));
+  const auto keysOf = [&](const std::string& action) {
+    // The table's line of the action (after the file's), its keys column.
+    const std::size_t table = taken.find("The program's keys");
+    const std::size_t at = taken.find("  " + action + " ", table);
+    if (at == std::string::npos) return std::string("?");
+    const std::size_t line = taken.rfind('\n', at) + 1;
+    std::string keys = taken.substr(line, at - line);
+    while (!keys.empty() && keys.back() == ' ') keys.pop_back();
+    return keys.substr(keys.find_first_not_of(' '));
+  };
+  EXPECT_EQ(keysOf("playPause"), "Space") << taken;
+  EXPECT_EQ(keysOf("watched"), "(none)") << taken;
+  EXPECT_EQ(keysOf("mirror"), "h") << "a hold takes no tap";
+  EXPECT_EQ(keysOf("loop"), "l");
   // Over the video, the file's keys and then the table as --help has it.
   EXPECT_EQ(KeyList(read), told.substr(0, told.find("The program's keys")) + KeysHelp());
   EXPECT_EQ(KeyList({}), KeysHelp());
