@@ -5,6 +5,7 @@
 #include <wx/log.h>
 
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <iostream>
 #include <memory>
@@ -289,24 +290,15 @@ bool EnterCourse(const CommandLine& line) {
   return false;
 }
 
-// --notes: the course's notes on stdout, with the checker's exit statuses.
-int PrintNotes(const CommandLine& line) {
+// --notes, --log, --plan: what `read` makes of the course's database on
+// stdout, with the checker's exit statuses.
+int PrintCourse(const CommandLine& line,
+                const std::function<store::Export(const std::string& stateFolder)>& read) {
   if (!EnterCourse(line)) return 2;
-  const store::Export notes = store::ExportNotes(platform::UserStateFolder(COURSEWARE_APP_ID));
-  std::cout << notes.out << std::flush;
-  if (!notes.error.empty()) std::cerr << "corvanta-courseware: " << notes.error << std::endl;
-  return notes.status;
-}
-
-// --log: the course's practice log on stdout, with the checker's exit
-// statuses.
-int PrintLog(const CommandLine& line) {
-  if (!EnterCourse(line)) return 2;
-  const store::Export log =
-      store::ExportLog(platform::UserStateFolder(COURSEWARE_APP_ID), line.json, practice::Today());
-  std::cout << log.out << std::flush;
-  if (!log.error.empty()) std::cerr << "corvanta-courseware: " << log.error << std::endl;
-  return log.status;
+  const store::Export told = read(platform::UserStateFolder(COURSEWARE_APP_ID));
+  std::cout << told.out << std::flush;
+  if (!told.error.empty()) std::cerr << "corvanta-courseware: " << told.error << std::endl;
+  return told.status;
 }
 
 // The student's keys file, from the settings folder; its bad lines are
@@ -331,16 +323,6 @@ practice::Bindings ReadKeysFile() {
   return bindings;
 }
 
-// --plan: the plan for today on stdout, with the checker's exit statuses.
-int PrintPlan(const CommandLine& line) {
-  if (!EnterCourse(line)) return 2;
-  const store::Export plan =
-      plan::ExportPlan(platform::UserStateFolder(COURSEWARE_APP_ID), line.json, practice::Today());
-  std::cout << plan.out << std::flush;
-  if (!plan.error.empty()) std::cerr << "corvanta-courseware: " << plan.error << std::endl;
-  return plan.status;
-}
-
 }  // namespace
 
 int RunProgram(int argc, char** argv, PageViewFactory pageViews) {
@@ -356,11 +338,15 @@ int RunProgram(int argc, char** argv, PageViewFactory pageViews) {
       std::cerr << UsageErrorText(line.error) << std::flush;
       return 2;
     case CommandLine::Action::kNotes:
-      return PrintNotes(line);
+      return PrintCourse(line, store::ExportNotes);
     case CommandLine::Action::kLog:
-      return PrintLog(line);
+      return PrintCourse(line, [&line](const std::string& state) {
+        return store::ExportLog(state, line.json, practice::Today());
+      });
     case CommandLine::Action::kPlan:
-      return PrintPlan(line);
+      return PrintCourse(line, [&line](const std::string& state) {
+        return plan::ExportPlan(state, line.json, practice::Today());
+      });
     case CommandLine::Action::kKeys:
       std::cout << practice::KeysInForce(ReadKeysFile()) << std::flush;
       return 0;

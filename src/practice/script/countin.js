@@ -128,22 +128,13 @@
                      drawCountdown();
                    }
                  }, 40)};
-    var context = sound.context;
     wakeSound();
     for (var i = 0; i < beats; i++) {
-      var at = start + i * beat * 1000;
-      // (A context still held back keeps its clock standing: clicks set on
-      // it would come whenever it starts. That bar is counted unheard.)
-      var click = context && context.state === 'running' &&
-                  sound.clicks[i === 0 ? 'accent' : 'beat'];
-      if (click) {
-        var source = context.createBufferSource();
-        source.buffer = click.buffer;
-        source.connect(context.destination);
-        source.start(context.currentTime + Math.max(0, at - clockMs()) / 1000, click.onset);
-        sound.playing.push(source);
-      } else if (!context) {
-        countdown.timers.push(atMoment(at, playElement(i)));
+      var made = clickAt(i, start + i * beat * 1000);
+      if (made && made.source) {
+        sound.playing.push(made.source);
+      } else if (made) {
+        countdown.timers.push(made.timer);
       }
     }
     var counted = countdown;
@@ -154,6 +145,25 @@
       }
     }));
     showBar();
+  }
+
+  // The click of the bar's beat `index` (0: the accent) at `atMs` on the
+  // page's clock: set on the audio clock, or an <audio> on a timer where
+  // the engine has no Web Audio. What stops it ({source} or {timer}); null
+  // when it cannot sound (a context still held back keeps its clock
+  // standing: a click set on it would come whenever it starts).
+  function clickAt(index, atMs) {
+    var context = sound.context;
+    var click = context && context.state === 'running' &&
+                sound.clicks[index === 0 ? 'accent' : 'beat'];
+    if (click) {
+      var source = context.createBufferSource();
+      source.buffer = click.buffer;
+      source.connect(context.destination);
+      source.start(context.currentTime + Math.max(0, atMs - clockMs()) / 1000, click.onset);
+      return {source: source};
+    }
+    return context ? null : {timer: atMoment(atMs, playElement(index))};
   }
 
   function playElement(index) {

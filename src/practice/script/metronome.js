@@ -34,17 +34,11 @@
       if (at > horizon) {
         break;
       }
-      var index = metronome.next % metronome.beats;
-      var click = context && context.state === 'running' &&
-                  sound.clicks[index === 0 ? 'accent' : 'beat'];
-      if (click) {
-        var source = context.createBufferSource();
-        source.buffer = click.buffer;
-        source.connect(context.destination);
-        source.start(context.currentTime + Math.max(0, at - clockMs()) / 1000, click.onset);
-        metronome.clicks.push(source);
-      } else if (!context) {
-        metronome.timers.push(atMoment(at, playElement(index)));
+      var made = clickAt(metronome.next % metronome.beats, at);
+      if (made && made.source) {
+        metronome.clicks.push(made.source);
+      } else if (made) {
+        metronome.timers.push(made.timer);
       }
       metronome.next++;
     }
