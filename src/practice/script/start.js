@@ -156,6 +156,13 @@
       press(key.key);
     }, true);
     document.addEventListener('keyup', boundKeyUp, true);
+    // A key let go in another window never comes up here.
+    window.addEventListener('blur', function () {
+      if (boundDown) {
+        clearTimeout(boundDown.timer);
+        boundDown = null;
+      }
+    }, false);
     watchMetronome();
     var redraw = function () {
       if (pin) {
