@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "practice/keys.h"
+#include "test_support.h"
 
 namespace corvanta::practice {
 namespace {
@@ -220,6 +221,22 @@ TEST(BindingsTest, LongPressesAndTapsWhereTheWindowHearsThem) {
   EXPECT_EQ(presses.KeyDown(kF5, true, false, '\0').press, 'l');
   presses.KeyUp(kF5);
   EXPECT_EQ(presses.KeyDown(38, false, true, '\0').press, 't');
+}
+
+// The README's file for two pedals is one the program reads whole.
+TEST(BindingsTest, TheReadmesFileForTwoPedalsReadsWhole) {
+  const std::string readme = testing::ReadFile(std::string(COURSEWARE_SOURCE) + "/README.md");
+  const std::size_t from = readme.find("    # Left pedal");
+  ASSERT_NE(from, std::string::npos);
+  std::string file;
+  for (std::size_t at = from; at < readme.size() && readme.compare(at, 4, "    ") == 0;) {
+    const std::size_t end = readme.find('\n', at);
+    file += readme.substr(at + 4, end - at - 4) + "\n";
+    at = end + 1;
+  }
+  const Bindings read = ReadBindings(file);
+  EXPECT_TRUE(read.problems.empty()) << ::testing::PrintToString(read.problems);
+  EXPECT_EQ(read.bindings.size(), 4u) << file;
 }
 
 }  // namespace
