@@ -436,6 +436,18 @@ void TfrmMain::TellPlan() {
   plan_ = plan::PlanFor(lessons_, setup_.store->Progress(), setup_.store->Log(),
                         setup_.courseFolder, practice::Today());
   const std::string line = plan::DueLine(plan_);
+  if (line.empty() && planLine_ == nullptr) return;
+  if (planLine_ == nullptr) {
+    // Made with the first section saved: without one the window has only
+    // its own controls, for screen readers too.
+    planLine_ = new wxHyperlinkCtrl(Panel1, wxID_ANY, Text(line), "", wxDefaultPosition,
+                                    wxDefaultSize, wxHL_ALIGN_LEFT);
+    const Rect r = ScaleRect(layout::kLblPlan, scale_);
+    planLine_->SetSize(r.left, r.top, r.width, r.height);
+    planLine_->MoveAfterInTabOrder(LstVwLessons);
+    // The practice page, not a browser.
+    planLine_->Bind(wxEVT_HYPERLINK, [this](wxHyperlinkEvent&) { ShowPracticePage(); });
+  }
   if (!line.empty()) planLine_->SetLabel(Text(line));
   planLine_->Show(!line.empty() && !Searching());
 }
@@ -555,12 +567,6 @@ void TfrmMain::BuildLayout() {
     event.Skip();
     PlayFoundMoment(SelectedRow());
   });
-  planLine_ = new wxHyperlinkCtrl(Panel1, wxID_ANY, " ", "", wxDefaultPosition, wxDefaultSize,
-                                  wxHL_ALIGN_LEFT);
-  at(planLine_, layout::kLblPlan);
-  planLine_->Hide();
-  // The practice page, not a browser.
-  planLine_->Bind(wxEVT_HYPERLINK, [this](wxHyperlinkEvent&) { ShowPracticePage(); });
 
   // Each button has an access key, none two alike in the window.
   auto button = [&](wxWindow* parent, std::string_view caption, char key, const Rect& r,
@@ -827,7 +833,7 @@ void TfrmMain::PlaceList(bool searching) {
     w->SetSize(r.left, r.top, r.width, r.height);
   };
   at(LstVwLessons, searching ? layout::kLstVwLessonsSearching : layout::kLstVwLessons);
-  planLine_->Show(!searching && plan_.sections > 0);
+  if (planLine_ != nullptr) planLine_->Show(!searching && plan_.sections > 0);
   if (search_ == nullptr) return;
   at(search_->Field(), layout::kEdtSearch);
   at(search_->Status(), layout::kLblSearch);

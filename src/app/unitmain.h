@@ -164,7 +164,7 @@ class TfrmMain : public wxFrame {
   wxStaticLine* Bevel1 = nullptr;
   wxStaticLine* Bevel2 = nullptr;
   // Under the list: how many saved sections are due today; the practice
-  // page at a click. Hidden while no section is saved, and while searching.
+  // page at a click. None until a section is saved; hidden while searching.
   wxHyperlinkCtrl* planLine_ = nullptr;
 
   // The plan for today anew, from what the store keeps: the line under

@@ -1974,8 +1974,11 @@ TEST_P(PracticeTest, TheMetronomeClicksOnTheBeatWhileTheVideoPlays) {
     tapped = now;
     return settled && !Flag(PageState(), "counting");
   }));
-  // The video's own sound off: the card hears the clicks alone.
-  RunInPage("document.querySelector('video').muted = true");
+  // The video's own sound off: the card hears the clicks alone. (The page
+  // mutes it; WebKitGTK's GPU path has been heard playing it regardless
+  // until its volume changed.)
+  RunInPage("var v = document.querySelector('video'); v.volume = 0; v.muted = false;"
+            " v.muted = true");
   SoundCardRecording card;
   ASSERT_TRUE(card.Recording()) << "parec could not record the sound card";
   Press("m");
