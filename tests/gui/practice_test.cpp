@@ -1977,8 +1977,9 @@ TEST_P(PracticeTest, TheMetronomeClicksOnTheBeatWhileTheVideoPlays) {
   // The video's own sound off: the card hears the clicks alone. (The page
   // mutes it; WebKitGTK's GPU path has been heard playing it regardless
   // until its volume changed.)
-  RunInPage("var v = document.querySelector('video'); v.volume = 0; v.muted = false;"
-            " v.muted = true");
+  RunInPage(
+      "var v = document.querySelector('video'); v.volume = 0; v.muted = false;"
+      " v.muted = true");
   SoundCardRecording card;
   ASSERT_TRUE(card.Recording()) << "parec could not record the sound card";
   Press("m");
