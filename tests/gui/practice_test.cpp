@@ -609,10 +609,14 @@ TEST_P(PracticeTest, EachLessonPicksUpAtItsOwnPlace) {
     double at;
   };
   Place places[] = {{kLongTake, 24}, {kQuietTake, 7}};
+  // (Told so: a video begun at 0 would also reach the place in time.)
   const auto pickedUp = [&](const Place& place) {
-    return WaitFor([&] {
-      const double now = Now();
-      return now >= place.at - 2 && now <= place.at + 4;
+    return Soon([&](const json::Value& s) {
+      const json::Value* note = s.Member("note");
+      const double now = Number(s, "currentTime").value_or(-1);
+      return note != nullptr && note->String() != nullptr &&
+             note->String()->rfind("Continuing from ", 0) == 0 && now >= place.at - 2 &&
+             now <= place.at + 4;
     });
   };
   {
@@ -2082,14 +2086,16 @@ constexpr char kStandingPlayer[] = R"(
   var v = document.querySelector('video');
   var real = Object.getOwnPropertyDescriptor(HTMLMediaElement.prototype, 'currentTime');
   var realSeeking = Object.getOwnPropertyDescriptor(HTMLMediaElement.prototype, 'seeking');
+  var realReadyState = Object.getOwnPropertyDescriptor(HTMLMediaElement.prototype, 'readyState');
   var load = v.load;
   var f = window.__stand = {frozen: false, at: 0, freedBy: '', seekMs: 0, seekingUntil: 0,
-                            sets: [], loads: 0};
+                            sets: [], loads: 0, noData: false};
   Object.defineProperty(v, 'currentTime', {
     configurable: true,
-    get: function () { return f.frozen ? f.at : real.get.call(v); },
+    get: function () { return f.frozen ? f.at : f.noData ? 0 : real.get.call(v); },
     set: function (t) {
       f.sets.push(t);
+      if (f.noData) { return; }  // (no data, no place to go to)
       // (Once loaded anew, the player is new: a seek to the place is one.)
       if (f.frozen && t === f.at && f.loads === 0) { return; }
       if (!f.frozen && f.loads > 0 && f.afterLoadMs > 0) {
@@ -2115,9 +2121,21 @@ constexpr char kStandingPlayer[] = R"(
     configurable: true,
     get: function () { return Date.now() < f.seekingUntil || realSeeking.get.call(v); }
   });
+  // An engine whose data never comes after a load (a busy machine's, for
+  // as long as the test needs): it tells nothing of it.
+  Object.defineProperty(v, 'readyState', {
+    configurable: true,
+    get: function () { return f.noData ? 0 : realReadyState.get.call(v); }
+  });
+  ['loadedmetadata', 'loadeddata', 'canplay', 'canplaythrough'].forEach(function (name) {
+    v.addEventListener(name, function (e) {
+      if (f.noData) { e.stopImmediatePropagation(); }
+    }, true);
+  });
   v.load = function () {
     f.loads++;
     if (f.freedBy === 'load') { f.frozen = false; }
+    f.noData = f.tellsTimeAfterLoad;
     var loaded = load.apply(v, arguments);
     // The student's pause, told by the program before it has heard of the
     // load: the moment a busy machine can stretch to seconds.
@@ -2126,11 +2144,21 @@ constexpr char kStandingPlayer[] = R"(
       var practice = window.__corvantaPractice;
       setTimeout(function () { practice.apply({load: practice.load, play: false}); }, 0);
     }
+    // It tells the time the load set (0), as the standard has it, late as
+    // a busy engine may: after the page's once-a-second report has had its
+    // second.
+    if (f.tellsTimeAfterLoad) {
+      setTimeout(function () {
+        v.dispatchEvent(new Event('timeupdate'));
+        f.toldTime = true;
+      }, 1050);
+    }
     return loaded;
   };
-  window.__freeze = function (by, seekMs, afterLoadMs) {
+  window.__freeze = function (by, seekMs, afterLoadMs, after) {
     f.at = real.get.call(v); f.freedBy = by; f.seekMs = seekMs || 0; f.seekingUntil = 0;
-    f.afterLoadMs = afterLoadMs || 0; f.pauseOnLoad = f.afterLoadMs > 0;
+    f.afterLoadMs = afterLoadMs || 0; f.pauseOnLoad = after === 'pause';
+    f.tellsTimeAfterLoad = after === 'tell'; f.toldTime = false;
     f.sets = []; f.loads = 0; f.frozen = true;
     return f.at;
   };
@@ -2664,7 +2692,7 @@ TEST_P(PracticeTest, AStudentsPauseDuringANudgeHolds) {
   ASSERT_TRUE(WaitFor([] { return Now() >= 10.2 && Now() < 11; })) << Show(PageState());
   // Freed by the load, whose seek back then takes three seconds; the
   // student pauses as the load is made.
-  RunInPage("window.__freeze('load', 0, 3000)");
+  RunInPage("window.__freeze('load', 0, 3000, 'pause')");
   ASSERT_TRUE(WaitFor([] {
     return RunInPage("String(window.__stand.loads > 0 && !window.__stand.pauseOnLoad)") == "true";
   })) << Show(PageState());
@@ -2675,6 +2703,37 @@ TEST_P(PracticeTest, AStudentsPauseDuringANudgeHolds) {
   }));
   Settle(3000);  // the seek's end, and the script's second try at a play
   EXPECT_TRUE(Flag(PageState(), "paused")) << Show(PageState());
+}
+
+// A nudge that loads the video anew: the engine reads 0 until its data
+// is there, and tells so. A lesson left meanwhile is picked up where it
+// was, never from the start.
+TEST_P(PracticeTest, ALessonLeftWhileItsVideoLoadsAnewKeepsItsPlace) {
+  ::unsetenv("PULSE_SERVER");
+  ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+  windows.ShowMain();
+  ASSERT_TRUE(Playing(kLongTake));
+  RunInPage(kStandingPlayer);
+  RunInPage("document.querySelector('video').currentTime = 10");
+  ASSERT_TRUE(WaitFor([] { return Now() >= 10.2 && Now() < 11; })) << Show(PageState());
+  const double at = std::stod(RunInPage("String(window.__freeze('load', 0, 0, 'tell'))")
+                                  .value_or("-1"));
+  ASSERT_GE(at, 10);
+  ASSERT_TRUE(WaitFor([] { return RunInPage("String(window.__stand.toldTime)") == "true"; }))
+      << Show(PageState());
+  const json::Value during = PageState();
+  EXPECT_NEAR(Number(during, "currentTime").value_or(-1), at, 0.01) << Show(during);
+  EXPECT_EQ(Number(during, "engineTime").value_or(-1), 0) << "the load's own reading";
+  ASSERT_TRUE(Choose(kQuietTake));
+  ASSERT_TRUE(Choose(kLongTake));
+  // (Told so: a video begun at 0 would also reach the place in time.)
+  EXPECT_TRUE(Soon([&](const json::Value& s) {
+    const json::Value* note = s.Member("note");
+    const double now = Number(s, "currentTime").value_or(-1);
+    return note != nullptr && note->String() != nullptr &&
+           note->String()->rfind("Continuing from 0:10", 0) == 0 && now >= at - 1 &&
+           now <= at + 4;
+  })) << Show(PageState());
 }
 
 // What the screen shows along a line through the middle of the video, in

@@ -381,14 +381,14 @@
       } else if (part.part === 'time') {
         look.padding = '0 ' + gap + 'px';
         look.cursor = 'default';
-        if (item.firstChild.nodeValue !== clock(video.currentTime)) {
-          item.firstChild.nodeValue = clock(video.currentTime);
+        if (item.firstChild.nodeValue !== clock(placeNow())) {
+          item.firstChild.nodeValue = clock(placeNow());
         }
       } else if (part.part === 'position') {
         look.width = SLIDER + 'px';
         look.margin = '0 ' + gap + 'px';
         item.max = String(isFinite(video.duration) ? video.duration : 0);
-        item.value = String(video.currentTime);
+        item.value = String(placeNow());
       } else if (part.part === 'sections') {
         look.padding = '0 ' + Math.round(gap / 2) + 'px';
         look.cursor = 'default';
@@ -427,7 +427,7 @@
 
   // The chapter the video is in; none between chapters.
   function currentChapter() {
-    var t = video ? video.currentTime : 0, at = null;
+    var t = video ? placeNow() : 0, at = null;
     for (var i = 0; i < state.chapters.length; i++) {
       if (state.chapters[i].start <= t && t < state.chapters[i].end) {
         at = state.chapters[i];
@@ -455,7 +455,7 @@
       return;
     }
     ui.host.style.setProperty('height', (size + high) + 'px', 'important');
-    var doneWidth = Math.round(Math.min(1, video.currentTime / length) * width) + 'px';
+    var doneWidth = Math.round(Math.min(1, placeNow() / length) * width) + 'px';
     if (drawnAs(holder, JSON.stringify([length, state.chapters, state.notes, size, width,
                                         left]))) {
       holder.style.setProperty('display', 'block', 'important');

@@ -5,7 +5,8 @@
   // only four times a second. At its end the pass is told; with a pause
   // before each repeat the video stands at the loop's start for that long.
   function hold() {
-    if (!video || countdown || state.loopStart === null || state.loopEnd === null) {
+    if (!video || countdown || state.loopStart === null || state.loopEnd === null ||
+        reloadingTo !== null) {
       return;
     }
     var t = video.currentTime;
@@ -87,8 +88,14 @@
   // part of another, a page that swallows the event): after a few seconds
   // `then` runs all the same.
   var kSeekLatestMs = 4000;
+  var seeks = 0;
   function seek(to, then) {
-    var finished = false, timer = 0, going = false;
+    var finished = false, timer = 0, going = false, mine = ++seeks;
+    // (A seek while the video loads anew is where it will be.)
+    var watched = !!then || reloadingTo !== null;
+    if (reloadingTo !== null) {
+      reloadingTo = Math.max(0, to);
+    }
     var done = function () {
       if (finished) {
         return;
@@ -96,7 +103,12 @@
       finished = true;
       clearTimeout(timer);
       video.removeEventListener('seeked', done, false);
-      then();
+      if (mine === seeks) {
+        reloaded();
+      }
+      if (then) {
+        then();
+      }
     };
     var go = function () {
       video.removeEventListener('loadeddata', go, false);
@@ -104,12 +116,12 @@
         return;
       }
       going = true;
-      if (then) {
+      if (watched) {
         video.addEventListener('seeked', done, false);
       }
       video.currentTime = Math.max(0, to);
     };
-    if (then) {
+    if (watched) {
       timer = setTimeout(function () {
         go();
         done();
@@ -119,6 +131,21 @@
       go();
     } else {
       video.addEventListener('loadeddata', go, false);
+    }
+  }
+
+  // Where the video is, as the student and the program are told: a video
+  // loaded anew reads 0 until its seek back is done, and that is no place
+  // it was ever at (a lesson left meanwhile would be picked up from 0).
+  // (An engine that has no data yet has no place either, however long
+  // it takes: the seek waited for is then given up, not the place.)
+  var reloadingTo = null;
+  function placeNow() {
+    return reloadingTo !== null ? reloadingTo : video.currentTime;
+  }
+  function reloaded() {
+    if (reloadingTo !== null && video.readyState >= 2) {
+      reloadingTo = null;
     }
   }
 
@@ -204,7 +231,7 @@
   }
 
   function checkStand() {
-    var at = video.currentTime;
+    var at = placeNow();
     if (video.paused || video.ended || video.readyState < 1 || video.playbackRate === 0 ||
         /^(https?|blob):/i.test(video.currentSrc)) {
       stand.since = now();
@@ -237,6 +264,7 @@
         stand.sentTo = Math.min(at + kStandStep, end);
         video.currentTime = stand.sentTo;
       } else {
+        reloadingTo = at;
         video.load();
         moveWithSpeed(at, state.speed, true);
       }

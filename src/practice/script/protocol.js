@@ -6,7 +6,7 @@
   // program empties with take().
   function send(event) {
     event.load = setup.load;
-    event.position = video ? video.currentTime : 0;
+    event.position = video ? placeNow() : 0;
     event.duration = video && isFinite(video.duration) ? video.duration : null;
     event.paused = video ? video.paused : true;
     event.ended = video ? video.ended : false;
@@ -71,7 +71,7 @@
       return 'ok';
     }
     var to = typeof c.seekTo === 'number' ? c.seekTo :
-             typeof c.seekBy === 'number' ? video.currentTime + c.seekBy : null;
+             typeof c.seekBy === 'number' ? placeNow() + c.seekBy : null;
     // A loop played from its start (a section's digit, a take heard): a
     // pass begins.
     if (to !== null && c.loop && typeof c.loop.start === 'number' &&
@@ -84,7 +84,7 @@
     if (c.speed) {
       state.speed = c.speed;
       if (to !== null || (autoplayToCome() && c.speed / 100 !== video.playbackRate)) {
-        moveWithSpeed(to !== null ? to : video.currentTime, c.speed, c.play === true);
+        moveWithSpeed(to !== null ? to : placeNow(), c.speed, c.play === true);
         to = null;
         c.play = null;
       } else {
@@ -305,7 +305,9 @@
                                 video.preservesPitch === true) ||
                                ('webkitPreservesPitch' in HTMLMediaElement.prototype &&
                                 video.webkitPreservesPitch === true)) : null,
-      currentTime: video ? video.currentTime : null,
+      currentTime: video ? placeNow() : null,
+      // (The engine's own reading, which differs while a video loads anew.)
+      engineTime: video ? video.currentTime : null,
       paused: video ? video.paused : null,
       ended: video ? video.ended : null,
       seeking: video ? video.seeking : null,
@@ -351,6 +353,7 @@
       chapter: ui && shown(ui.host) && shown(ui.items.chapter) ?
                ui.items.chapter.getAttribute('aria-label') : '',
       // (As the bar last showed it, also once it has gone.)
+      clock: ui && ui.items.time ? ui.items.time.firstChild.nodeValue : '',
       tempo: ui && shown(ui.items.tempo) ? ui.items.tempo.getAttribute('aria-label') : '',
       bar: !!ui && shown(ui.host) && ui.bar.style.visibility !== 'hidden',
       barRect: ui ? rect(ui.bar) : null,

@@ -211,6 +211,7 @@
     // A place the student (or the script) went to is told at once: the
     // student may choose the next lesson the moment after.
     video.addEventListener('seeked', function () {
+      reloaded();
       lastProgress = now();
       send({kind: 'progress'});
     }, false);
