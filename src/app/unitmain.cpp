@@ -55,6 +55,14 @@ namespace {
 
 namespace layout = forms::main_window;
 
+// The key table's key that a typed character is: the toolkit gives letters
+// as capitals, and the table's are the small ones unless Shift is down.
+char TableCharacter(wxChar c, bool shift) {
+  if (c <= ' ' || c >= 0x7f) return '\0';
+  const char key = static_cast<char>(c);
+  return !shift && key >= 'A' && key <= 'Z' ? static_cast<char>(key - 'A' + 'a') : key;
+}
+
 // The faces the layout was drawn with are Windows fonts; a desktop without
 // them gets the nearest face it has, at the same pixel height.
 wxString Face(std::initializer_list<const char*> candidates) {
@@ -304,9 +312,7 @@ bool TfrmMain::TakeBoundKey(const wxKeyEvent& event, bool& givenBack) {
   const bool shift = event.ShiftDown(), ctrl = event.ControlDown();
   if (event.AltDown() || event.MetaDown()) return false;
   // The key table's own key for it: a tap of a key the file only holds.
-  const wxChar c = event.GetUnicodeKey();
-  char table =
-      c > ' ' && c < 0x7f ? static_cast<char>(shift ? c : static_cast<wxChar>(wxTolower(c))) : '\0';
+  char table = TableCharacter(event.GetUnicodeKey(), shift);
   if (practice::KeyOf(table) == nullptr) table = '\0';
   const practice::KeyPresses::Down down = keyPresses_.KeyDown(*code, shift, ctrl, table);
   givenBack = down.givenBack;
@@ -329,14 +335,13 @@ bool TfrmMain::TakePracticeKey(const wxKeyEvent& event) {
   const bool arrow = modifiers == wxMOD_NONE && (code == WXK_LEFT || code == WXK_RIGHT);
   const bool space = modifiers == wxMOD_NONE && code == WXK_SPACE;
   if ((arrow || space) && !PlayerKeysArePractice(space)) return false;
-  const char key = ctrlArrow                       ? (code == WXK_LEFT ? '\x11' : '\x12')
-                   : arrow                         ? (code == WXK_LEFT ? '\x13' : '\x14')
-                   : space                         ? ' '
-                   : code == WXK_BACK              ? '\b'
-                   : code == WXK_ESCAPE            ? '\x1b'
-                   : code == WXK_DELETE            ? '\x7f'
-                   : c > 0 && c < 0x80 && c != ' ' ? static_cast<char>(c)
-                                                   : '\0';
+  const char key = ctrlArrow            ? (code == WXK_LEFT ? '\x11' : '\x12')
+                   : arrow              ? (code == WXK_LEFT ? '\x13' : '\x14')
+                   : space              ? ' '
+                   : code == WXK_BACK   ? '\b'
+                   : code == WXK_ESCAPE ? '\x1b'
+                   : code == WXK_DELETE ? '\x7f'
+                                        : TableCharacter(c, modifiers == wxMOD_SHIFT);
   // The key out of full screen ends it wherever the focus rests (also on
   // the page view's own box, where neither the page nor a control hears
   // it), and whatever the page has said of it so far. (The engine's own
@@ -357,10 +362,7 @@ bool TfrmMain::TakePracticeKey(const wxKeyEvent& event) {
   // Inside the page its own script hears the keys; on the view's empty box
   // nothing would.
   if (FocusInPage()) return false;
-  // Letters come as capitals from the toolkit; the keys are the small ones.
-  return key != '\0' && practice_->WindowKey(modifiers == wxMOD_SHIFT || key < 'A' || key > 'Z'
-                                                 ? key
-                                                 : static_cast<char>(key - 'A' + 'a'));
+  return key != '\0' && practice_->WindowKey(key);
 }
 
 bool TfrmMain::FocusInList() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace corvanta::plan {
 
@@ -13,17 +14,14 @@ practice::Span SpanOf(const practice::Section& section) {
 Plan PlanFor(const LessonTable& lessons, const CourseProgress& progress,
              const practice::CourseLog& log, std::string_view courseFolder, practice::Day today) {
   Plan plan;
+  std::set<std::string> planned;
   for (std::size_t row = 0; row < lessons.size(); ++row) {
     const LessonEntry lesson = lessons[row];
     const std::string key = LessonKey(lesson.videoPage, courseFolder);
     const auto kept = progress.lessons.find(key);
-    // (Two rows of one page are one lesson: its sections once.)
     if (kept == progress.lessons.end() || key.empty()) continue;
-    bool seen = false;
-    for (std::size_t before = 0; before < row && !seen; ++before) {
-      seen = LessonKey(lessons[before].videoPage, courseFolder) == key;
-    }
-    if (seen) continue;
+    // (Two rows of one page are one lesson: its sections once.)
+    if (!planned.insert(key).second) continue;
     const auto logged = log.lessons.find(key);
     for (const practice::Section& section : kept->second.sections) {
       ++plan.sections;

@@ -2716,8 +2716,8 @@ TEST_P(PracticeTest, ALessonLeftWhileItsVideoLoadsAnewKeepsItsPlace) {
   RunInPage(kStandingPlayer);
   RunInPage("document.querySelector('video').currentTime = 10");
   ASSERT_TRUE(WaitFor([] { return Now() >= 10.2 && Now() < 11; })) << Show(PageState());
-  const double at = std::stod(RunInPage("String(window.__freeze('load', 0, 0, 'tell'))")
-                                  .value_or("-1"));
+  const double at =
+      std::stod(RunInPage("String(window.__freeze('load', 0, 0, 'tell'))").value_or("-1"));
   ASSERT_GE(at, 10);
   ASSERT_TRUE(WaitFor([] { return RunInPage("String(window.__stand.toldTime)") == "true"; }))
       << Show(PageState());
@@ -2731,8 +2731,7 @@ TEST_P(PracticeTest, ALessonLeftWhileItsVideoLoadsAnewKeepsItsPlace) {
     const json::Value* note = s.Member("note");
     const double now = Number(s, "currentTime").value_or(-1);
     return note != nullptr && note->String() != nullptr &&
-           note->String()->rfind("Continuing from 0:10", 0) == 0 && now >= at - 1 &&
-           now <= at + 4;
+           note->String()->rfind("Continuing from 0:10", 0) == 0 && now >= at - 1 && now <= at + 4;
   })) << Show(PageState());
 }
 
