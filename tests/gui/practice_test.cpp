@@ -1803,15 +1803,54 @@ TEST_P(PracticeTest, TheCountInClicksOnTheBeatAndTheVideoComesInOnTheNext) {
   const auto clean = [](const std::vector<Bar>& done) {
     return std::count_if(done.begin(), done.end(), [](const Bar& b) { return !b.stood; });
   };
+  // As heard on the card, each click by its whole sound, against the click
+  // as the program carries it: its level, 1 for a click heard whole.
+  const double accentPeak =
+      Peak(RawSamples(std::string(COURSEWARE_PRACTICE_COURSE) + "/click-accent.raw"));
+  const double beatPeak = Peak(RawSamples(std::string(COURSEWARE_PRACTICE_COURSE) + "/click.raw"));
+  ASSERT_GT(accentPeak, 0.5);
+  ASSERT_GT(beatPeak, 0.3);
+  const auto clicksIn = [](const std::vector<HeardSound>& sounds) {
+    std::vector<HeardSound> heard;
+    for (const HeardSound& h : sounds) {
+      if (h.crossings >= 15) heard.push_back(h);  // not the video's 440 Hz
+    }
+    return heard;
+  };
+  const auto levelOf = [&](const HeardSound& click, bool accent) {
+    return click.peak / (accent ? accentPeak : beatPeak);
+  };
+  // A bar is timed by its clicks heard whole: a machine with every core
+  // busy has been heard to drop the first milliseconds of one (down to two
+  // fifths of its level), which moves where it seems to start.
+  const auto wholeAt = [&](const std::vector<HeardSound>& heard, std::size_t i) {
+    bool whole = true;
+    for (std::size_t k = 0; k < 4; ++k) whole = whole && levelOf(heard[i + k], k == 0) > 0.75;
+    return whole;
+  };
+  const auto anyBarWhole = [&](const std::vector<HeardSound>& heard) {
+    for (std::size_t i = 0; i + 4 <= heard.size(); ++i) {
+      if (heard[i].crossings > 32 && wholeAt(heard, i)) return true;
+    }
+    return false;
+  };
+  // (Such a machine goes on with more bars, up to ten, until one is heard
+  // whole; a count-in that cuts every click's head never is.)
   json::Value seen;
   std::vector<Bar> done;
+  std::size_t listenedAt = 0;
+  bool wholeHeard = false;
   ASSERT_TRUE(WaitFor(
       [&] {
         seen = watched();
         done = bars(seen);
-        return clean(done) >= 2 || done.size() >= 6;
+        if (clean(done) >= 2 && done.size() != listenedAt) {
+          listenedAt = done.size();
+          wholeHeard = anyBarWhole(clicksIn(HeardSounds(card.SoFar())));
+        }
+        return (clean(done) >= 2 && wholeHeard) || done.size() >= 10;
       },
-      120000))
+      240000))
       << Show(PageState());
   ASSERT_GE(clean(done), 2) << "the player stood after " << done.size() - clean(done) << " of "
                             << done.size() << " bars "
@@ -1845,31 +1884,16 @@ TEST_P(PracticeTest, TheCountInClicksOnTheBeatAndTheVideoComesInOnTheNext) {
     std::cout << "the player stood and was nudged on " << nudged << " times" << std::endl;
   }
 
-  // As heard on the card, each click by its whole sound: at full level (its
-  // head was not cut off) and on its beat, the accent first.
+  // As heard on the card: each click at full level (its head was not cut
+  // off) and on its beat, the accent first.
   const std::vector<HeardSound> sounds = HeardSounds(card.Stop());
-  const double accentPeak =
-      Peak(RawSamples(std::string(COURSEWARE_PRACTICE_COURSE) + "/click-accent.raw"));
-  const double beatPeak = Peak(RawSamples(std::string(COURSEWARE_PRACTICE_COURSE) + "/click.raw"));
-  ASSERT_GT(accentPeak, 0.5);
-  ASSERT_GT(beatPeak, 0.3);
-  std::vector<HeardSound> heardClicks;
-  for (const HeardSound& h : sounds) {
-    if (h.crossings >= 15) heardClicks.push_back(h);  // not the video's 440 Hz
-  }
+  const std::vector<HeardSound> heardClicks = clicksIn(sounds);
   int heardBars = 0, timedBars = 0;
-  const auto levelOf = [&](const HeardSound& click, bool accent) {
-    return click.peak / (accent ? accentPeak : beatPeak);
-  };
   for (std::size_t i = 0; i + 4 <= heardClicks.size(); ++i) {
     const bool accented = heardClicks[i].crossings > 32;
     if (!accented) continue;
     ++heardBars;
-    // A bar is timed by its clicks heard whole: a machine with every core
-    // busy has been heard to drop the first milliseconds of one (down to
-    // two fifths of its level), which moves where it seems to start.
-    bool whole = true;
-    for (std::size_t k = 0; k < 4; ++k) whole = whole && levelOf(heardClicks[i + k], k == 0) > 0.75;
+    const bool whole = wholeAt(heardClicks, i);
     timedBars += whole;
     std::ostringstream bar;
     for (std::size_t k = 0; k < 4; ++k) {

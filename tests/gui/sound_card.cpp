@@ -50,6 +50,8 @@ SoundCardRecording::~SoundCardRecording() {
   if (!file_.empty()) std::remove(file_.c_str());
 }
 
+std::vector<std::int16_t> SoundCardRecording::SoFar() const { return RawSamples(file_); }
+
 std::vector<std::int16_t> SoundCardRecording::Stop() {
   if (pid_ > 0) {
     ::kill(pid_, SIGINT);

@@ -21,6 +21,8 @@ class SoundCardRecording {
   SoundCardRecording& operator=(const SoundCardRecording&) = delete;
 
   bool Recording() const { return pid_ > 0; }
+  // What it has recorded so far; it goes on.
+  std::vector<std::int16_t> SoFar() const;
   std::vector<std::int16_t> Stop();
 
  private:
