@@ -63,6 +63,19 @@ preset() {
     && on_desktops --preset "$1" -j "$jobs"
 }
 
+# The sanitizer build: its unit and window tests, then its fuzz runs side
+# by side (a core each) once no window test needs the machine. The failures
+# of both are the stage's.
+sanitizer_tests() {
+  local failed=build-asan/Testing/Temporary/LastTestsFailed.log kept='' status=0
+  preset asan || status=1
+  [[ -s $failed ]] && kept=$(cat "$failed")
+  rm -f "$failed"
+  ctest --preset asan-fuzz -j "$jobs" || status=1
+  [[ -n $kept ]] && printf '%s\n' "$kept" >>"$failed"
+  return $status
+}
+
 if ((stress > 0)); then
   cmake --preset dev >/dev/null && cmake --build --preset dev -j "$jobs" || exit 1
   busy=()
@@ -133,7 +146,7 @@ stage() {
 
 status=0
 echo "== Sanitizer build (ASan + UBSan): unit and GUI tests, fuzzing"
-stage "Sanitizer build" build-asan preset asan || status=1
+stage "Sanitizer build" build-asan sanitizer_tests || status=1
 
 if ! $linux_only; then
   echo "== Windows: cross-built, its unit tests and the program under Wine, the installer"

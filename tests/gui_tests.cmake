@@ -120,7 +120,10 @@ if(NOT COURSEWARE_E2E)
   return()
 endif()
 
-# End-to-end: the real program started in course folders.
+# End-to-end: the real program started in course folders. Each module is
+# longer than any window test (up to 40 s): run first, they leave no tail
+# of one desktop busy while the others stand (CTest's measured times take
+# over after the first run).
 foreach(module test_startup test_workbook test_commands test_pageview test_keyboard
                test_command_line test_package test_practice test_notes test_log
                test_plan)
@@ -128,7 +131,7 @@ foreach(module test_startup test_workbook test_commands test_pageview test_keybo
            COMMAND ${on_desktop} /usr/bin/python3 -m unittest -v ${module}
            WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
   set_tests_properties(e2e.${module} PROPERTIES
-    LABELS e2e TIMEOUT 300 RESOURCE_GROUPS desktops:1 FIXTURES_REQUIRED practice_course
+    LABELS e2e TIMEOUT 300 COST 100 RESOURCE_GROUPS desktops:1 FIXTURES_REQUIRED practice_course
     ENVIRONMENT "COURSEWARE_PRACTICE_COURSE=${CMAKE_CURRENT_BINARY_DIR}/practice-course;COURSEWARE_BUILD_DIR=${PROJECT_BINARY_DIR};COURSEWARE_WEBKIT_SONAME=${COURSEWARE_WEBKIT_SONAME};COURSEWARE_APP_ID=${COURSEWARE_APP_ID};COURSEWARE_BIN=$<TARGET_FILE:corvanta-courseware>;COURSEWARE_SAMPLE_COURSE=${PROJECT_SOURCE_DIR}/sample-course;PYTHONDONTWRITEBYTECODE=1;PYTHONPATH=${CMAKE_CURRENT_SOURCE_DIR};XDG_STATE_HOME=${PROJECT_BINARY_DIR}/e2e-state")
 endforeach()
 
