@@ -29,11 +29,12 @@ case ${1:-} in
 esac
 bash scripts/install-deps.sh --test || exit 1
 jobs=$(nproc)
-# The window tests run side by side, each on a desktop of its own: two on a
-# small machine, one more for each four cores from eleven, four at most.
-default_desktops=$(( (jobs + 1) / 4 ))
+# The window tests run side by side, each on a desktop of its own: one for
+# each two cores, at least two and at most eight. (They mostly wait for
+# videos that play in real time: four on fifteen cores kept a load of 2.5.)
+default_desktops=$(( (jobs + 1) / 2 ))
 (( default_desktops < 2 )) && default_desktops=2
-(( default_desktops > 4 )) && default_desktops=4
+(( default_desktops > 8 )) && default_desktops=8
 desktops=${COURSEWARE_TEST_DESKTOPS:-$default_desktops}
 [[ $desktops =~ ^[1-9]$ ]] || { echo "COURSEWARE_TEST_DESKTOPS: 1 to 9" >&2; exit 2; }
 
@@ -63,15 +64,16 @@ preset() {
     && on_desktops --preset "$1" -j "$jobs"
 }
 
-# The sanitizer build: its unit and window tests, then its fuzz runs side
-# by side (a core each) once no window test needs the machine. The failures
-# of both are the stage's.
+# The sanitizer build: its fuzz runs side by side (a core each), then its
+# unit and window tests, which the runs would slow down beside them (and
+# whose log is then the stage's last). The failures of both are the stage's.
 sanitizer_tests() {
   local failed=build-asan/Testing/Temporary/LastTestsFailed.log kept='' status=0
-  preset asan || status=1
+  cmake --preset asan >/dev/null && cmake --build --preset asan -j "$jobs" || return 1
+  ctest --preset asan-fuzz -j "$jobs" || status=1
   [[ -s $failed ]] && kept=$(cat "$failed")
   rm -f "$failed"
-  ctest --preset asan-fuzz -j "$jobs" || status=1
+  on_desktops --preset asan -j "$jobs" || status=1
   [[ -n $kept ]] && printf '%s\n' "$kept" >>"$failed"
   return $status
 }
