@@ -2703,6 +2703,15 @@ TEST_P(PracticeTest, TakesAreHeardListedAndRemoved) {
   })) << "kept across a restart";
 }
 
+// The long take playing on from 10 s with the standing player put in.
+::testing::AssertionResult StandingPlayerPlayingAtTen() {
+  if (::testing::AssertionResult playing = Playing(kLongTake); !playing) return playing;
+  RunInPage(kStandingPlayer);
+  RunInPage("document.querySelector('video').currentTime = 10");
+  if (WaitFor([] { return Now() >= 10.2 && Now() < 11; })) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << Show(PageState());
+}
+
 // A nudge that loads the video anew plays it on once its seek back is
 // done; the student's pause meanwhile (the video already reads paused, as
 // a load leaves it, without a pause event) is the last word.
@@ -2710,10 +2719,7 @@ TEST_P(PracticeTest, AStudentsPauseDuringANudgeHolds) {
   ::unsetenv("PULSE_SERVER");
   ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
   windows.ShowMain();
-  ASSERT_TRUE(Playing(kLongTake));
-  RunInPage(kStandingPlayer);
-  RunInPage("document.querySelector('video').currentTime = 10");
-  ASSERT_TRUE(WaitFor([] { return Now() >= 10.2 && Now() < 11; })) << Show(PageState());
+  ASSERT_TRUE(StandingPlayerPlayingAtTen());
   // Freed by the load, whose seek back then takes three seconds; the
   // student pauses as the load is made.
   RunInPage("window.__freeze('load', 0, 3000, 'pause')");
@@ -2736,10 +2742,7 @@ TEST_P(PracticeTest, ALessonLeftWhileItsVideoLoadsAnewKeepsItsPlace) {
   ::unsetenv("PULSE_SERVER");
   ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
   windows.ShowMain();
-  ASSERT_TRUE(Playing(kLongTake));
-  RunInPage(kStandingPlayer);
-  RunInPage("document.querySelector('video').currentTime = 10");
-  ASSERT_TRUE(WaitFor([] { return Now() >= 10.2 && Now() < 11; })) << Show(PageState());
+  ASSERT_TRUE(StandingPlayerPlayingAtTen());
   const double at =
       std::stod(RunInPage("String(window.__freeze('load', 0, 0, 'tell'))").value_or("-1"));
   ASSERT_GE(at, 10);
