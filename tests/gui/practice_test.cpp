@@ -41,6 +41,7 @@
 #include "platform/microphone.h"
 #include "practice/keys.h"
 #include "practice/log.h"
+#include "practice/notes_export.h"
 #include "practice/progress.h"
 #include "practice/protocol.h"
 #include "practice/texts.h"
@@ -847,18 +848,25 @@ TEST_P(PracticeTest, SectionsAreSavedDrilledAndKeptForTheNextDay) {
     EXPECT_TRUE(inside(1)) << "still inside, a pass later";
     Press("2");
     EXPECT_TRUE(inside(2));
-    // The marks on the bar, each named with its times.
-    EXPECT_TRUE(Soon([](const json::Value& s) {
+    // The marks on the bar, each named with its times. (Where the keys
+    // came: a busy machine may have brought them seconds late.)
+    std::string expected;
+    EXPECT_TRUE(Soon([&](const json::Value& s) {
       const json::Array* marks = s.Member("marks")->Items();
-      if (marks == nullptr || marks->empty()) return false;
+      const json::Array* saved = s.Member("sections")->Items();
+      if (marks == nullptr || marks->empty() || saved == nullptr) return false;
+      for (const json::Value& section : *saved) {
+        if (Number(section, "number") != 2.0) continue;
+        expected = "Section 2: " + practice::Clock(Number(section, "start").value_or(-1)) +
+                   " to " + practice::Clock(Number(section, "end").value_or(-1));
+      }
       for (const json::Value& mark : *marks) {
         if (Number(mark, "number") == 2.0) {
-          return Text(*mark.Member("label")) == "Section 2: 0:20 to 0:21" &&
-                 mark.Member("looping")->Bool() == true;
+          return Text(*mark.Member("label")) == expected && mark.Member("looping")->Bool() == true;
         }
       }
       return false;
-    }));
+    })) << expected;
     frmMain->SaveProgress();  // as the program does on its way out
   }
   ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
@@ -2050,7 +2058,12 @@ TEST_P(PracticeTest, TheMetronomeClicksOnTheBeatWhileTheVideoPlays) {
   Settle(1500);
   const std::vector<std::int16_t> heard = card.Stop();
   // (Clicks set ahead of the pause are stopped unheard.)
-  EXPECT_LE(clicks().size(), before) << "no click while the video is paused";
+  EXPECT_LE(clicks().size(), before)
+      << "no click while the video is paused: " << Show(PageState()) << "\n"
+      << RunInPage(
+             "JSON.stringify({clicks: window.__countIn.clicks, plays: "
+             "window.__countIn.plays, now: performance.now()})")
+             .value_or("?");
   Press("k");
   ASSERT_TRUE(FlagSoon("paused", false));
   EXPECT_TRUE(WaitFor([&] { return clicks().size() >= before + 2; })) << "clicking again";
