@@ -857,8 +857,8 @@ TEST_P(PracticeTest, SectionsAreSavedDrilledAndKeptForTheNextDay) {
       if (marks == nullptr || marks->empty() || saved == nullptr) return false;
       for (const json::Value& section : *saved) {
         if (Number(section, "number") != 2.0) continue;
-        expected = "Section 2: " + practice::Clock(Number(section, "start").value_or(-1)) +
-                   " to " + practice::Clock(Number(section, "end").value_or(-1));
+        expected = "Section 2: " + practice::Clock(Number(section, "start").value_or(-1)) + " to " +
+                   practice::Clock(Number(section, "end").value_or(-1));
       }
       for (const json::Value& mark : *marks) {
         if (Number(mark, "number") == 2.0) {
