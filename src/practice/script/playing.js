@@ -119,7 +119,11 @@
       if (watched) {
         video.addEventListener('seeked', done, false);
       }
-      video.currentTime = Math.max(0, to);
+      // (Internet Explorer refuses a place while it has no data at all:
+      // given up after the wait, the seek is then no seek.)
+      try {
+        video.currentTime = Math.max(0, to);
+      } catch (e) {}
     };
     if (watched) {
       timer = setTimeout(function () {
