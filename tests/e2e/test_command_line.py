@@ -147,15 +147,37 @@ class Ask(unittest.TestCase):
         # The refusal box above the chooser carries the chooser's title too.
         return program.window(CHOOSER, not_role="alert")
 
+    def typed(self, program):
+        """What the chooser's location field holds."""
+        window = self.chooser(program)
+        for field in [] if window is None else descendants(window, "text"):
+            if showing(field):
+                try:
+                    return field.queryText().getText(0, -1)
+                except Exception:
+                    continue
+        return None
+
     def choose(self, program, folder):
-        """Goes to the folder as a user would (typing its path), then Open."""
+        """Goes to the folder as a user would (typing its path), then Open.
+        The field completes what is typed as it comes, and on a busy machine
+        its completion may land in the middle of the typing: the path is
+        typed again until the field holds it."""
         window = wait_for(lambda: x_window(CHOOSER))
+        path = folder.rstrip("/") + "/"
         subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True)
         subprocess.run(["xdotool", "key", "--clearmodifiers", "ctrl+l"], check=True)
         time.sleep(0.3)
-        subprocess.run(["xdotool", "key", "--clearmodifiers", "ctrl+a"], check=True)
-        subprocess.run(["xdotool", "type", "--delay", "5", folder.rstrip("/") + "/"], check=True)
-        time.sleep(0.5)
+        for _ in range(3):
+            subprocess.run(["xdotool", "key", "--clearmodifiers", "ctrl+a"], check=True)
+            subprocess.run(["xdotool", "type", "--delay", "5", path], check=True)
+            # (A completion offered after it is selected: Delete takes it away.)
+            if wait_for(lambda: (self.typed(program) or "").startswith(path), timeout=5):
+                if self.typed(program) != path:
+                    subprocess.run(["xdotool", "key", "--clearmodifiers", "Delete"], check=True)
+                if wait_for(lambda: self.typed(program) == path, timeout=5):
+                    break
+        self.assertEqual(self.typed(program), path, "the path typed into the chooser")
         subprocess.run(["xdotool", "key", "--clearmodifiers", "Return"], check=True)
 
         def answered():

@@ -1836,27 +1836,33 @@ TEST_P(PracticeTest, TheCountInClicksOnTheBeatAndTheVideoComesInOnTheNext) {
     for (std::size_t k = 0; k < 4; ++k) whole = whole && levelOf(heard[i + k], k == 0) > 0.75;
     return whole;
   };
-  const auto anyBarWhole = [&](const std::vector<HeardSound>& heard) {
+  // Enough heard: two bars told by their accents, one of them whole.
+  const auto heardEnough = [&](const std::vector<HeardSound>& heard) {
+    int accents = 0;
+    bool whole = false;
     for (std::size_t i = 0; i + 4 <= heard.size(); ++i) {
-      if (heard[i].crossings > 32 && wholeAt(heard, i)) return true;
+      if (heard[i].crossings <= 32) continue;
+      ++accents;
+      whole = whole || wholeAt(heard, i);
+      i += 3;
     }
-    return false;
+    return accents >= 2 && whole;
   };
-  // (Such a machine goes on with more bars, up to ten, until one is heard
-  // whole; a count-in that cuts every click's head never is.)
+  // (Such a machine goes on with more bars, up to ten, until enough are
+  // heard; a count-in that cuts every click's head never is.)
   json::Value seen;
   std::vector<Bar> done;
   std::size_t listenedAt = 0;
-  bool wholeHeard = false;
+  bool enoughHeard = false;
   ASSERT_TRUE(WaitFor(
       [&] {
         seen = watched();
         done = bars(seen);
         if (clean(done) >= 2 && done.size() != listenedAt) {
           listenedAt = done.size();
-          wholeHeard = anyBarWhole(clicksIn(HeardSounds(card.SoFar())));
+          enoughHeard = heardEnough(clicksIn(HeardSounds(card.SoFar())));
         }
-        return (clean(done) >= 2 && wholeHeard) || done.size() >= 10;
+        return (clean(done) >= 2 && enoughHeard) || done.size() >= 10;
       },
       240000))
       << Show(PageState());
