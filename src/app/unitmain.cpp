@@ -449,8 +449,9 @@ void TfrmMain::TellPlan() {
     planLine_->MoveAfterInTabOrder(LstVwLessons);
     // The practice page, not a browser.
     planLine_->Bind(wxEVT_HYPERLINK, [this](wxHyperlinkEvent&) { ShowPracticePage(); });
+  } else if (!line.empty()) {
+    planLine_->SetLabel(Text(line));
   }
-  if (!line.empty()) planLine_->SetLabel(Text(line));
   planLine_->Show(!line.empty() && !Searching());
 }
 
