@@ -18,6 +18,7 @@
 #include "app/unitworkbookwindow.h"
 #include "forms/frames.h"
 #include "pageview/pageview.h"
+#include "toolkit_asserts.h"
 
 namespace corvanta::testing {
 
@@ -67,14 +68,7 @@ bool GuiTestApp::OnInit() {
   // a box that would wait for an answer.
   delete wxLog::SetActiveTarget(new wxLogStderr);
   ::testing::UnitTest::GetInstance()->listeners().Append(new FreshProgress(stateFolder_));
-  // A failed wxWidgets assertion fails the test that made it, where it was
-  // made, instead of asking in a box nobody answers.
-  wxSetAssertHandler([](const wxString& file, int line, const wxString& function,
-                        const wxString& condition, const wxString& message) {
-    ADD_FAILURE_AT(file.utf8_str(), line)
-        << "wxWidgets assertion in " << function.utf8_string() << ": " << condition.utf8_string()
-        << " " << message.utf8_string();
-  });
+  FailOnToolkitAsserts();
   return true;
 }
 
@@ -330,5 +324,5 @@ int main(int argc, char** argv) {
   }
   app->OnExit();
   wxEntryCleanup();
-  return result;
+  return corvanta::testing::toolkitAssertedOutsideTests ? 1 : result;
 }

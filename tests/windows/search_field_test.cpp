@@ -76,7 +76,10 @@ class SearchFieldTest : public ::testing::Test {
   }
   void TearDown() override {
     field_.reset();
-    frame_->Destroy();
+    // Now, not when the toolkit is next idle: the list's model reads
+    // `lessons_`, which goes with the fixture, and the list may be painted
+    // until it goes.
+    delete frame_;
   }
 
   std::vector<std::size_t> Shown() const {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 
+#include "toolkit_asserts.h"
+
 namespace {
 
 // Outlives the application object, which wxEntry deletes.
@@ -11,12 +13,7 @@ int testsResult = 1;
 class TestApp : public wxApp {
  public:
   bool OnInit() override {
-    wxSetAssertHandler([](const wxString& file, int line, const wxString& function,
-                          const wxString& condition, const wxString& message) {
-      ADD_FAILURE_AT(file.utf8_str(), line)
-          << "wxWidgets assertion in " << function.utf8_string() << ": " << condition.utf8_string()
-          << " " << message.utf8_string();
-    });
+    corvanta::testing::FailOnToolkitAsserts();
     // The tests run inside the message loop, as the program's handlers do.
     CallAfter([this] {
       testsResult = RUN_ALL_TESTS();
@@ -32,5 +29,5 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   wxApp::SetInstance(new TestApp());
   wxEntry(argc, argv);
-  return testsResult;
+  return corvanta::testing::toolkitAssertedOutsideTests ? 1 : testsResult;
 }
