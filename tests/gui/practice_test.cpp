@@ -1382,7 +1382,7 @@ TEST_P(PracticeTest, AKeysFileBindsAPedalsTapAndItsHold) {
     EXPECT_TRUE(hold()) << Show(PageState());
     Settle(800);  // time for a tap that should not come
     EXPECT_EQ(Flag(PageState(), "paused"), wasPaused) << "a hold is no tap";
-    EXPECT_LT(Now(), 25) << "one chapter on, not two";
+    EXPECT_LT(Now(), 25) << "one chapter on, not two: " << Show(PageState());
     EXPECT_EQ(frmMain->SelectedRow(), kChaptered) << "the list's own PageDown never came";
     // k is the page's again: the video plays on.
     Press("k");
@@ -1685,6 +1685,59 @@ constexpr char kCountInWatch[] = R"(
   }
 }());
 )";
+
+// A tapped tempo is the taps' own: each tap is timed as its key comes, not
+// once the bar it shows has been laid out, which a busy page may take long
+// over (here the last tap's, as a page of many boxes changed before it).
+TEST_P(PracticeTest, ATapIsTimedAsItsKeyComes) {
+  ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+  windows.ShowMain();
+  ASSERT_TRUE(Playing(kLongTake));
+  Press("c");
+  ASSERT_TRUE(Soon([](const json::Value& s) {
+    const json::Value* countIn = s.Member("countIn");
+    return countIn != nullptr && Flag(*countIn, "on");
+  }));
+  RunInPage(
+      "var heavy = document.createElement('div');"
+      " heavy.style.cssText = 'position: absolute; left: 0; top: 0; width: 300px;"
+      " height: 10px; overflow: hidden; opacity: 0.01';"
+      " for (var i = 0; i < 25000; i++) {"
+      "   var box = document.createElement('div'); box.textContent = 'a box of words ' + i;"
+      "   heavy.appendChild(box); }"
+      " document.body.appendChild(heavy); heavy.offsetWidth;"
+      " var p = window.__corvantaPractice; window.__taps = []; window.__took = [];"
+      " [0, 500, 1000, 1500].forEach(function (t, n) { setTimeout(function () {"
+      "   if (n === 3) { heavy.style.width = '301px'; }"
+      "   var at = performance.now(); window.__taps.push(at); p.key('b', p.load);"
+      "   window.__took.push(performance.now() - at); }, t); })");
+  std::vector<double> taps, took;
+  ASSERT_TRUE(WaitFor([&] {
+    const auto read = [](const char* name) {
+      std::vector<double> out;
+      const json::Value v =
+          json::Parse(RunInPage(std::string("JSON.stringify(window.") + name + ")").value_or("[]"))
+              .value_or(json::Value{});
+      if (v.Items() != nullptr) {
+        for (const json::Value& t : *v.Items()) out.push_back(t.Number().value_or(0));
+      }
+      return out;
+    };
+    taps = read("__taps");
+    took = read("__took");
+    return taps.size() == 4 && took.size() == 4;
+  }));
+  // What the test is about: the last key took the page long.
+  ASSERT_GE(took[3], 40) << "the last tap's key was handled in " << took[3] << " ms";
+  const double tapped = 60000.0 / ((taps[3] - taps[0]) / 3);
+  int tempo = 0;
+  EXPECT_TRUE(Soon([&](const json::Value& s) {
+    const json::Value* countIn = s.Member("countIn");
+    tempo = static_cast<int>(countIn != nullptr ? Number(*countIn, "tempo").value_or(0) : 0);
+    return std::abs(tempo - tapped) <= 1;
+  })) << "tapped "
+      << tapped << ", the page's tempo " << tempo << " (the last key took " << took[3] << " ms)";
+}
 
 TEST_P(PracticeTest, TheCountInClicksOnTheBeatAndTheVideoComesInOnTheNext) {
   // A sound card, as a student has: without one WebKitGTK's Web Audio clock

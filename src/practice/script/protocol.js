@@ -26,10 +26,12 @@
   };
 
   function press(key) {
+    // Timed as it comes: a tapped tempo is the taps' own, not their reports'
+    // nor the bar's, whose layout a busy page may take long over.
+    var at = clockMs();
     showBar();
     wakeSound();
-    // (Timed here: a tapped tempo is the taps' own, not their reports'.)
-    send({kind: 'key', key: key, pointer: pointedAt(), at: clockMs()});
+    send({kind: 'key', key: key, pointer: pointedAt(), at: at});
   }
 
 
