@@ -313,7 +313,9 @@ TEST_F(WorkbookTest, BelongsToTheApplicationBesideTheMainWindow) {
   ASSERT_TRUE(WaitFor([] { return !XViewable(frmMain); }));
   frmMain->Iconize(false);
   ASSERT_TRUE(WaitFor([] { return XViewable(frmMain); }));
-  EXPECT_FALSE(frmWkbkWindow->IsShown());
+  // (A late map of it, which the toolkit takes as a showing, is undone as
+  // soon as the program sees it: the flag may be up for that moment.)
+  EXPECT_TRUE(WaitFor([] { return !frmWkbkWindow->IsShown(); }, 5000));
   EXPECT_FALSE(XViewable(frmWkbkWindow));
 }
 
