@@ -1686,6 +1686,26 @@ constexpr char kCountInWatch[] = R"(
 }());
 )";
 
+// Turns the count-in on, as its key does.
+::testing::AssertionResult CountInTurnedOn() {
+  Press("c");
+  return Soon([](const json::Value& s) {
+    const json::Value* countIn = s.Member("countIn");
+    return countIn != nullptr && Flag(*countIn, "on");
+  });
+}
+
+// The numbers in the page's array `window.<name>` (none where it has none).
+std::vector<double> PageNumbers(const std::string& name) {
+  const json::Value v = json::Parse(RunInPage("JSON.stringify(window." + name + ")").value_or("[]"))
+                            .value_or(json::Value{});
+  std::vector<double> numbers;
+  if (v.Items() != nullptr) {
+    for (const json::Value& n : *v.Items()) numbers.push_back(n.Number().value_or(0));
+  }
+  return numbers;
+}
+
 // A tapped tempo is the taps' own: each tap is timed as its key comes, not
 // once the bar it shows has been laid out, which a busy page may take long
 // over (here the last tap's, as a page of many boxes changed before it).
@@ -1693,11 +1713,7 @@ TEST_P(PracticeTest, ATapIsTimedAsItsKeyComes) {
   ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
   windows.ShowMain();
   ASSERT_TRUE(Playing(kLongTake));
-  Press("c");
-  ASSERT_TRUE(Soon([](const json::Value& s) {
-    const json::Value* countIn = s.Member("countIn");
-    return countIn != nullptr && Flag(*countIn, "on");
-  }));
+  ASSERT_TRUE(CountInTurnedOn());
   RunInPage(
       "var heavy = document.createElement('div');"
       " heavy.style.cssText = 'position: absolute; left: 0; top: 0; width: 300px;"
@@ -1713,18 +1729,8 @@ TEST_P(PracticeTest, ATapIsTimedAsItsKeyComes) {
       "   window.__took.push(performance.now() - at); }, t); })");
   std::vector<double> taps, took;
   ASSERT_TRUE(WaitFor([&] {
-    const auto read = [](const char* name) {
-      std::vector<double> out;
-      const json::Value v =
-          json::Parse(RunInPage(std::string("JSON.stringify(window.") + name + ")").value_or("[]"))
-              .value_or(json::Value{});
-      if (v.Items() != nullptr) {
-        for (const json::Value& t : *v.Items()) out.push_back(t.Number().value_or(0));
-      }
-      return out;
-    };
-    taps = read("__taps");
-    took = read("__took");
+    taps = PageNumbers("__taps");
+    took = PageNumbers("__took");
     return taps.size() == 4 && took.size() == 4;
   }));
   // What the test is about: the last key took the page long.
@@ -1749,11 +1755,7 @@ TEST_P(PracticeTest, TheCountInClicksOnTheBeatAndTheVideoComesInOnTheNext) {
   windows.ShowMain();
   ASSERT_TRUE(Playing(kLongTake));
   RunInPage(kCountInWatch);
-  Press("c");
-  ASSERT_TRUE(Soon([](const json::Value& s) {
-    const json::Value* countIn = s.Member("countIn");
-    return countIn != nullptr && Flag(*countIn, "on");
-  }));
+  ASSERT_TRUE(CountInTurnedOn());
   // Four taps about half a second apart, each timed by the page's clock:
   // the tempo is theirs (a timer of the page's may come late on a busy
   // machine), about 120 at full speed.
@@ -1762,15 +1764,7 @@ TEST_P(PracticeTest, TheCountInClicksOnTheBeatAndTheVideoComesInOnTheNext) {
       " [0, 500, 1000, 1500].forEach(function (t) { setTimeout(function () {"
       " window.__taps.push(performance.now()); p.key('b', p.load); }, t); })");
   std::vector<double> taps;
-  ASSERT_TRUE(WaitFor([&] {
-    const json::Value v = json::Parse(RunInPage("JSON.stringify(window.__taps)").value_or("[]"))
-                              .value_or(json::Value{});
-    taps.clear();
-    if (v.Items() != nullptr) {
-      for (const json::Value& t : *v.Items()) taps.push_back(t.Number().value_or(0));
-    }
-    return taps.size() == 4;
-  }));
+  ASSERT_TRUE(WaitFor([&] { return (taps = PageNumbers("__taps")).size() == 4; }));
   const double tapped = 60000.0 / ((taps[3] - taps[0]) / 3);
   int tempo = 0;
   std::string line;
