@@ -57,11 +57,14 @@ tell_reruns() {
   sed 's/^/   /' "$COURSEWARE_RERUNS"
 }
 
+# Configures and builds one preset.
+build_preset() {
+  cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j "$jobs"
+}
+
 # Configures, builds and tests one preset.
 preset() {
-  cmake --preset "$1" >/dev/null \
-    && cmake --build --preset "$1" -j "$jobs" \
-    && on_desktops --preset "$1" -j "$jobs"
+  build_preset "$1" && on_desktops --preset "$1" -j "$jobs"
 }
 
 # The sanitizer build: its fuzz runs side by side (a core each), then its
@@ -69,7 +72,7 @@ preset() {
 # whose log is then the stage's last). The failures of both are the stage's.
 sanitizer_tests() {
   local failed=build-asan/Testing/Temporary/LastTestsFailed.log kept='' status=0
-  cmake --preset asan >/dev/null && cmake --build --preset asan -j "$jobs" || return 1
+  build_preset asan || return 1
   ctest --preset asan-fuzz -j "$jobs" || status=1
   [[ -s $failed ]] && kept=$(cat "$failed")
   rm -f "$failed"
@@ -79,7 +82,7 @@ sanitizer_tests() {
 }
 
 if ((stress > 0)); then
-  cmake --preset dev >/dev/null && cmake --build --preset dev -j "$jobs" || exit 1
+  build_preset dev || exit 1
   busy=()
   for _ in $(seq "$jobs"); do
     (while :; do :; done) &
