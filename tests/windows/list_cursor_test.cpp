@@ -38,7 +38,11 @@ class ListCursorTest : public ::testing::Test {
     frame_->Raise();
     ASSERT_TRUE(WaitFor([this] { return frame_->IsShownOnScreen() && frame_->IsActive(); }));
   }
-  void TearDown() override { frame_->Destroy(); }
+  void TearDown() override {
+    // Now, not when the toolkit is next idle: the list's handler counts
+    // into the fixture, which goes with the test.
+    delete frame_;
+  }
 
   int Selected() const {
     const wxDataViewItem item = list_->GetSelection();
