@@ -93,10 +93,17 @@ if ((stress > 0)); then
   failed_list=build/Testing/Temporary/LastTestsFailed.log
   for pass in $(seq "$stress"); do
     echo "== Stress pass $pass of $stress (every core busy)"
-    rm -f "$failed_list" "$COURSEWARE_RERUNS"
-    on_desktops --preset dev -j "$jobs" -L 'gui|e2e' >"build/stress-$pass.log" 2>&1
+    rm -f "$failed_list" "$COURSEWARE_RERUNS" build/Testing/Temporary/LastTest.log
+    ran=0
+    on_desktops --preset dev -j "$jobs" -L 'gui|e2e' >"build/stress-$pass.log" 2>&1 || ran=$?
     tail -n 3 "build/stress-$pass.log"
+    rm -f "build/stress-$pass-output.log"
     cp build/Testing/Temporary/LastTest.log "build/stress-$pass-output.log" 2>/dev/null
+    # A pass whose tests could not run (its desktops did not start, say)
+    # failed; it is never a pass without failures.
+    if ((ran != 0)) && [[ ! -s $failed_list ]]; then
+      failures["pass $pass: the tests did not run: $(tail -n 1 "build/stress-$pass.log")"]=1
+    fi
     # A web process that answered nothing was started again: the test may
     # have passed all the same, but it is told, with the tests it came in
     # (APageThatAnswersNothingIsStartedAgain makes it happen on purpose).

@@ -41,16 +41,29 @@ wm_ready() { DISPLAY=$1 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 
 # One desktop: its X server, its window manager, its session bus; its
 # environment goes to desktop-<id>.env.
 start_desktop() {
-  local id=$1 display_no display
+  local id=$1 display_no display xvfb
   display_no=$(( 90 + RANDOM % 400 ))
-  while [[ -e /tmp/.X11-unix/X$display_no || -e /tmp/.X$display_no-lock ]]; do
+  # A busy machine may take long to bring the X server up (it compiles its
+  # keymap as it starts), and another server may take the display number
+  # meanwhile: three tries of 30 s, each on the next free number.
+  for _ in 1 2 3; do
+    while [[ -e /tmp/.X11-unix/X$display_no || -e /tmp/.X$display_no-lock ]]; do
+      display_no=$(( display_no + 1 ))
+    done
+    display=:$display_no
+    Xvfb "$display" -screen 0 2560x1600x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    for _ in $(seq 300); do
+      DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break 2
+      kill -0 "$xvfb" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
     display_no=$(( display_no + 1 ))
   done
-  display=:$display_no
-  Xvfb "$display" -screen 0 2560x1600x24 -nolisten tcp >/dev/null 2>&1 &
-  pids+=($!)
-  for _ in $(seq 100); do DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
   DISPLAY=$display xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start on $display" >&2; return 1; }
+  pids+=("$xvfb")
 
   local runtime=$folder/runtime-$id
   mkdir -m 700 "$runtime"
