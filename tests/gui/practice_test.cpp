@@ -1695,6 +1695,12 @@ constexpr char kCountInWatch[] = R"(
   });
 }
 
+// The count-in's tempo as the page has it (0 while it has none).
+int CountInTempo(const json::Value& state) {
+  const json::Value* countIn = state.Member("countIn");
+  return static_cast<int>(countIn != nullptr ? Number(*countIn, "tempo").value_or(0) : 0);
+}
+
 // The numbers in the page's array `window.<name>` (none where it has none).
 std::vector<double> PageNumbers(const std::string& name) {
   const json::Value v = json::Parse(RunInPage("JSON.stringify(window." + name + ")").value_or("[]"))
@@ -1738,8 +1744,7 @@ TEST_P(PracticeTest, ATapIsTimedAsItsKeyComes) {
   const double tapped = 60000.0 / ((taps[3] - taps[0]) / 3);
   int tempo = 0;
   EXPECT_TRUE(Soon([&](const json::Value& s) {
-    const json::Value* countIn = s.Member("countIn");
-    tempo = static_cast<int>(countIn != nullptr ? Number(*countIn, "tempo").value_or(0) : 0);
+    tempo = CountInTempo(s);
     return std::abs(tempo - tapped) <= 1;
   })) << "tapped "
       << tapped << ", the page's tempo " << tempo << " (the last key took " << took[3] << " ms)";
@@ -1769,8 +1774,7 @@ TEST_P(PracticeTest, TheCountInClicksOnTheBeatAndTheVideoComesInOnTheNext) {
   int tempo = 0;
   std::string line;
   ASSERT_TRUE(Soon([&](const json::Value& s) {
-    const json::Value* countIn = s.Member("countIn");
-    tempo = static_cast<int>(countIn != nullptr ? Number(*countIn, "tempo").value_or(0) : 0);
+    tempo = CountInTempo(s);
     line = s.Member("tempo") != nullptr ? Text(*s.Member("tempo")) : "(none)";
     return std::abs(tempo - tapped) <= 1 && line == "Tempo " + std::to_string(tempo);
   })) << "the bar names the tapped tempo, "
@@ -1780,7 +1784,7 @@ TEST_P(PracticeTest, TheCountInClicksOnTheBeatAndTheVideoComesInOnTheNext) {
   for (int i = 0; i < 4; ++i) Press("bracketleft");
   ASSERT_TRUE(NumberSoon("playbackRate", 0.8));
   // (The tempo as the page has it now, every tap taken.)
-  tempo = static_cast<int>(Number(*PageState().Member("countIn"), "tempo").value_or(0));
+  tempo = CountInTempo(PageState());
   const double beat = 60.0 / (tempo * 0.8);
   // (For bench/count_in_heard.py, which hears this test's bars.)
   std::cout << "count-in beat: " << beat * 1000 << " ms, 4 beats" << std::endl;
