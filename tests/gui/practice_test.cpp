@@ -2028,6 +2028,33 @@ TEST_P(PracticeTest, TheCountInClicksOnTheBeatAndTheVideoComesInOnTheNext) {
 // video plays, the first of each bar accented, on the page's clock and as
 // heard on the card; it stands while the video is paused and clicks again
 // as it plays; m again stops it; it is kept with the lesson.
+// The engine tells of a stall when its data is slow to come, and the video
+// may well play on from what it has: the metronome stands only while the
+// video does, and clicks on through a stall the video plays through.
+TEST_P(PracticeTest, TheMetronomeClicksOnThroughAStallTheVideoPlaysThrough) {
+  const char* sound = std::getenv("COURSEWARE_SOUND_SERVER");
+  ASSERT_NE(sound, nullptr) << "no sound server: run the tests in scripts/with-desktop.sh";
+  ::setenv("PULSE_SERVER", sound, 1);
+  ProgramWindows windows(COURSEWARE_PRACTICE_COURSE);
+  windows.ShowMain();
+  ASSERT_TRUE(PlayingFrom(kLongTake, 1, 1.5));
+  RunInPage(kCountInWatch);
+  Press("m");
+  ASSERT_TRUE(Soon([](const json::Value& s) {
+    const json::Value* m = s.Member("metronome");
+    return m != nullptr && Flag(*m, "on") && Flag(*m, "clicking");
+  })) << Show(PageState());
+  const auto clicks = [] {
+    return RunInPage("String(window.__countIn.clicks.length)").value_or("0");
+  };
+  ASSERT_TRUE(WaitFor([&] { return std::stoi(clicks()) >= 2; })) << "clicking";
+  RunInPage("document.querySelector('video').dispatchEvent(new Event('stalled'))");
+  const int stalledAt = std::stoi(clicks());
+  EXPECT_TRUE(WaitFor([&] { return std::stoi(clicks()) >= stalledAt + 3; }, 15000))
+      << "clicks after the stall: " << std::stoi(clicks()) - stalledAt << "; " << Show(PageState());
+  EXPECT_FALSE(Flag(PageState(), "paused")) << "the video played on";
+}
+
 TEST_P(PracticeTest, TheMetronomeClicksOnTheBeatWhileTheVideoPlays) {
   const char* sound = std::getenv("COURSEWARE_SOUND_SERVER");
   ASSERT_NE(sound, nullptr) << "no sound server: run the tests in scripts/with-desktop.sh";

@@ -103,8 +103,17 @@
       metronome.standing = false;
       followMetronome();
     };
+    // A stall is data slow to come: the video may play on through it from
+    // what it has, and then no event tells that it is over. It stands the
+    // metronome only where the video has too little to play on (fewer than
+    // HAVE_FUTURE_DATA), which the engine ends with 'playing'.
+    var stalls = function () {
+      if (video.readyState < 3) {
+        stands();
+      }
+    };
     video.addEventListener('waiting', stands, false);
-    video.addEventListener('stalled', stands, false);
+    video.addEventListener('stalled', stalls, false);
     video.addEventListener('playing', goes, false);
     video.addEventListener('play', goes, false);
     video.addEventListener('pause', followMetronome, false);
